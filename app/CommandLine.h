@@ -1,0 +1,32 @@
+#pragma once
+// Options of the `skyferry` executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sky {
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::string scene;
+    std::optional<double> seconds;
+    float frameDt = 1.0f / 60.0f;
+    std::uint32_t seed = 1;
+    std::string prefsPath;
+    std::string logPath;
+    std::string scriptPath;
+    std::string dumpPath;
+    std::string telemetryPath;
+    std::string contentDir;
+    std::string screenshotPath;
+    std::optional<double> screenshotAt;
+    bool prefsCommand = false;
+    std::vector<std::string> prefsArgs;
+
+    // False with a one-line `error` on an unknown option or a bad value.
+    bool parse(const std::vector<std::string>& args, std::string& error);
+    static std::string usage();
+};
+
+}  // namespace sky

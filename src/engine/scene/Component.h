@@ -1,0 +1,118 @@
+#pragma once
+// Base of every component. The engine calls the lifecycle hooks in the order
+// written down in Engine.h; a component only overrides what it needs, and a
+// hook that is not overridden costs nothing per frame (see CallMask).
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+namespace sky {
+
+class GameObject;
+class Transform;
+class TypeInfoBase;
+class Collider;
+struct Collision;
+class Routine;
+
+// Which per-frame hooks a type overrides, found at compile time so the
+// scene only walks components that have something to do.
+enum CallMask : std::uint8_t {
+    kCallsUpdate = 1,
+    kCallsFixedUpdate = 2,
+    kCallsLateUpdate = 4,
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const TypeInfoBase* typeInfo() const { return type_; }
+    std::string_view typeName() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled, on an object active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return destroyed_; }
+    bool hasStarted() const { return started_; }
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+
+    // Physics events, delivered after each fixed step.
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerStay(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+    virtual void OnCollisionEnter(const Collision& collision) {}
+
+    // Named delayed calls: the operation must be declared in the type's table.
+    void Invoke(std::string_view operation, float delaySeconds);
+    void CancelInvoke(std::string_view operation);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view operation) const;
+
+    // Routines run until they finish, are stopped, or this component is destroyed.
+    std::uint64_t StartRoutine(Routine routine);
+    void StopRoutine(std::uint64_t handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Engine use: Awake on first activation, then OnEnable when active and enabled.
+    void wake();
+    // Engine use: sets the flag without callbacks (copies, before they wake).
+    void setEnabledQuietly(bool on) { enabled_ = on; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend GameObject* Instantiate(const GameObject&, Transform*);
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+
+
+    GameObject* gameObject_ = nullptr;
+    const TypeInfoBase* type_ = nullptr;
+    std::uint8_t callMask_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool enabledNotified_ = false;  // OnEnable delivered without a matching OnDisable
+};
+
+// Compile-time detection of overridden hooks: &T::Update names Component's
+// own member unless T (or a base between) declares one.
+template <class T>
+constexpr std::uint8_t callMaskOf() {
+    std::uint8_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kCallsUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kCallsFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kCallsLateUpdate;
+    return mask;
+}
+
+}  // namespace sky
+
+#include "engine/scene/GameObject.h"
+
+namespace sky {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+}  // namespace sky

@@ -1,0 +1,147 @@
+#include "engine/scene/FieldCodec.h"
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace sky {
+
+std::string jsonTypeName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::object: return "an object";
+        default: return "an unsupported value";
+    }
+}
+
+bool readEnum(const Json& j, const std::vector<std::string>& names, int& out, std::string& err) {
+    if (j.is_string()) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == j.get<std::string>()) {
+                out = static_cast<int>(i);
+                return true;
+            }
+        }
+        err = "unknown value '" + j.get<std::string>() + "' (one of:";
+        for (auto& n : names) err += " " + n;
+        err += ")";
+        return false;
+    }
+    if (j.is_number_integer()) {
+        long long v = j.get<long long>();
+        if (v >= 0 && v < static_cast<long long>(names.size())) {
+            out = static_cast<int>(v);
+            return true;
+        }
+        err = "enum value out of range";
+        return false;
+    }
+    err = "expected an enum name, got " + jsonTypeName(j);
+    return false;
+}
+
+bool readFloats(const Json& j, float* out, int n, std::string& err) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) {
+        err = "expected an array of " + std::to_string(n) + " numbers, got " + jsonTypeName(j);
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!j[static_cast<std::size_t>(i)].is_number()) {
+            err = "expected an array of " + std::to_string(n) + " numbers";
+            return false;
+        }
+        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    }
+    return true;
+}
+
+bool readColor(const Json& j, Color& c, std::string& err) {
+    if (j.is_string()) {
+        auto parsed = Color::FromHex(j.get<std::string>());
+        if (!parsed) {
+            err = "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"";
+            return false;
+        }
+        c = *parsed;
+        return true;
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float f[4] = {0, 0, 0, 1};
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) {
+                err = "expected colour components as numbers";
+                return false;
+            }
+            f[i] = j[i].get<float>();
+        }
+        c = Color(f[0], f[1], f[2], f[3]);
+        return true;
+    }
+    err = "expected a colour ([r, g, b, a] or \"#RRGGBB\"), got " + jsonTypeName(j);
+    return false;
+}
+
+// A curve is a list of keys: [time, value] or [time, value, inTangent, outTangent].
+bool readCurve(const Json& j, ResponseCurve& c, std::string& err) {
+    const Json* keys = &j;
+    if (j.is_object() && j.contains("keys")) keys = &j["keys"];
+    if (!keys->is_array()) {
+        err = "expected a list of curve keys, got " + jsonTypeName(j);
+        return false;
+    }
+    ResponseCurve out;
+    for (std::size_t i = 0; i < keys->size(); ++i) {
+        const Json& k = (*keys)[i];
+        float f[4] = {0, 0, 0, 0};
+        bool ok = k.is_array() && (k.size() == 2 || k.size() == 4);
+        for (std::size_t n = 0; ok && n < k.size(); ++n) {
+            ok = k[n].is_number();
+            if (ok) f[n] = k[n].get<float>();
+        }
+        if (!ok) {
+            err = "curve key " + std::to_string(i) + ": expected [time, value] or [time, value, in, out]";
+            return false;
+        }
+        out.AddKey(Keyframe{f[0], f[1], f[2], f[3]});
+    }
+    c = std::move(out);
+    return true;
+}
+
+Json writeCurve(const ResponseCurve& c) {
+    Json a = Json::array();
+    for (const Keyframe& k : c.keys) a.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
+    return a;
+}
+
+std::string objectPathOf(const GameObject* o) { return o ? o->path() : std::string(); }
+std::string componentObjectPath(const Component* c) { return c ? objectPathOf(c->gameObject()) : std::string(); }
+
+GameObject* resolveObjectRef(const Json& j, const RefResolver& r, std::string& err, bool& ok) {
+    ok = true;
+    if (j.is_null()) return nullptr;
+    if (!j.is_string()) {
+        ok = false;
+        err = "expected an object path, got " + jsonTypeName(j);
+        return nullptr;
+    }
+    GameObject* o = r.findObject(j.get<std::string>());
+    if (!o) {
+        ok = false;
+        err = "reference '" + j.get<std::string>() + "' names no object";
+    }
+    return o;
+}
+
+Component* findComponentOfType(GameObject* o, const std::type_info&, bool (*matches)(Component*)) {
+    for (const auto& c : o->components())
+        if (matches(c.get())) return c.get();
+    return nullptr;
+}
+
+}  // namespace sky

@@ -1,0 +1,267 @@
+#pragma once
+// How each kind of field value reads from a scene file, writes to a dump and
+// copies into a copy of its object. Scene files are JSON; every read checks
+// the value's type once, here, and reports what it expected.
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "shared/Color.h"
+#include "shared/Quaternion.h"
+#include "shared/ResponseCurve.h"
+#include "shared/Vector2.h"
+#include "shared/Vector3.h"
+
+namespace sky {
+
+using Json = nlohmann::json;
+class GameObject;
+class Component;
+
+// Finds the object a reference path names, in the scene being loaded.
+class RefResolver {
+public:
+    virtual ~RefResolver() = default;
+    virtual GameObject* findObject(std::string_view path) const = 0;
+};
+
+// Original -> copy, for references inside an object being copied.
+struct RefRemap {
+    std::unordered_map<const GameObject*, GameObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+    GameObject* map(GameObject* o) const {
+        auto it = objects.find(o);
+        return it == objects.end() ? o : it->second;
+    }
+    Component* map(Component* c) const {
+        auto it = components.find(c);
+        return it == components.end() ? c : it->second;
+    }
+};
+
+// Helpers shared by the codecs (FieldCodec.cpp).
+std::string jsonTypeName(const Json& j);
+bool readEnum(const Json& j, const std::vector<std::string>& names, int& out, std::string& err);
+std::string objectPathOf(const GameObject* o);
+std::string componentObjectPath(const Component* c);
+GameObject* resolveObjectRef(const Json& j, const RefResolver& r, std::string& err, bool& ok);
+Component* findComponentOfType(GameObject* o, const std::type_info& type, bool (*matches)(Component*));
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<int> {
+    static std::string typeName() { return "int"; }
+    static bool read(const Json& j, int& v, const RefResolver&, std::string& err) {
+        if (j.is_number_integer()) {
+            auto x = j.get<long long>();
+            if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) {
+                err = "integer out of range";
+                return false;
+            }
+            v = static_cast<int>(x);
+            return true;
+        }
+        if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+            v = static_cast<int>(j.get<double>());
+            return true;
+        }
+        err = "expected an integer, got " + jsonTypeName(j);
+        return false;
+    }
+    static Json write(int v) { return v; }
+    static void copy(const int& a, int& b, const RefRemap&) { b = a; }
+};
+
+template <>
+struct FieldCodec<float> {
+    static std::string typeName() { return "float"; }
+    static bool read(const Json& j, float& v, const RefResolver&, std::string& err) {
+        if (!j.is_number()) {
+            err = "expected a number, got " + jsonTypeName(j);
+            return false;
+        }
+        v = j.get<float>();
+        return true;
+    }
+    static Json write(float v) { return std::isfinite(v) ? Json(v) : Json(v > 0 ? "inf" : (v < 0 ? "-inf" : "nan")); }
+    static void copy(const float& a, float& b, const RefRemap&) { b = a; }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static std::string typeName() { return "bool"; }
+    static bool read(const Json& j, bool& v, const RefResolver&, std::string& err) {
+        if (!j.is_boolean()) {
+            err = "expected true or false, got " + jsonTypeName(j);
+            return false;
+        }
+        v = j.get<bool>();
+        return true;
+    }
+    static Json write(bool v) { return v; }
+    static void copy(const bool& a, bool& b, const RefRemap&) { b = a; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static std::string typeName() { return "string"; }
+    static bool read(const Json& j, std::string& v, const RefResolver&, std::string& err) {
+        if (!j.is_string()) {
+            err = "expected a string, got " + jsonTypeName(j);
+            return false;
+        }
+        v = j.get<std::string>();
+        return true;
+    }
+    static Json write(const std::string& v) { return v; }
+    static void copy(const std::string& a, std::string& b, const RefRemap&) { b = a; }
+};
+
+bool readFloats(const Json& j, float* out, int n, std::string& err);
+
+template <>
+struct FieldCodec<Vector2> {
+    static std::string typeName() { return "Vector2"; }
+    static bool read(const Json& j, Vector2& v, const RefResolver&, std::string& err) {
+        float f[2];
+        if (!readFloats(j, f, 2, err)) return false;
+        v = Vector2(f[0], f[1]);
+        return true;
+    }
+    static Json write(Vector2 v) { return Json::array({v.x, v.y}); }
+    static void copy(const Vector2& a, Vector2& b, const RefRemap&) { b = a; }
+};
+
+template <>
+struct FieldCodec<Vector3> {
+    static std::string typeName() { return "Vector3"; }
+    static bool read(const Json& j, Vector3& v, const RefResolver&, std::string& err) {
+        float f[3];
+        if (!readFloats(j, f, 3, err)) return false;
+        v = Vector3(f[0], f[1], f[2]);
+        return true;
+    }
+    static Json write(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
+    static void copy(const Vector3& a, Vector3& b, const RefRemap&) { b = a; }
+};
+
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldCodec<Quaternion> {
+    static std::string typeName() { return "rotation"; }
+    static bool read(const Json& j, Quaternion& q, const RefResolver&, std::string& err) {
+        float f[3];
+        if (!readFloats(j, f, 3, err)) return false;
+        q = Quaternion::Euler(f[0], f[1], f[2]);
+        return true;
+    }
+    static Json write(Quaternion q) {
+        Vector3 e = q.eulerAngles();
+        return Json::array({e.x, e.y, e.z});
+    }
+    static void copy(const Quaternion& a, Quaternion& b, const RefRemap&) { b = a; }
+};
+
+bool readColor(const Json& j, Color& c, std::string& err);
+
+template <>
+struct FieldCodec<Color> {
+    static std::string typeName() { return "Color"; }
+    static bool read(const Json& j, Color& c, const RefResolver&, std::string& err) { return readColor(j, c, err); }
+    static Json write(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static void copy(const Color& a, Color& b, const RefRemap&) { b = a; }
+};
+
+bool readCurve(const Json& j, ResponseCurve& c, std::string& err);
+Json writeCurve(const ResponseCurve& c);
+
+template <>
+struct FieldCodec<ResponseCurve> {
+    static std::string typeName() { return "curve"; }
+    static bool read(const Json& j, ResponseCurve& c, const RefResolver&, std::string& err) {
+        return readCurve(j, c, err);
+    }
+    static Json write(const ResponseCurve& c) { return writeCurve(c); }
+    static void copy(const ResponseCurve& a, ResponseCurve& b, const RefRemap&) { b = a; }
+};
+
+// A reference to an object, by its path in the scene ("HUD/Time/Text"); null for none.
+template <>
+struct FieldCodec<GameObject*> {
+    static std::string typeName() { return "object reference"; }
+    static bool read(const Json& j, GameObject*& v, const RefResolver& r, std::string& err) {
+        bool ok = true;
+        v = resolveObjectRef(j, r, err, ok);
+        return ok;
+    }
+    static Json write(const GameObject* v) { return v ? Json(objectPathOf(v)) : Json(nullptr); }
+    static void copy(GameObject* const& a, GameObject*& b, const RefRemap& m) { b = m.map(a); }
+};
+
+// A reference to a component: the path of its object; the first component of
+// the field's type on that object is taken.
+template <class T>
+struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static std::string typeName() { return "component reference"; }
+    static bool read(const Json& j, T*& v, const RefResolver& r, std::string& err) {
+        bool ok = true;
+        GameObject* o = resolveObjectRef(j, r, err, ok);
+        if (!ok) return false;
+        if (!o) {
+            v = nullptr;
+            return true;
+        }
+        Component* c = findComponentOfType(o, typeid(T), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
+        if (!c) {
+            err = "object '" + j.get<std::string>() + "' has no component of the referenced type";
+            return false;
+        }
+        v = dynamic_cast<T*>(c);
+        return true;
+    }
+    static Json write(const T* v) {
+        if (!v) return nullptr;
+        return Json(componentObjectPath(v));
+    }
+    static void copy(T* const& a, T*& b, const RefRemap& m) {
+        b = a ? dynamic_cast<T*>(m.map(static_cast<Component*>(a))) : nullptr;
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static std::string typeName() { return "array of " + FieldCodec<T>::typeName(); }
+    static bool read(const Json& j, std::vector<T>& v, const RefResolver& r, std::string& err) {
+        if (!j.is_array()) {
+            err = "expected an array, got " + jsonTypeName(j);
+            return false;
+        }
+        std::vector<T> out(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!FieldCodec<T>::read(j[i], out[i], r, err)) {
+                err = "element " + std::to_string(i) + ": " + err;
+                return false;
+            }
+        }
+        v = std::move(out);
+        return true;
+    }
+    static Json write(const std::vector<T>& v) {
+        Json a = Json::array();
+        for (const auto& x : v) a.push_back(FieldCodec<T>::write(x));
+        return a;
+    }
+    static void copy(const std::vector<T>& a, std::vector<T>& b, const RefRemap& m) {
+        b.resize(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) FieldCodec<T>::copy(a[i], b[i], m);
+    }
+};
+
+}  // namespace sky

@@ -1,0 +1,184 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/scene/TypeInfo.h"
+#include "engine/time/DelayedCalls.h"
+#include "engine/time/Routine.h"
+
+namespace sky {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() { unloadAll(); }
+
+GameObject* Scene::createObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = obj.get();
+    raw->scene_ = this;
+    objects_.push_back(std::move(obj));
+    if (parent) raw->transform()->SetParent(parent, false);
+    return raw;
+}
+
+std::vector<GameObject*> Scene::rootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_)
+        if (!o->transform()->parent() && !o->isDestroyed()) roots.push_back(o.get());
+    return roots;
+}
+
+GameObject* Scene::findByPath(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    std::size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (o->isDestroyed() || o->transform()->parent() || o->name() != head) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Transform* t = o->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::componentAttached(Component* c) {
+    all_.push_back(c);
+    ++componentCount_;
+    if (c->callMask_ & kCallsUpdate) updaters_.push_back(c);
+    if (c->callMask_ & kCallsFixedUpdate) fixedUpdaters_.push_back(c);
+    if (c->callMask_ & kCallsLateUpdate) lateUpdaters_.push_back(c);
+}
+
+void Scene::componentEnabled(Component* c) {
+    if (!c->started_) startQueue_.push_back(c);
+}
+
+void Scene::awakeAll() {
+    // Objects made while awaking (Instantiate in Awake) are woken by their own call.
+    const std::size_t n = all_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = all_[i];
+        if (!c->awoken_ && !c->destroyed_ && c->gameObject_->activeInHierarchy()) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+    }
+    for (std::size_t i = 0; i < n && i < all_.size(); ++i) {
+        Component* c = all_[i];
+        if (c->awoken_ && !c->enabledNotified_ && c->isActiveAndEnabled()) {
+            c->enabledNotified_ = true;
+            c->OnEnable();
+            componentEnabled(c);
+        }
+    }
+}
+
+void Scene::runStarts() {
+    if (startQueue_.empty()) return;
+    // Start may enable further components; they join the queue and start next frame.
+    scratch_.assign(startQueue_.begin(), startQueue_.end());
+    startQueue_.clear();
+    for (Component* c : scratch_) {
+        if (c->destroyed_ || c->started_) continue;
+        if (!c->isActiveAndEnabled()) continue;  // queued again when it is enabled again
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Scene::walk(std::vector<Component*>& list, void (Component::*hook)()) {
+    scratch_.assign(list.begin(), list.end());
+    for (Component* c : scratch_) {
+        if (c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) (c->*hook)();
+    }
+}
+
+void Scene::runFixedUpdate() { walk(fixedUpdaters_, &Component::FixedUpdate); }
+void Scene::runUpdate() { walk(updaters_, &Component::Update); }
+void Scene::runLateUpdate() { walk(lateUpdaters_, &Component::LateUpdate); }
+
+void Scene::finishComponent(Component* c) {
+    if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    if (c->type_) c->type_->clearInstance(c);
+    DelayedCalls::cancelAll(c);
+    Routines::stopAll(c);
+}
+
+bool Scene::collectDestroyed() {
+    if (!dirty_) return false;
+    dirty_ = false;
+    // First the callbacks (components may still look at each other), then the memory.
+    for (Component* c : all_)
+        if (c->destroyed_) finishComponent(c);
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(updaters_, gone);
+    std::erase_if(fixedUpdaters_, gone);
+    std::erase_if(lateUpdaters_, gone);
+    std::erase_if(startQueue_, gone);
+    std::erase_if(all_, gone);
+    for (auto& o : objects_) {
+        auto& comps = o->components_;
+        std::size_t before = comps.size();
+        std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+        componentCount_ -= before - comps.size();
+    }
+    for (auto& o : objects_) {
+        if (!o->destroyed_) continue;
+        Transform* t = o->transform();
+        if (t->parent_ && !t->parent_->gameObject()->destroyed_) std::erase(t->parent_->children_, t);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    return true;
+}
+
+void Scene::unloadAll() {
+    for (Component* c : all_) c->destroyed_ = true;
+    for (auto& o : objects_) o->destroyed_ = true;
+    for (Component* c : all_) finishComponent(c);
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    lateUpdaters_.clear();
+    startQueue_.clear();
+    all_.clear();
+    // Children before parents so no transform points at a freed parent.
+    for (auto& o : objects_) o->transform()->children_.clear();
+    objects_.clear();
+    componentCount_ = 0;
+}
+
+void Scene::moveRootTo(GameObject* root, Scene& other) {
+    if (&other == this || root->scene_ != this) return;
+    std::vector<GameObject*> subtree;
+    std::vector<Transform*> todo{root->transform()};
+    while (!todo.empty()) {
+        Transform* t = todo.back();
+        todo.pop_back();
+        subtree.push_back(t->gameObject());
+        for (Transform* c : t->children()) todo.push_back(c);
+    }
+    for (GameObject* o : subtree) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
+        if (it == objects_.end()) continue;
+        other.objects_.push_back(std::move(*it));
+        objects_.erase(it);
+        o->scene_ = &other;
+        for (auto& c : o->components_) {
+            Component* comp = c.get();
+            auto drop = [comp](std::vector<Component*>& v) { std::erase(v, comp); };
+            bool queued = std::find(startQueue_.begin(), startQueue_.end(), comp) != startQueue_.end();
+            drop(all_);
+            drop(updaters_);
+            drop(fixedUpdaters_);
+            drop(lateUpdaters_);
+            drop(startQueue_);
+            --componentCount_;
+            other.componentAttached(comp);
+            if (queued) other.startQueue_.push_back(comp);
+        }
+    }
+}
+
+}  // namespace sky

@@ -1,0 +1,70 @@
+#include "engine/scene/TypeRegistry.h"
+
+#include <map>
+#include <unordered_map>
+
+#include "engine/log/Log.h"
+#include "engine/scene/TypeInfo.h"
+
+namespace sky {
+namespace {
+struct Registry {
+    std::map<std::string, std::unique_ptr<TypeInfoBase>, std::less<>> byName;
+    std::unordered_map<std::type_index, const TypeInfoBase*> byType;
+};
+// Function-local so registration from other translation units' static
+// initialisers never sees it unconstructed.
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+const TypeInfoBase* TypeRegistry::find(std::string_view name) {
+    auto& r = registry();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second.get();
+}
+
+const TypeInfoBase* TypeRegistry::find(std::type_index type) {
+    auto& r = registry();
+    auto it = r.byType.find(type);
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfoBase*> TypeRegistry::all() {
+    std::vector<const TypeInfoBase*> out;
+    for (auto& [name, t] : registry().byName) out.push_back(t.get());
+    return out;
+}
+
+bool TypeRegistry::add(std::unique_ptr<TypeInfoBase> type) {
+    auto& r = registry();
+    if (r.byName.count(type->name())) {
+        Log::error("component type registered twice: " + type->name());
+        return false;
+    }
+    r.byType[type->type()] = type.get();
+    std::string name = type->name();
+    r.byName.emplace(std::move(name), std::move(type));
+    return true;
+}
+
+const FieldInfo* TypeInfoBase::findField(std::string_view name) const {
+    for (const auto& f : fields_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfoBase::findOperation(std::string_view name) const {
+    int i = operationIndex(name);
+    return i < 0 ? nullptr : &operations_[static_cast<std::size_t>(i)];
+}
+
+int TypeInfoBase::operationIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < operations_.size(); ++i)
+        if (operations_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace sky
