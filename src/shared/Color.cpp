@@ -11,7 +11,9 @@ int hexDigit(char c) {
     return -1;
 }
 
-int toByte(float channel) { return Mathf::RoundToInt(Mathf::Clamp01(channel) * 255.0f); }
+int toByte(float channel) {
+    return Mathf::RoundToInt(Mathf::Clamp01(channel) * 255.0f);
+}
 
 }  // namespace
 

@@ -53,6 +53,8 @@ struct Color {
     std::string ToHex() const;
 };
 
-constexpr Color operator*(float s, Color c) { return c * s; }
+constexpr Color operator*(float s, Color c) {
+    return c * s;
+}
 
 }  // namespace sky

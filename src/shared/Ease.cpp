@@ -89,7 +89,9 @@ float outBounce(float t) {
 }
 
 // 2^(10 t) rescaled to run exactly from 0 to 1, so the curve has no step at either end.
-float inExpo(float t) { return (std::exp2(10.0f * t) - 1.0f) / 1023.0f; }
+float inExpo(float t) {
+    return (std::exp2(10.0f * t) - 1.0f) / 1023.0f;
+}
 
 float inElastic(float t, float period) {
     float s = period / 4.0f;
@@ -118,37 +120,64 @@ float powIn(float t, int n) {
 // Progress for 0 < t < 1; the ends are handled by the caller.
 float progress(EaseType type, float t) {
     switch (type) {
-        case EaseType::linear: return t;
-        case EaseType::spring: return 1.0f - (1.0f - t) * std::exp(-4.0f * t) * std::cos(3.0f * kPi * t);
+        case EaseType::linear:
+            return t;
+        case EaseType::spring:
+            return 1.0f - (1.0f - t) * std::exp(-4.0f * t) * std::cos(3.0f * kPi * t);
         case EaseType::punch: {
             float fade = 1.0f - t;
             return std::sin(6.0f * kPi * t) * fade * fade;
         }
-        case EaseType::easeInQuad: return powIn(t, 2);
-        case EaseType::easeOutQuad: return 1.0f - powIn(1.0f - t, 2);
-        case EaseType::easeInOutQuad: return inOut(t, [](float u) { return powIn(u, 2); });
-        case EaseType::easeInCubic: return powIn(t, 3);
-        case EaseType::easeOutCubic: return 1.0f - powIn(1.0f - t, 3);
-        case EaseType::easeInOutCubic: return inOut(t, [](float u) { return powIn(u, 3); });
-        case EaseType::easeInQuart: return powIn(t, 4);
-        case EaseType::easeOutQuart: return 1.0f - powIn(1.0f - t, 4);
-        case EaseType::easeInOutQuart: return inOut(t, [](float u) { return powIn(u, 4); });
-        case EaseType::easeInQuint: return powIn(t, 5);
-        case EaseType::easeOutQuint: return 1.0f - powIn(1.0f - t, 5);
-        case EaseType::easeInOutQuint: return inOut(t, [](float u) { return powIn(u, 5); });
-        case EaseType::easeInSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case EaseType::easeOutSine: return std::sin(t * kPi * 0.5f);
-        case EaseType::easeInOutSine: return 0.5f * (1.0f - std::cos(kPi * t));
-        case EaseType::easeInExpo: return inExpo(t);
-        case EaseType::easeOutExpo: return 1.0f - inExpo(1.0f - t);
-        case EaseType::easeInOutExpo: return inOut(t, inExpo);
-        case EaseType::easeInCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case EaseType::easeOutCirc: return std::sqrt(1.0f - (1.0f - t) * (1.0f - t));
-        case EaseType::easeInOutCirc: return inOut(t, [](float u) { return 1.0f - std::sqrt(1.0f - u * u); });
-        case EaseType::easeInBounce: return 1.0f - outBounce(1.0f - t);
-        case EaseType::easeOutBounce: return outBounce(t);
-        case EaseType::easeInOutBounce: return inOut(t, [](float u) { return 1.0f - outBounce(1.0f - u); });
-        case EaseType::easeInBack: return t * t * ((kBack + 1.0f) * t - kBack);
+        case EaseType::easeInQuad:
+            return powIn(t, 2);
+        case EaseType::easeOutQuad:
+            return 1.0f - powIn(1.0f - t, 2);
+        case EaseType::easeInOutQuad:
+            return inOut(t, [](float u) { return powIn(u, 2); });
+        case EaseType::easeInCubic:
+            return powIn(t, 3);
+        case EaseType::easeOutCubic:
+            return 1.0f - powIn(1.0f - t, 3);
+        case EaseType::easeInOutCubic:
+            return inOut(t, [](float u) { return powIn(u, 3); });
+        case EaseType::easeInQuart:
+            return powIn(t, 4);
+        case EaseType::easeOutQuart:
+            return 1.0f - powIn(1.0f - t, 4);
+        case EaseType::easeInOutQuart:
+            return inOut(t, [](float u) { return powIn(u, 4); });
+        case EaseType::easeInQuint:
+            return powIn(t, 5);
+        case EaseType::easeOutQuint:
+            return 1.0f - powIn(1.0f - t, 5);
+        case EaseType::easeInOutQuint:
+            return inOut(t, [](float u) { return powIn(u, 5); });
+        case EaseType::easeInSine:
+            return 1.0f - std::cos(t * kPi * 0.5f);
+        case EaseType::easeOutSine:
+            return std::sin(t * kPi * 0.5f);
+        case EaseType::easeInOutSine:
+            return 0.5f * (1.0f - std::cos(kPi * t));
+        case EaseType::easeInExpo:
+            return inExpo(t);
+        case EaseType::easeOutExpo:
+            return 1.0f - inExpo(1.0f - t);
+        case EaseType::easeInOutExpo:
+            return inOut(t, inExpo);
+        case EaseType::easeInCirc:
+            return 1.0f - std::sqrt(1.0f - t * t);
+        case EaseType::easeOutCirc:
+            return std::sqrt(1.0f - (1.0f - t) * (1.0f - t));
+        case EaseType::easeInOutCirc:
+            return inOut(t, [](float u) { return 1.0f - std::sqrt(1.0f - u * u); });
+        case EaseType::easeInBounce:
+            return 1.0f - outBounce(1.0f - t);
+        case EaseType::easeOutBounce:
+            return outBounce(t);
+        case EaseType::easeInOutBounce:
+            return inOut(t, [](float u) { return 1.0f - outBounce(1.0f - u); });
+        case EaseType::easeInBack:
+            return t * t * ((kBack + 1.0f) * t - kBack);
         case EaseType::easeOutBack: {
             float u = t - 1.0f;
             return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;
@@ -157,8 +186,10 @@ float progress(EaseType type, float t) {
             constexpr float s = kBack * 1.525f;
             return inOut(t, [](float u) { return u * u * ((s + 1.0f) * u - s); });
         }
-        case EaseType::easeInElastic: return inElastic(t, 0.3f);
-        case EaseType::easeOutElastic: return outElastic(t, 0.3f);
+        case EaseType::easeInElastic:
+            return inElastic(t, 0.3f);
+        case EaseType::easeOutElastic:
+            return outElastic(t, 0.3f);
         case EaseType::easeInOutElastic:
             return inOut(t, [](float u) { return u <= 0.0f ? 0.0f : inElastic(u, 0.45f); });
     }
@@ -167,7 +198,9 @@ float progress(EaseType type, float t) {
 
 }  // namespace
 
-float Ease::Progress(EaseType type, float t) { return Evaluate(type, 0.0f, 1.0f, t); }
+float Ease::Progress(EaseType type, float t) {
+    return Evaluate(type, 0.0f, 1.0f, t);
+}
 
 float Ease::Evaluate(EaseType type, float start, float end, float t) {
     // The ends are returned as given, not computed, so an animation lands
@@ -203,6 +236,8 @@ std::string_view Ease::Name(LoopType type) {
     return i < kLoopNames.size() ? kLoopNames[i] : kLoopNames[0];
 }
 
-std::span<const EaseType> Ease::AllTypes() { return kAllTypes; }
+std::span<const EaseType> Ease::AllTypes() {
+    return kAllTypes;
+}
 
 }  // namespace sky

@@ -142,7 +142,11 @@ struct Mathf {
         float temp = (velocity + omega * change) * deltaTime;
         velocity = (velocity - omega * temp) * decay;
         float output = target + (change + temp) * decay;
-        if ((target - current > 0.0f) == (output > target)) {
+        // Reaching the target ends the approach: landing on it exactly with
+        // speed left over would carry it past on the next frame.
+        float before = target - current, after = target - output;
+        bool arrived = before > 0.0f ? after <= 0.0f : (before < 0.0f ? after >= 0.0f : true);
+        if (arrived) {
             output = target;
             velocity = 0.0f;
         }

@@ -14,7 +14,9 @@ Vector4 Matrix4x4::GetColumn(int column) const {
     return {at(0, column), at(1, column), at(2, column), at(3, column)};
 }
 
-Vector4 Matrix4x4::GetRow(int row) const { return {at(row, 0), at(row, 1), at(row, 2), at(row, 3)}; }
+Vector4 Matrix4x4::GetRow(int row) const {
+    return {at(row, 0), at(row, 1), at(row, 2), at(row, 3)};
+}
 
 void Matrix4x4::SetColumn(int column, Vector4 v) {
     for (int row = 0; row < 4; ++row) at(row, column) = v[row];
@@ -89,8 +91,10 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
 }
 
 Vector4 Matrix4x4::operator*(Vector4 v) const {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w, m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w, m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
+            m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
 bool Matrix4x4::operator==(const Matrix4x4& o) const {
@@ -150,7 +154,9 @@ double determinantOf(const Minors& n) {
 
 }  // namespace
 
-float Matrix4x4::determinant() const { return float(determinantOf(minors(*this))); }
+float Matrix4x4::determinant() const {
+    return float(determinantOf(minors(*this)));
+}
 
 Matrix4x4 Matrix4x4::inverse() const {
     Minors n = minors(*this);

@@ -36,7 +36,9 @@ struct Quaternion {
     bool operator==(Quaternion o) const { return std::fabs(Dot(*this, o)) > 0.999999f; }
     bool operator!=(Quaternion o) const { return !(*this == o); }
 
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
 
     // Unit length; identity for a zero quaternion.
     Quaternion normalized() const;
@@ -65,10 +67,14 @@ struct Quaternion {
     static float Angle(Quaternion a, Quaternion b);
 
     // Spherical interpolation along the shorter arc; Slerp clamps t to [0, 1].
-    static Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+        return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
     // Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
-    static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Quaternion Lerp(Quaternion a, Quaternion b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
     // Turns from toward to by at most maxDegreesDelta, never past to.
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);

@@ -8,13 +8,19 @@ namespace sky {
 
 namespace {
 
-bool earlier(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool earlier(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 }  // namespace
 
-ResponseCurve::ResponseCurve(std::initializer_list<Keyframe> k) : keys(k) { SortKeys(); }
+ResponseCurve::ResponseCurve(std::initializer_list<Keyframe> k) : keys(k) {
+    SortKeys();
+}
 
-ResponseCurve::ResponseCurve(std::vector<Keyframe> k) : keys(std::move(k)) { SortKeys(); }
+ResponseCurve::ResponseCurve(std::vector<Keyframe> k) : keys(std::move(k)) {
+    SortKeys();
+}
 
 void ResponseCurve::SortKeys() {
     // A key with a NaN time has no place on the axis (and would break the sort).

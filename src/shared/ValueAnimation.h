@@ -18,7 +18,18 @@ namespace sky {
 
 class GameObject;
 
-enum class TweenQuantity { Position, PositionX, PositionY, PositionZ, Scale, ScaleX, ScaleY, ScaleZ, Rotation, Value };
+enum class TweenQuantity {
+    Position,
+    PositionX,
+    PositionY,
+    PositionZ,
+    Scale,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    Rotation,
+    Value
+};
 
 struct ValueAnimation {
     GameObject* target = nullptr;

@@ -58,7 +58,9 @@ struct Vector3 {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
-    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
@@ -74,7 +76,9 @@ struct Vector3 {
         if (sqr < 1e-15f) return zero();
         return onNormal * (Dot(v, onNormal) / sqr);
     }
-    static constexpr Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+    static constexpr Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+        return v - Project(v, planeNormal);
+    }
     // Unsigned angle in degrees, [0, 180]; 0 if either vector is zero.
     static float Angle(Vector3 from, Vector3 to) {
         float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
@@ -118,8 +122,8 @@ struct Vector3 {
         Vector3 temp = (velocity + change * omega) * deltaTime;
         velocity = (velocity - temp * omega) * decay;
         Vector3 output = target + (change + temp) * decay;
-        // Passed the target (now on the other side of it): stop there.
-        if (Dot(target - current, output - target) > 0.0f) {
+        // At or past the target (on the far side of the plane through it): stop there.
+        if (Dot(target - current, output - target) >= 0.0f) {
             output = target;
             velocity = zero();
         }
@@ -127,6 +131,8 @@ struct Vector3 {
     }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 }  // namespace sky
