@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Operations.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneDump.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+
+namespace sky::test {
+namespace {
+
+bool build(const std::string& text, Scene& scene, std::string& error) {
+    Json doc;
+    return SceneLoader::parse(text, "level.json", doc, error) && SceneLoader::build(doc, "level.json", scene, error);
+}
+
+TEST(SceneFile, LoadsObjectsFieldsAndReferences) {
+    Engine engine;
+    Scene scene("S");
+    std::string error;
+    ASSERT_TRUE(build(R"({"objects": [
+        {"name": "Hud", "children": [{"name": "Speed", "tag": "Gauge", "layer": 5, "position": [1, 2, 3]}]},
+        {"name": "Boss", "active": false, "components": [
+            {"type": "Probe", "label": "boss", "count": 3, "flag": true, "target": "Hud/Speed", "other": "Boss"}]}
+    ]})", scene, error)) << error;
+    GameObject* speed = scene.findByPath("Hud/Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->tag(), "Gauge");
+    EXPECT_EQ(speed->layer(), 5);
+    EXPECT_EQ(speed->transform()->position(), Vector3(1, 2, 3));
+    Probe* boss = scene.findByPath("Boss")->GetComponent<Probe>();
+    EXPECT_EQ(boss->label, "boss");
+    EXPECT_EQ(boss->count, 3);
+    EXPECT_EQ(boss->target, speed);
+    EXPECT_EQ(boss->other, boss);
+    EXPECT_FALSE(scene.findByPath("Boss")->activeSelf());
+    // The same table answers "read this boolean field by name".
+    EXPECT_TRUE(boss->typeInfo()->findField("flag")->getBool(*boss));
+    // And the dump shows every field.
+    Json dump = SceneDump::scene(scene);
+    EXPECT_EQ(dump["objects"][2]["components"][0]["fields"]["target"], "Hud/Speed");
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* text;
+    const char* expected;  // part of the one error line
+};
+
+class BrokenSceneFile : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenSceneFile, IsRefusedWithOneClearError) {
+    Engine engine;
+    Scene scene("S");
+    std::string error;
+    EXPECT_FALSE(build(GetParam().text, scene, error));
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << "got: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_EQ(error.rfind("level.json", 0), 0u) << error;  // names the file first
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenSceneFile,
+    ::testing::Values(
+        BrokenCase{"not json", "{objects: [", "not valid JSON"},
+        BrokenCase{"no objects", R"({"name": "x"})", "\"objects\" array"},
+        BrokenCase{"unknown component", R"({"objects": [{"name": "A", "children": [{"name": "B",
+            "components": [{"type": "Nope"}]}]}]})", "A/B: unknown component type 'Nope'"},
+        BrokenCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "lable": "x"}]}]})",
+                   "A: Probe: unknown field 'lable'"},
+        BrokenCase{"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "three"}]}]})",
+                   "A: Probe.count: expected an integer, got a string"},
+        BrokenCase{"float for int", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 2.5}]}]})",
+                   "A: Probe.count: expected an integer"},
+        BrokenCase{"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "target": "Hud/Missing"}]}]})", "A: Probe.target: reference 'Hud/Missing' names no object"},
+        BrokenCase{"reference to the wrong type", R"({"objects": [{"name": "A"}, {"name": "B", "components": [
+            {"type": "Probe", "other": "A"}]}]})", "B: Probe.other: object 'A' has no component"},
+        BrokenCase{"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
+                   "A: unknown key 'postion'"},
+        BrokenCase{"bad vector", R"({"objects": [{"name": "A", "position": [0, 0]}]})", "A: 'position': expected an array of 3"},
+        BrokenCase{"nameless", R"({"objects": [{"tag": "x"}]})", "needs a non-empty \"name\""},
+        BrokenCase{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", "'layer' must be"}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& c : n)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST(SceneFile, MissingSceneFailsTheLoadWithoutCrashing) {
+    Engine engine;
+    std::string error;
+    EXPECT_FALSE(SceneManager::get().loadNow("DoesNotExist", error));
+    EXPECT_NE(error.find("DoesNotExist"), std::string::npos);
+}
+
+TEST(SceneFile, BoundCallsRunTheNamedOperationWithItsArgument) {
+    Engine engine;
+    Scene scene("S");
+    std::string error;
+    ASSERT_TRUE(build(R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})", scene, error)) << error;
+    GameObject* a = scene.findByPath("A");
+    OperationCall call{a, "", "Add", Json(4)};
+    EXPECT_TRUE(invoke(call));
+    EXPECT_TRUE(invoke(call));
+    EXPECT_EQ(a->GetComponent<Probe>()->count, 8);
+    OperationCall bad{a, "", "Missing", Json()};
+    EXPECT_FALSE(invoke(bad));
+}
+
+}  // namespace
+}  // namespace sky::test
