@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    refreshLive();
     if (!awoken_ || destroyed_) return;
     if (on) {
         wake();
@@ -25,6 +26,10 @@ void Component::setEnabled(bool on) {
         enabledNotified_ = false;
         OnDisable();
     }
+}
+
+void Component::refreshLive() {
+    live_ = started_ && enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
 void Component::wake() {

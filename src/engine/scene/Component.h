@@ -75,7 +75,12 @@ public:
     // Engine use: Awake on first activation, then OnEnable when active and enabled.
     void wake();
     // Engine use: sets the flag without callbacks (copies, before they wake).
-    void setEnabledQuietly(bool on) { enabled_ = on; }
+    void setEnabledQuietly(bool on) {
+        enabled_ = on;
+        refreshLive();
+    }
+    // Engine use: recomputes whether the frame walks call this component.
+    void refreshLive();
 
 private:
     friend class GameObject;
@@ -93,6 +98,9 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered without a matching OnDisable
+    // Started, enabled, not destroyed, on an active object: cached so the
+    // per-frame walks touch only the component itself.
+    bool live_ = false;
 };
 
 // Compile-time detection of overridden hooks: &T::Update names Component's

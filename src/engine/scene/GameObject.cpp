@@ -56,6 +56,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (auto& c : components_) c->refreshLive();
     bool deferred = (scene_ && scene_->building()) || g_deferWake > 0;
     if (!deferred) {
         for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -172,7 +173,10 @@ void Destroy(GameObject* object) {
         GameObject* o = todo.back();
         todo.pop_back();
         o->destroyed_ = true;
-        for (const auto& c : o->components()) c->destroyed_ = true;
+        for (const auto& c : o->components()) {
+            c->destroyed_ = true;
+            c->live_ = false;
+        }
         for (Transform* child : o->transform()->children()) todo.push_back(child->gameObject());
     }
     if (object->scene()) object->scene()->markDirty();
@@ -181,6 +185,7 @@ void Destroy(GameObject* object) {
 void Destroy(Component* component) {
     if (!component || component->isDestroyed()) return;
     component->destroyed_ = true;
+    component->live_ = false;
     if (component->gameObject() && component->gameObject()->scene()) component->gameObject()->scene()->markDirty();
 }
 

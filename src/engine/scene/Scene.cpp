@@ -57,14 +57,14 @@ void Scene::awakeAll() {
     const std::size_t n = all_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = all_[i];
-        if (!c->awoken_ && !c->destroyed_ && c->gameObject_->activeInHierarchy()) {
+        if (c && !c->awoken_ && !c->destroyed_ && c->gameObject_->activeInHierarchy()) {
             c->awoken_ = true;
             c->Awake();
         }
     }
     for (std::size_t i = 0; i < n && i < all_.size(); ++i) {
         Component* c = all_[i];
-        if (c->awoken_ && !c->enabledNotified_ && c->isActiveAndEnabled()) {
+        if (c && c->awoken_ && !c->enabledNotified_ && c->isActiveAndEnabled()) {
             c->enabledNotified_ = true;
             c->OnEnable();
             componentEnabled(c);
@@ -78,17 +78,23 @@ void Scene::runStarts() {
     scratch_.assign(startQueue_.begin(), startQueue_.end());
     startQueue_.clear();
     for (Component* c : scratch_) {
-        if (c->destroyed_ || c->started_) continue;
+        if (!c || c->destroyed_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;  // queued again when it is enabled again
         c->started_ = true;
+        c->refreshLive();
         c->Start();
     }
 }
 
 void Scene::walk(std::vector<Component*>& list, void (Component::*hook)()) {
-    scratch_.assign(list.begin(), list.end());
-    for (Component* c : scratch_) {
-        if (c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) (c->*hook)();
+    // Walked by index over the entries present at the start: components added
+    // meanwhile are appended (and start next frame), and entries are never
+    // erased mid-frame (moved ones are nulled, destroyed ones go at its end),
+    // so whatever a hook creates, enables or destroys breaks nothing.
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->live_) (c->*hook)();
     }
 }
 
@@ -112,8 +118,8 @@ bool Scene::collectDestroyed() {
     dirty_ = false;
     // First the callbacks (components may still look at each other), then the memory.
     for (Component* c : all_)
-        if (c->destroyed_) finishComponent(c);
-    auto gone = [](Component* c) { return c->destroyed_; };
+        if (c && c->destroyed_) finishComponent(c);
+    auto gone = [](Component* c) { return c == nullptr || c->destroyed_; };
     std::erase_if(updaters_, gone);
     std::erase_if(fixedUpdaters_, gone);
     std::erase_if(lateUpdaters_, gone);
@@ -135,7 +141,11 @@ bool Scene::collectDestroyed() {
 }
 
 void Scene::unloadAll() {
-    for (Component* c : all_) c->destroyed_ = true;
+    std::erase(all_, nullptr);
+    for (Component* c : all_) {
+        c->destroyed_ = true;
+        c->live_ = false;
+    }
     for (auto& o : objects_) o->destroyed_ = true;
     for (Component* c : all_) finishComponent(c);
     updaters_.clear();
@@ -167,7 +177,8 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
         o->scene_ = &other;
         for (auto& c : o->components_) {
             Component* comp = c.get();
-            auto drop = [comp](std::vector<Component*>& v) { std::erase(v, comp); };
+            // Nulled rather than erased: a walk may be going over these lists right now.
+            auto drop = [comp](std::vector<Component*>& v) { std::replace(v.begin(), v.end(), comp, static_cast<Component*>(nullptr)); };
             bool queued = std::find(startQueue_.begin(), startQueue_.end(), comp) != startQueue_.end();
             drop(all_);
             drop(updaters_);
@@ -175,6 +186,7 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
             drop(lateUpdaters_);
             drop(startQueue_);
             --componentCount_;
+            dirty_ = true;
             other.componentAttached(comp);
             if (queued) other.startQueue_.push_back(comp);
         }

@@ -13,7 +13,7 @@ SceneManager& SceneManager::get() {
     return m;
 }
 
-SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) { refreshLoaded(); }
 
 int SceneManager::buildIndexOf(std::string_view name) const {
     for (std::size_t i = 0; i < buildList_.size(); ++i)
@@ -39,11 +39,10 @@ bool SceneManager::sceneExists(std::string_view name) const {
     return std::filesystem::exists(contentDir_ + "/scenes/" + std::string(name) + ".json");
 }
 
-std::vector<Scene*> SceneManager::loadedScenes() const {
-    std::vector<Scene*> out;
-    if (active_) out.push_back(active_.get());
-    out.push_back(persistent_.get());
-    return out;
+void SceneManager::refreshLoaded() {
+    loaded_.clear();
+    if (active_) loaded_.push_back(active_.get());
+    loaded_.push_back(persistent_.get());
 }
 
 void SceneManager::LoadScene(std::string_view name) { pendingName_ = std::string(name); }
@@ -95,6 +94,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
     if (active_) active_->unloadAll();
     active_.reset();
     active_ = std::move(scene);
+    refreshLoaded();
     Time::clock().levelLoadTime = Time::clock().time;
     active_->awakeAll();
     for (auto& hook : loadedHooks_) hook(*active_);
@@ -168,6 +168,7 @@ bool SceneManager::endOfFrame(std::string& error) {
 void SceneManager::unloadAll() {
     if (active_) active_->unloadAll();
     active_.reset();
+    refreshLoaded();
     persistent_->unloadAll();
     pendingName_.clear();
     async_.reset();

@@ -50,7 +50,7 @@ public:
     std::string activeSceneName() const { return active_ ? active_->name() : std::string(); }
     Scene& persistentScene() { return *persistent_; }
     // The active scene, then the one that survives loads.
-    std::vector<Scene*> loadedScenes() const;
+    const std::vector<Scene*>& loadedScenes() const { return loaded_; }
 
     // Engine side. Loads at once (start-up); false with `error` on a bad scene.
     bool loadNow(std::string_view name, std::string& error);
@@ -78,6 +78,8 @@ private:
     bool asyncFromCode_ = false;
     int asyncStage_ = 0;
     std::vector<std::function<void(Scene&)>> loadedHooks_;
+    std::vector<Scene*> loaded_;  // kept up to date so the frame never allocates for it
+    void refreshLoaded();
 };
 
 }  // namespace sky

@@ -1,0 +1,22 @@
+#pragma once
+// Counts heap allocations: include in exactly one .cpp of a benchmark
+// program; it replaces the global operator new/delete.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace sky::bench {
+inline std::atomic<long long> g_allocations{0};
+inline long long allocations() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace sky::bench
+
+void* operator new(std::size_t n) {
+    sky::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
