@@ -1,0 +1,5 @@
+#include "TweenProbe.h"
+
+namespace sky::test {
+SKY_COMPONENT(TweenProbe)
+}  // namespace sky::test
