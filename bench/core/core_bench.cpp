@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/time/DelayedCalls.h"
+#include "engine/tween/Tweens.h"
 
 namespace sky {
 
@@ -47,7 +48,7 @@ void buildScene(int components, int objectsPerRoot = 10) {
 }
 
 template <class T = IdleComponent>
-void runFrames(benchmark::State& state, int components, int pendingCalls) {
+void runFrames(benchmark::State& state, int components, int pendingCalls, int tweens = 0) {
     Engine engine;
     buildScene<T>(components);
     if (pendingCalls > 0) {
@@ -56,6 +57,15 @@ void runFrames(benchmark::State& state, int components, int pendingCalls) {
             if (auto* c = o->GetComponent<T>()) all.push_back(c);
         DelayedCalls::reserve(static_cast<std::size_t>(pendingCalls) + 16);
         for (int i = 0; i < pendingCalls; ++i) all[static_cast<std::size_t>(i) % all.size()]->Invoke("Later", 1e6f);  // never due
+    }
+    // Endless ping-pong moves, so the tween count stays the same while measuring.
+    const auto& objects = SceneManager::get().activeScene()->objects();
+    for (int i = 0; i < tweens; ++i) {
+        ValueAnimation a = ValueAnimation::MoveTo(objects[static_cast<std::size_t>(i) * 3 % objects.size()].get(),
+                                                  Vector3(10, 0, 0), 2.0f);
+        a.loop = LoopType::pingPong;
+        a.ease = EaseType::easeInOutSine;
+        Tweens::play(a);
     }
     for (int i = 0; i < 10; ++i) engine.runFrame(0.02f);  // warm up: starts, list capacities
     long long before = bench::allocations();
@@ -70,6 +80,8 @@ void runFrames(benchmark::State& state, int components, int pendingCalls) {
 void BM_Frame_10000IdleComponents(benchmark::State& state) { runFrames(state, 10000, 0); }
 void BM_Frame_10000IdleUpdaters(benchmark::State& state) { runFrames<IdleUpdater>(state, 10000, 0); }
 void BM_Frame_10000IdleComponents_1000DelayedCalls(benchmark::State& state) { runFrames(state, 10000, 1000); }
+// The whole load of the goal: idle components, running tweens and pending calls in one frame.
+void BM_Frame_10000Idle_1000Tweens_1000DelayedCalls(benchmark::State& state) { runFrames(state, 10000, 1000, 1000); }
 
 }  // namespace
 }  // namespace sky
@@ -77,4 +89,5 @@ void BM_Frame_10000IdleComponents_1000DelayedCalls(benchmark::State& state) { ru
 BENCHMARK(sky::BM_Frame_10000IdleComponents)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sky::BM_Frame_10000IdleUpdaters)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sky::BM_Frame_10000IdleComponents_1000DelayedCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sky::BM_Frame_10000Idle_1000Tweens_1000DelayedCalls)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
