@@ -1,0 +1,54 @@
+#include "controls/RudderControls.h"
+
+#include "controls/NumberText.h"
+#include "engine/log/Log.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Slider.h"
+
+namespace sky {
+
+RudderControls* RudderControls::myScript = nullptr;
+
+namespace {
+constexpr float kCentre = 1.0f;
+}
+
+void RudderControls::Awake() {
+    if (RudderSlider) RudderSlider->setValue(kCentre);
+}
+
+void RudderControls::Update() {
+    if (!RudderSlider) return;
+    RudderValue = RudderSlider->value() - kCentre;
+    Log::info("Rudder Value : " + NumberText::of(RudderValue));
+}
+
+void RudderControls::SliderUp() {
+    if (!RudderSlider) return;
+    ValueAnimation glide = ValueAnimation::ValueTo(gameObject(), RudderSlider->value(), kCentre, ResetTime);
+    glide.ease = EaseType::linear;
+    glide.delay = 0;
+    glide.onUpdate = "SetRudderPos";
+    Tweens::play(glide);
+}
+
+void RudderControls::SetRudderPos(float value) {
+    if (RudderSlider) RudderSlider->setValue(value);
+}
+
+void RudderControls::Describe(TypeInfo<RudderControls>& t) {
+    t.field("RudderSlider", &RudderControls::RudderSlider)
+        .field("ResetTime", &RudderControls::ResetTime)
+        .field("RudderValue", &RudderControls::RudderValue)
+        .operation("SliderDown", &RudderControls::SliderDown)
+        .operation("SliderUp", &RudderControls::SliderUp)
+        .operation("SetRudderPos", &RudderControls::SetRudderPos)
+        .instance(&RudderControls::myScript)
+        .validate([](const RudderControls& c) -> std::string {
+            return c.ResetTime < 0 ? "ResetTime must not be negative" : std::string();
+        });
+}
+
+SKY_COMPONENT(RudderControls)
+
+}  // namespace sky
