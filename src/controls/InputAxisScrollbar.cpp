@@ -6,10 +6,12 @@
 
 namespace sky {
 
-void InputAxisScrollbar::Awake() { CrossPlatformInputManager::SetAxis(axis, 0.0f); }
+void InputAxisScrollbar::Awake() {
+    if (!axis.empty()) CrossPlatformInputManager::SetAxis(axis, 0.0f);
+}
 
 void InputAxisScrollbar::HandleInput(float value) {
-    if (IsEngineDamaged) return;
+    if (IsEngineDamaged || axis.empty()) return;
     // The bottom tenth of the travel winds the engine down; the rest winds it up.
     CrossPlatformInputManager::SetAxis(axis, value * 2.0f - 0.2f);
     // Halfway up, the training's throttle lesson has been learnt (when there is one).
