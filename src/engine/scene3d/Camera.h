@@ -1,0 +1,49 @@
+#pragma once
+// A view into the scene: what the renderer draws from. The camera looks
+// along its object's +z with +y up. Layers listed in layerCullDistances are
+// drawn only up to that distance (0: up to the far plane), so small scenery
+// can stop well before the horizon.
+#include <vector>
+
+#include "engine/scene/TypeInfo.h"
+#include "shared/Matrix4x4.h"
+
+namespace sky {
+
+class Camera : public Component {
+public:
+    static constexpr int kLayers = 32;
+    enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
+
+    float fieldOfView = 60;  // vertical, degrees, (0, 180)
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    std::vector<float> layerCullDistances = std::vector<float>(kLayers, 0.0f);  // metres per layer
+    float depth = 0;  // cameras draw in depth order, higher on top
+    ClearFlags clearFlags = ClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    int cullingMask = -1;  // bit per layer drawn
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the view's height, metres
+
+    Camera();
+    ~Camera() override;
+
+    // How far objects of `layer` are drawn: its cull distance, or the far plane.
+    float cullDistanceFor(int layer) const;
+    Matrix4x4 worldToCameraMatrix() const;
+    Matrix4x4 projectionMatrix(float aspect) const;
+    // (0, 0) bottom-left to (1, 1) top-right of the view; z is the distance in
+    // front of the camera (negative behind it).
+    Vector3 WorldToViewportPoint(Vector3 world, float aspect) const;
+
+    // The enabled, active camera tagged "MainCamera"; else the first enabled,
+    // active camera; else null.
+    static Camera* main();
+    // Every camera that exists, in creation order.
+    static const std::vector<Camera*>& allCameras();
+
+    static void Describe(TypeInfo<Camera>& t);
+};
+
+}  // namespace sky

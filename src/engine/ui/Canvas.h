@@ -1,0 +1,44 @@
+#pragma once
+// The root of a screen layer. Its elements are laid out in canvas units; the
+// canvas maps them to pixels. With ScaleWithScreenSize (the default) a
+// layout authored for `referenceResolution` keeps its proportions on any
+// screen: the scale follows the screen's width (match 0), height (match 1)
+// or a log-average between them, or the smaller (Expand) or larger
+// (Shrink) of the two ratios. Canvases draw in `sortingOrder`, higher on
+// top; a canvas inside another canvas is an ordinary element of the outer one.
+#include <vector>
+
+#include "engine/scene/TypeInfo.h"
+#include "engine/ui/UiPlacement.h"
+
+namespace sky {
+
+class Canvas : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class MatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1280, 720};
+    MatchMode screenMatchMode = MatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0;  // [0, 1]: 0 width, 1 height
+    float scaleFactor = 1;         // pixels per unit with ConstantPixelSize
+    int sortingOrder = 0;
+
+    Canvas();
+    ~Canvas() override;
+
+    // Screen pixels per canvas unit, for the current screen size.
+    float currentScaleFactor() const;
+    // The whole screen, in canvas units, centred on the canvas origin.
+    UiPlacement placement() const;
+    // No canvas above it.
+    bool isRootCanvas() const;
+
+    // Every canvas that exists, in creation order.
+    static const std::vector<Canvas*>& all();
+
+    static void Describe(TypeInfo<Canvas>& t);
+};
+
+}  // namespace sky

@@ -1,0 +1,18 @@
+#pragma once
+// Where a screen element is: its rectangle in its own units (relative to its
+// pivot) and the map from those units to screen pixels (origin bottom-left).
+#include "engine/ui/Affine2D.h"
+#include "engine/ui/Rect.h"
+
+namespace sky {
+
+class Canvas;
+
+struct UiPlacement {
+    Affine2D toScreen;
+    Rect rect;
+    Canvas* canvas = nullptr;  // the root canvas above, null for an element outside any canvas
+    float scaleFactor = 1;     // screen pixels per canvas unit
+};
+
+}  // namespace sky

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../prefs/LogCapture.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/LineRenderer.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/QualitySettings.h"
+#include "engine/scene3d/TrailRenderer.h"
+
+namespace sky::test {
+namespace {
+
+class Scene3dTest : public ::testing::Test {
+protected:
+    bool load(const std::string& objects) {
+        std::string text = R"({"objects": )" + objects + "}";
+        SceneManager::get().registerBuilder("World", [text](Scene& s, std::string& e) {
+            Json doc;
+            return SceneLoader::parse(text, "world.json", doc, e) &&
+                   SceneLoader::build(doc, "world.json", s, e);
+        });
+        return SceneManager::get().loadNow("World", error);
+    }
+    GameObject* find(const char* path) { return SceneManager::get().activeScene()->findByPath(path); }
+
+    Engine engine;
+    std::string error;
+};
+
+// Three cameras in creation order: A (untagged), B (tagged MainCamera), C (untagged).
+struct MainCase {
+    const char* what;
+    std::function<void(Scene3dTest&)> change;
+    const char* expected;  // object name, "" for none
+};
+
+class MainCamera : public Scene3dTest, public ::testing::WithParamInterface<MainCase> {
+public:
+    GameObject* object(const char* p) { return find(p); }
+};
+
+MainCamera* self(Scene3dTest& t) {
+    return static_cast<MainCamera*>(&t);
+}
+
+TEST_P(MainCamera, IsTheTaggedOneElseTheFirstEnabled) {
+    ASSERT_TRUE(load(R"([{"name": "A", "components": [{"type": "Camera"}]},
+                         {"name": "B", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+                         {"name": "C", "components": [{"type": "Camera"}]}])"))
+        << error;
+    GetParam().change(*this);
+    Camera* main = Camera::main();
+    EXPECT_EQ(main ? main->gameObject()->name() : std::string(), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MainCamera,
+    ::testing::Values(MainCase{"the tagged camera wins over an earlier one", [](Scene3dTest&) {}, "B"},
+                      MainCase{"tagged camera switched off: the first enabled",
+                               [](Scene3dTest& t) {
+                                   self(t)->object("B")->GetComponent<Camera>()->setEnabled(false);
+                               },
+                               "A"},
+                      MainCase{"tagged camera's object inactive: the first active",
+                               [](Scene3dTest& t) {
+                                   self(t)->object("B")->SetActive(false);
+                                   self(t)->object("A")->SetActive(false);
+                               },
+                               "C"},
+                      MainCase{"no camera enabled: none",
+                               [](Scene3dTest& t) {
+                                   for (const char* n : {"A", "B", "C"})
+                                       self(t)->object(n)->GetComponent<Camera>()->setEnabled(false);
+                               },
+                               ""},
+                      MainCase{"a tag given later counts",
+                               [](Scene3dTest& t) {
+                                   self(t)->object("B")->setTag("Untagged");
+                                   self(t)->object("C")->setTag("MainCamera");
+                               },
+                               "C"}));
+
+TEST_F(Scene3dTest, CullDistancesFallBackToTheFarPlane) {
+    ASSERT_TRUE(load(R"([{"name": "Cam", "components": [{"type": "Camera", "farClipPlane": 10000,
+        "layerCullDistances": [0, 0, 0, 0, 0, 0, 0, 0, 800, 20000]}]}])"))
+        << error;
+    Camera* c = find("Cam")->GetComponent<Camera>();
+    struct {
+        int layer;
+        float expected;
+    } cases[] = {{0, 10000}, {8, 800}, {9, 10000}, {10, 10000}, {31, 10000}, {-1, 10000}, {40, 10000}};
+    for (auto& k : cases) EXPECT_EQ(c->cullDistanceFor(k.layer), k.expected) << "layer " << k.layer;
+}
+
+TEST_F(Scene3dTest, ViewportPointsOfAPerspectiveCamera) {
+    ASSERT_TRUE(load(
+        R"([{"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 90}]}])"))
+        << error;
+    Camera* c = find("Cam")->GetComponent<Camera>();
+    const float aspect = 2;
+    Vector3 ahead = c->WorldToViewportPoint({0, 0, 0}, aspect);
+    EXPECT_NEAR(ahead.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(ahead.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(ahead.z, 10, 1e-4f);
+    // With a 90-degree view, the top edge at 10 m is 10 m up and the right edge 20 m across.
+    Vector3 corner = c->WorldToViewportPoint({20, 10, 0}, aspect);
+    EXPECT_NEAR(corner.x, 1, 1e-5f);
+    EXPECT_NEAR(corner.y, 1, 1e-5f);
+    EXPECT_LT(c->WorldToViewportPoint({0, 0, -20}, aspect).z, 0);  // behind
+}
+
+TEST_F(Scene3dTest, BadRenderValuesAreRefusedAtLoad) {
+    struct {
+        const char* component;
+        const char* says;
+    } cases[] = {
+        {R"({"type": "Camera", "fieldOfView": 0})", "fieldOfView must be within (0, 180)"},
+        {R"({"type": "Camera", "nearClipPlane": 5, "farClipPlane": 5})", "farClipPlane must be beyond"},
+        {R"({"type": "Camera", "layerCullDistances": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+             1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1]})",
+         "has 33 entries"},
+        {R"({"type": "Camera", "layerCullDistances": [0, -5]})", "must not be negative"},
+        {R"({"type": "MeshRenderer", "mesh": "teapot"})", "unknown mesh recipe 'teapot'"},
+        {R"({"type": "Light", "lightType": "Point", "range": 0})", "range must be positive"},
+        {R"({"type": "Light", "lightType": "Sun"})", "Light.lightType"},
+    };
+    for (auto& c : cases) {
+        EXPECT_FALSE(load(std::string(R"([{"name": "X", "components": [)") + c.component + "]}]"));
+        EXPECT_NE(error.find(c.says), std::string::npos) << "got: " << error;
+    }
+    MeshRenderer::addRecipe("teapot");
+    EXPECT_TRUE(load(R"([{"name": "X", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]}])"))
+        << error;
+}
+
+TEST_F(Scene3dTest, TrailKeepsRecentPointsAndLineChecksItsIndices) {
+    ASSERT_TRUE(load(R"([{"name": "Plane", "components": [
+        {"type": "TrailRenderer", "time": 0.25, "minVertexDistance": 0.5}, {"type": "LineRenderer"}]}])"))
+        << error;
+    GameObject* plane = find("Plane");
+    TrailRenderer* trail = plane->GetComponent<TrailRenderer>();
+    for (int i = 0; i < 6; ++i) {
+        plane->transform()->setPosition({static_cast<float>(i), 0, 0});
+        engine.runFrame(0.1f);
+    }
+    // Points live 0.25 s: the last three frames' positions remain.
+    ASSERT_EQ(trail->points().size(), 3u);
+    EXPECT_EQ(trail->points().front().position, Vector3(3, 0, 0));
+    engine.runFrame(0.1f);  // not moved: no new point
+    EXPECT_EQ(trail->points().size(), 2u);
+    trail->emitting = false;
+    for (int i = 0; i < 3; ++i) engine.runFrame(0.1f);
+    EXPECT_TRUE(trail->points().empty());
+
+    LineRenderer* line = plane->GetComponent<LineRenderer>();
+    line->setPositionCount(2);
+    line->SetPosition(1, {1, 2, 3});
+    EXPECT_EQ(line->GetPosition(1), Vector3(1, 2, 3));
+    LogCapture log;
+    line->SetPosition(2, {9, 9, 9});
+    EXPECT_EQ(line->positionCount(), 2);
+    EXPECT_EQ(log.errors().size(), 1u);
+}
+
+TEST(QualitySettingsTest, LevelClampsAndDeviceValuesHaveDefaults) {
+    QualitySettings::reset();
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    EXPECT_EQ(QualitySettings::systemMemorySize(), 4096);
+    EXPECT_FALSE(QualitySettings::neverSleep());
+    QualitySettings::SetQualityLevel(7);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    QualitySettings::SetQualityLevel(-1, false);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    EXPECT_FALSE(QualitySettings::expensiveChangesApplied());
+    LogCapture log;
+    QualitySettings::setSystemMemorySize(0);
+    EXPECT_EQ(QualitySettings::systemMemorySize(), 4096);
+    EXPECT_EQ(log.errors().size(), 1u);
+    QualitySettings::reset();
+}
+
+}  // namespace
+}  // namespace sky::test

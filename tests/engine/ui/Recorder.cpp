@@ -1,0 +1,5 @@
+#include "UiFixture.h"
+
+namespace sky::test {
+SKY_COMPONENT(Recorder)
+}  // namespace sky::test
