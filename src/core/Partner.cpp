@@ -93,6 +93,14 @@ bool Partner::callLater(Component* c, std::string_view op, float delaySeconds) {
     return DelayedCalls::schedule(c, op, delaySeconds);
 }
 
+bool Partner::callWithObject(Component* c, std::string_view op, GameObject* object) {
+    if (!hasOperation(c, op)) return false;
+    const OperationInfo* info = c->typeInfo()->findOperation(op);
+    if (info->arg != ArgKind::Object) return false;
+    info->call(*c, OperationArg(object));
+    return true;
+}
+
 bool Partner::getBool(const Component* c, std::string_view field, bool& out) {
     const FieldInfo* f = fieldOf(c, field);
     if (!f) return false;
@@ -124,6 +132,14 @@ GameObject* Partner::getObject(const Component* c, std::string_view field) {
     Json path = f->write(*c);
     if (!path.is_string()) return nullptr;
     return SceneOf(c).findObject(path.get<std::string>());
+}
+
+GameObject* Partner::getObjectAt(const Component* c, std::string_view field, int index) {
+    const FieldInfo* f = fieldOf(c, field);
+    if (!f || index < 0) return nullptr;
+    Json list = f->write(*c);
+    if (!list.is_array() || index >= static_cast<int>(list.size()) || !list[index].is_string()) return nullptr;
+    return SceneOf(c).findObject(list[index].get<std::string>());
 }
 
 bool Partner::set(Component* c, std::string_view field, const Json& value) {

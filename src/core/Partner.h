@@ -30,6 +30,8 @@ public:
     static bool call(std::string_view typeName, std::string_view op, const Json& arg = nullptr);
     // Schedules a declared operation of c by name; false when it has none.
     static bool callLater(Component* c, std::string_view op, float delaySeconds);
+    // Calls a declared operation that takes an object.
+    static bool callWithObject(Component* c, std::string_view op, GameObject* object);
 
     // Declared field values; false (out unchanged) when absent or of another kind.
     static bool getBool(const Component* c, std::string_view field, bool& out);
@@ -37,6 +39,8 @@ public:
     static bool getString(const Component* c, std::string_view field, std::string& out);
     // An object or component reference field: the object it names, or null.
     static GameObject* getObject(const Component* c, std::string_view field);
+    // Element `index` of an array of object or component references, or null.
+    static GameObject* getObjectAt(const Component* c, std::string_view field, int index);
 
     static bool set(Component* c, std::string_view field, const Json& value);
     // Points an object or component reference field at `object`.
