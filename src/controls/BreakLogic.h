@@ -19,8 +19,8 @@ public:
     static BreakLogic* myScript;
 
     bool Is_Breaks = false;
-    Button* Btn_Breaks = nullptr;     // its image shows the state
-    std::string Sprite_BreaksOn;      // picture names of the two faces
+    Button* Btn_Breaks = nullptr;  // its image shows the state
+    std::string Sprite_BreaksOn;   // picture names of the two faces
     std::string Sprite_BreaksOff;
     InputAxisScrollbar* ThrotleStickGo = nullptr;  // the lever held at zero while braking
 

@@ -6,11 +6,21 @@ namespace sky {
 
 ButtonHandler* ButtonHandler::myScript = nullptr;
 
-void ButtonHandler::SetDownState() { CrossPlatformInputManager::SetButtonDown(Name); }
-void ButtonHandler::SetUpState() { CrossPlatformInputManager::SetButtonUp(Name); }
-void ButtonHandler::SetAxisPositiveState() { CrossPlatformInputManager::SetAxisPositive(Name); }
-void ButtonHandler::SetAxisNeutralState() { CrossPlatformInputManager::SetAxisZero(Name); }
-void ButtonHandler::SetAxisNegativeState() { CrossPlatformInputManager::SetAxisNegative(Name); }
+void ButtonHandler::SetDownState() {
+    CrossPlatformInputManager::SetButtonDown(Name);
+}
+void ButtonHandler::SetUpState() {
+    CrossPlatformInputManager::SetButtonUp(Name);
+}
+void ButtonHandler::SetAxisPositiveState() {
+    CrossPlatformInputManager::SetAxisPositive(Name);
+}
+void ButtonHandler::SetAxisNeutralState() {
+    CrossPlatformInputManager::SetAxisZero(Name);
+}
+void ButtonHandler::SetAxisNegativeState() {
+    CrossPlatformInputManager::SetAxisNegative(Name);
+}
 
 void ButtonHandler::Describe(TypeInfo<ButtonHandler>& t) {
     t.field("Name", &ButtonHandler::Name)

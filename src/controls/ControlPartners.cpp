@@ -40,7 +40,9 @@ Component* newestLoaded(std::string_view typeName) {
 
 }  // namespace
 
-Component* ControlPartners::aeroplane() { return newestLoaded(kAeroplaneType); }
+Component* ControlPartners::aeroplane() {
+    return newestLoaded(kAeroplaneType);
+}
 
 float ControlPartners::floatField(const Component* c, std::string_view field, float fallback) {
     if (!c || !c->typeInfo()) return fallback;

@@ -11,7 +11,9 @@ namespace sky {
 
 bool ControlPoint::EnableControls = false;
 
-void ControlPoint::Start() { EnableControls = false; }
+void ControlPoint::Start() {
+    EnableControls = false;
+}
 
 void ControlPoint::OnTriggerEnter(Collider* other) {
     std::string name = other && other->gameObject() ? other->gameObject()->name() : std::string();
@@ -19,7 +21,8 @@ void ControlPoint::OnTriggerEnter(Collider* other) {
     EnableControls = true;
     // The aeroplane waited on the runway held in place; from here it flies free.
     if (Component* plane = ControlPartners::aeroplane()) {
-        if (Rigidbody* body = plane->GetComponent<Rigidbody>()) body->setConstraints(RigidbodyConstraints::None);
+        if (Rigidbody* body = plane->GetComponent<Rigidbody>())
+            body->setConstraints(RigidbodyConstraints::None);
     }
 }
 

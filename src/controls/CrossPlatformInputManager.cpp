@@ -10,7 +10,9 @@ Vector3& pointer() {
     static Vector3 position;
     return position;
 }
-std::int64_t currentFrame() { return static_cast<std::int64_t>(Time::frameCount()); }
+std::int64_t currentFrame() {
+    return static_cast<std::int64_t>(Time::frameCount());
+}
 }  // namespace
 
 void CrossPlatformInputManager::VirtualButton::Pressed(std::int64_t frame) {
@@ -54,17 +56,29 @@ CrossPlatformInputManager::VirtualButton& CrossPlatformInputManager::button(std:
     return it->second;
 }
 
-float CrossPlatformInputManager::GetAxis(std::string_view name) { return axis(name).GetValue(); }
+float CrossPlatformInputManager::GetAxis(std::string_view name) {
+    return axis(name).GetValue();
+}
 
-void CrossPlatformInputManager::SetAxis(std::string_view name, float value) { axis(name).Update(value); }
+void CrossPlatformInputManager::SetAxis(std::string_view name, float value) {
+    axis(name).Update(value);
+}
 
-bool CrossPlatformInputManager::AxisExists(std::string_view name) { return axes().find(name) != axes().end(); }
+bool CrossPlatformInputManager::AxisExists(std::string_view name) {
+    return axes().find(name) != axes().end();
+}
 
-bool CrossPlatformInputManager::GetButton(std::string_view name) { return button(name).GetButton(); }
+bool CrossPlatformInputManager::GetButton(std::string_view name) {
+    return button(name).GetButton();
+}
 
-void CrossPlatformInputManager::SetButtonDown(std::string_view name) { button(name).Pressed(currentFrame()); }
+void CrossPlatformInputManager::SetButtonDown(std::string_view name) {
+    button(name).Pressed(currentFrame());
+}
 
-void CrossPlatformInputManager::SetButtonUp(std::string_view name) { button(name).Released(currentFrame()); }
+void CrossPlatformInputManager::SetButtonUp(std::string_view name) {
+    button(name).Released(currentFrame());
+}
 
 bool CrossPlatformInputManager::ButtonExists(std::string_view name) {
     return buttons().find(name) != buttons().end();
@@ -108,10 +122,18 @@ std::shared_ptr<CrossPlatformInputManager::VirtualAxis> CrossPlatformInputManage
     return it == axes().end() ? nullptr : it->second;
 }
 
-void CrossPlatformInputManager::SetVirtualMousePositionX(float x) { pointer().x = x; }
-void CrossPlatformInputManager::SetVirtualMousePositionY(float y) { pointer().y = y; }
-void CrossPlatformInputManager::SetVirtualMousePositionZ(float z) { pointer().z = z; }
-Vector3 CrossPlatformInputManager::mousePosition() { return pointer(); }
+void CrossPlatformInputManager::SetVirtualMousePositionX(float x) {
+    pointer().x = x;
+}
+void CrossPlatformInputManager::SetVirtualMousePositionY(float y) {
+    pointer().y = y;
+}
+void CrossPlatformInputManager::SetVirtualMousePositionZ(float z) {
+    pointer().z = z;
+}
+Vector3 CrossPlatformInputManager::mousePosition() {
+    return pointer();
+}
 
 void CrossPlatformInputManager::Clear() {
     axes().clear();

@@ -102,7 +102,8 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    using AxisTable = std::unordered_map<std::string, std::shared_ptr<VirtualAxis>, NameHash, std::equal_to<>>;
+    using AxisTable =
+        std::unordered_map<std::string, std::shared_ptr<VirtualAxis>, NameHash, std::equal_to<>>;
     using ButtonTable = std::unordered_map<std::string, VirtualButton, NameHash, std::equal_to<>>;
 
     static AxisTable& axes();

@@ -18,7 +18,9 @@ void InputAxisScrollbar::HandleInput(float value) {
     if (value >= 0.5f) ControlPartners::dismissThrottleHint();
 }
 
-Scrollbar* InputAxisScrollbar::scrollbar() const { return GetComponent<Scrollbar>(); }
+Scrollbar* InputAxisScrollbar::scrollbar() const {
+    return GetComponent<Scrollbar>();
+}
 
 void InputAxisScrollbar::Describe(TypeInfo<InputAxisScrollbar>& t) {
     t.field("axis", &InputAxisScrollbar::axis)

@@ -12,7 +12,8 @@ namespace {
 const std::vector<std::string> kSourceNames = {"InputManager", "Reflected", "Manual", "Tilt"};
 int phoneMode = -1;
 
-constexpr const char* kNoAxisWarning = "InputController - Trying to get input from InputManager with no axis defined.";
+constexpr const char* kNoAxisWarning =
+    "InputController - Trying to get input from InputManager with no axis defined.";
 constexpr const char* kNoButtonWarning =
     "InputController - Trying to get input from InputManager with no button defined.";
 }  // namespace
@@ -26,7 +27,9 @@ bool InputController::onPhone() {
 #endif
 }
 
-void InputController::forcePhoneForTests(int mode) { phoneMode = mode < 0 ? -1 : (mode > 0 ? 1 : 0); }
+void InputController::forcePhoneForTests(int mode) {
+    phoneMode = mode < 0 ? -1 : (mode > 0 ? 1 : 0);
+}
 
 const char* InputController::sourceName(InputSource s) {
     int i = static_cast<int>(s);
@@ -56,9 +59,13 @@ float InputController::GetAxisInput() {
 
 // The phone is held tipped back a little, so half a g is added to y to
 // centre the pitch read.
-float InputController::GetAxisInput_Y() { return readAxis(onPhone() ? Input::acceleration().y + 0.5f : 0.0f); }
+float InputController::GetAxisInput_Y() {
+    return readAxis(onPhone() ? Input::acceleration().y + 0.5f : 0.0f);
+}
 
-float InputController::GetAxisInput_Z() { return readAxis(onPhone() ? Input::acceleration().z : 0.0f); }
+float InputController::GetAxisInput_Z() {
+    return readAxis(onPhone() ? Input::acceleration().z : 0.0f);
+}
 
 bool InputController::reflectedButton() const {
     if (!ReflectedComponent || ReflectedComponent->isDestroyed() || ReflectedFieldName.empty()) return false;
@@ -72,8 +79,12 @@ bool InputController::reflectedButton() const {
 bool InputController::GetButton() {
     bool value = false;
     switch (Source) {
-        case InputSource::Manual: value = ManualButtonPressed; break;
-        case InputSource::Reflected: value = reflectedButton(); break;
+        case InputSource::Manual:
+            value = ManualButtonPressed;
+            break;
+        case InputSource::Reflected:
+            value = reflectedButton();
+            break;
         case InputSource::InputManager:
             if (ButtonName.empty()) {
                 Log::warning(kNoButtonWarning);
@@ -82,7 +93,9 @@ bool InputController::GetButton() {
                 value = Input::GetButton(ButtonName);
             }
             break;
-        case InputSource::Tilt: value = false; break;
+        case InputSource::Tilt:
+            value = false;
+            break;
     }
     bool pressed = value != Invert;
     ButtonWasPressedThisFrame = pressed && !ButtonPressedLastFrame;
@@ -105,7 +118,8 @@ void InputController::SetManualInputMinusOneToOne(float value) {
 
 namespace {
 
-Component* pickReflected(GameObject* o, const std::string& typeName, const std::string& field, std::string& err) {
+Component* pickReflected(GameObject* o, const std::string& typeName, const std::string& field,
+                         std::string& err) {
     if (!typeName.empty()) {
         Component* c = o->GetComponentByTypeName(typeName);
         if (!c) err = "ReflectedComponent: object '" + o->path() + "' has no " + typeName;
@@ -133,7 +147,8 @@ bool readKey(const Json& j, const char* key, T& out, const RefResolver& r, std::
 
 }  // namespace
 
-bool FieldCodec<InputController>::read(const Json& j, InputController& v, const RefResolver& r, std::string& err) {
+bool FieldCodec<InputController>::read(const Json& j, InputController& v, const RefResolver& r,
+                                       std::string& err) {
     if (!j.is_object()) {
         err = "expected an object of input source settings, got " + jsonTypeName(j);
         return false;
@@ -150,16 +165,23 @@ bool FieldCodec<InputController>::read(const Json& j, InputController& v, const 
             ok = readEnum(val, kSourceNames, s, err);
             if (!ok) err = "Source: " + err;
             out.Source = static_cast<InputController::InputSource>(s);
-        } else if (k == "Invert") ok = readKey(val, "Invert", out.Invert, r, err);
-        else if (k == "AxisName") ok = readKey(val, "AxisName", out.AxisName, r, err);
-        else if (k == "ButtonName") ok = readKey(val, "ButtonName", out.ButtonName, r, err);
-        else if (k == "ReflectedFieldName") ok = readKey(val, "ReflectedFieldName", out.ReflectedFieldName, r, err);
-        else if (k == "ReflectedComponentType") ok = readKey(val, "ReflectedComponentType", refType, r, err);
-        else if (k == "ReflectedComponent") refPath = &val;
+        } else if (k == "Invert")
+            ok = readKey(val, "Invert", out.Invert, r, err);
+        else if (k == "AxisName")
+            ok = readKey(val, "AxisName", out.AxisName, r, err);
+        else if (k == "ButtonName")
+            ok = readKey(val, "ButtonName", out.ButtonName, r, err);
+        else if (k == "ReflectedFieldName")
+            ok = readKey(val, "ReflectedFieldName", out.ReflectedFieldName, r, err);
+        else if (k == "ReflectedComponentType")
+            ok = readKey(val, "ReflectedComponentType", refType, r, err);
+        else if (k == "ReflectedComponent")
+            refPath = &val;
         else if (k == "ManualInput") {
             ok = readKey(val, "ManualInput", out.ManualInput, r, err);
             out.ManualInput = Mathf::Clamp(out.ManualInput, -1.0f, 1.0f);
-        } else if (k == "ManualButtonPressed") ok = readKey(val, "ManualButtonPressed", out.ManualButtonPressed, r, err);
+        } else if (k == "ManualButtonPressed")
+            ok = readKey(val, "ManualButtonPressed", out.ManualButtonPressed, r, err);
         else if (k == "ButtonPressedLastFrame")
             ok = readKey(val, "ButtonPressedLastFrame", out.ButtonPressedLastFrame, r, err);
         else if (k == "ButtonWasPressedThisFrame")
@@ -179,7 +201,8 @@ bool FieldCodec<InputController>::read(const Json& j, InputController& v, const 
             return false;
         }
         out.ReflectedComponent = nullptr;
-        if (o && !(out.ReflectedComponent = pickReflected(o, refType, out.ReflectedFieldName, err))) return false;
+        if (o && !(out.ReflectedComponent = pickReflected(o, refType, out.ReflectedFieldName, err)))
+            return false;
     }
     v = std::move(out);
     return true;
@@ -190,7 +213,8 @@ Json FieldCodec<InputController>::write(const InputController& v) {
               {"Invert", v.Invert},
               {"AxisName", v.AxisName},
               {"ButtonName", v.ButtonName},
-              {"ReflectedComponent", v.ReflectedComponent ? Json(componentObjectPath(v.ReflectedComponent)) : Json()},
+              {"ReflectedComponent",
+               v.ReflectedComponent ? Json(componentObjectPath(v.ReflectedComponent)) : Json()},
               {"ReflectedFieldName", v.ReflectedFieldName},
               {"ManualInput", v.ManualInput},
               {"ManualButtonPressed", v.ManualButtonPressed},

@@ -32,8 +32,8 @@ public:
     bool ButtonPressedLastFrame = false;
     bool ButtonWasPressedThisFrame = false;
 
-    // Each in [-1, 1]. X is logged on every read, as the wing parts' input
-    // tracing has always done.
+    // Each in [-1, 1]. GetAxisInput also writes "Input Here" to the log on
+    // every read, a trace of the wing parts' input polling.
     float GetAxisInput();
     float GetAxisInput_Y();
     float GetAxisInput_Z();

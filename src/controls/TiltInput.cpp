@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "controls/ControlPoint.h"
 #include "controls/ControlPartners.h"
+#include "controls/ControlPoint.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "shared/Mathf.h"
@@ -11,7 +11,8 @@
 namespace sky {
 
 namespace {
-const std::vector<std::string> kMappingNames = {"NamedAxis", "MousePositionX", "MousePositionY", "MousePositionZ"};
+const std::vector<std::string> kMappingNames = {"NamedAxis", "MousePositionX", "MousePositionY",
+                                                "MousePositionZ"};
 const std::vector<std::string> kAxisNames = {"ForwardAxis", "SidewaysAxis"};
 
 bool rollGateOpen() {
@@ -67,9 +68,15 @@ void TiltInput::Update() {
         case AxisMapping::MappingType::NamedAxis:
             if (m_SteerAxis) m_SteerAxis->Update(value);
             break;
-        case AxisMapping::MappingType::MousePositionX: CrossPlatformInputManager::SetVirtualMousePositionX(pixels); break;
-        case AxisMapping::MappingType::MousePositionY: CrossPlatformInputManager::SetVirtualMousePositionY(pixels); break;
-        case AxisMapping::MappingType::MousePositionZ: CrossPlatformInputManager::SetVirtualMousePositionZ(pixels); break;
+        case AxisMapping::MappingType::MousePositionX:
+            CrossPlatformInputManager::SetVirtualMousePositionX(pixels);
+            break;
+        case AxisMapping::MappingType::MousePositionY:
+            CrossPlatformInputManager::SetVirtualMousePositionY(pixels);
+            break;
+        case AxisMapping::MappingType::MousePositionZ:
+            CrossPlatformInputManager::SetVirtualMousePositionZ(pixels);
+            break;
     }
 }
 
@@ -80,7 +87,8 @@ void TiltInput::Describe(TypeInfo<TiltInput>& t) {
         .field("centreAngleOffset", &TiltInput::centreAngleOffset)
         // The registered axis, shown by its value; setting it writes the axis.
         .property<float>(
-            "m_SteerAxis", [](const TiltInput& c) { return c.m_SteerAxis ? c.m_SteerAxis->GetValue() : 0.0f; },
+            "m_SteerAxis",
+            [](const TiltInput& c) { return c.m_SteerAxis ? c.m_SteerAxis->GetValue() : 0.0f; },
             [](TiltInput& c, const float& v) {
                 if (c.m_SteerAxis) c.m_SteerAxis->Update(v);
             })

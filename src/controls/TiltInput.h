@@ -46,8 +46,8 @@ public:
 
     AxisMapping mapping;
     AxisOptions tiltAroundAxis = AxisOptions::ForwardAxis;
-    float fullTiltAngle = 25;      // degrees of tilt for full deflection; must be > 0
-    float centreAngleOffset = 0;   // degrees added to the measured angle
+    float fullTiltAngle = 25;     // degrees of tilt for full deflection; must be > 0
+    float centreAngleOffset = 0;  // degrees added to the measured angle
     std::shared_ptr<CrossPlatformInputManager::VirtualAxis> m_SteerAxis;  // while enabled, NamedAxis only
 
     void OnEnable() override;

@@ -15,7 +15,9 @@ void TiltValues::Update() {
 }
 
 void TiltValues::Describe(TypeInfo<TiltValues>& t) {
-    t.field("Value_X", &TiltValues::Value_X).field("Value_Y", &TiltValues::Value_Y).instance(&TiltValues::myScript);
+    t.field("Value_X", &TiltValues::Value_X)
+        .field("Value_Y", &TiltValues::Value_Y)
+        .instance(&TiltValues::myScript);
 }
 
 SKY_COMPONENT(TiltValues)

@@ -61,7 +61,8 @@ TEST_F(RegistryTest, DuplicateRegistrationIsLoggedAndTheFirstStays) {
     LogCapture log;
     EXPECT_TRUE(Registry::RegisterVirtualAxis(first));
     EXPECT_FALSE(Registry::RegisterVirtualAxis(second));
-    ASSERT_EQ(log.lines, std::vector<std::string>{"There is already a virtual axis named Mouse X registered."});
+    ASSERT_EQ(log.lines,
+              std::vector<std::string>{"There is already a virtual axis named Mouse X registered."});
     EXPECT_EQ(log.levels[0], LogLevel::Error);
 
     first->Update(0.25f);

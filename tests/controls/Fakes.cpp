@@ -21,13 +21,16 @@ void FakeAeroplane::Describe(TypeInfo<FakeAeroplane>& t) {
     t.field("Altitude", &FakeAeroplane::Altitude).field("ForwardSpeed", &FakeAeroplane::ForwardSpeed);
 }
 void FakeWheelBrake::Describe(TypeInfo<FakeWheelBrake>& t) {
-    t.operation("Apply_Break", &FakeWheelBrake::Apply_Break).operation("Remove_Break", &FakeWheelBrake::Remove_Break);
+    t.operation("Apply_Break", &FakeWheelBrake::Apply_Break)
+        .operation("Remove_Break", &FakeWheelBrake::Remove_Break);
 }
 void FakeHelpManager::Describe(TypeInfo<FakeHelpManager>& t) {
     t.operation("Off_HelpThrottle", &FakeHelpManager::Off_HelpThrottle);
 }
 void ReflectProbe::Describe(TypeInfo<ReflectProbe>& t) {
-    t.field("GearDown", &ReflectProbe::GearDown).field("Count", &ReflectProbe::Count).field("input", &ReflectProbe::input);
+    t.field("GearDown", &ReflectProbe::GearDown)
+        .field("Count", &ReflectProbe::Count)
+        .field("input", &ReflectProbe::input);
 }
 
 namespace {

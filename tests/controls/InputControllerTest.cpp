@@ -14,8 +14,10 @@ namespace {
 
 using Source = InputController::InputSource;
 
-constexpr const char* kNoAxis = "InputController - Trying to get input from InputManager with no axis defined.";
-constexpr const char* kNoButton = "InputController - Trying to get input from InputManager with no button defined.";
+constexpr const char* kNoAxis =
+    "InputController - Trying to get input from InputManager with no axis defined.";
+constexpr const char* kNoButton =
+    "InputController - Trying to get input from InputManager with no button defined.";
 
 class InputControllerTest : public ::testing::Test {
 protected:
@@ -151,8 +153,8 @@ TEST_F(InputControllerTest, ManualValueIsClampedAndWarnsOutsideManualMode) {
     InputController in;
     in.SetManualInputMinusOneToOne(4.0f);
     EXPECT_EQ(in.ManualInput, 1.0f);
-    EXPECT_EQ(log.lines,
-              std::vector<std::string>{"InputController - Setting manual input when not in manual input mode."});
+    EXPECT_EQ(log.lines, std::vector<std::string>{
+                             "InputController - Setting manual input when not in manual input mode."});
     log.clear();
     in.SetInputSource(Source::Manual);
     in.SetManualInputMinusOneToOne(-0.25f);
@@ -175,7 +177,9 @@ TEST_F(InputControllerTest, SceneFileWiresAReflectedSource) {
             "Source": "Reflected", "Invert": true,
             "ReflectedComponent": "Panel", "ReflectedFieldName": "GearDown"}}]},
         {"name": "Panel", "components": [{"type": "ReflectProbe", "GearDown": true}]}
-    ]})", scene, error)) << error;
+    ]})",
+                           scene, error))
+        << error;
     auto* wing = scene.findByPath("Wing")->GetComponent<ReflectProbe>();
     auto* panel = scene.findByPath("Panel")->GetComponent<ReflectProbe>();
     EXPECT_EQ(wing->input.Source, Source::Reflected);
@@ -202,8 +206,9 @@ TEST_F(InputControllerTest, SceneFileRefusesBadSettings) {
         Scene s("Bad");
         std::string error;
         std::string text =
-            std::string(R"({"objects": [{"name": "Wing", "components": [{"type": "ReflectProbe", "input": )") + input +
-            "}]}]}";
+            std::string(
+                R"({"objects": [{"name": "Wing", "components": [{"type": "ReflectProbe", "input": )") +
+            input + "}]}]}";
         EXPECT_FALSE(buildScene(text, s, error)) << input;
         EXPECT_NE(error.find(expected), std::string::npos) << input << " -> " << error;
     }

@@ -126,10 +126,14 @@ TEST_F(TiltTest, GatesHoldTheAxesAtExactlyZero) {
         plane->Altitude = c.altitude;
         plane->ForwardSpeed = c.speed;
         feel(g);
-        if (c.rollOpen) EXPECT_GT(rollAxis(), 0.4f) << c.what;
-        else EXPECT_EQ(rollAxis(), 0.0f) << c.what;
-        if (c.pitchOpen) EXPECT_GT(pitchAxis(), 0.4f) << c.what;
-        else EXPECT_EQ(pitchAxis(), 0.0f) << c.what;
+        if (c.rollOpen)
+            EXPECT_GT(rollAxis(), 0.4f) << c.what;
+        else
+            EXPECT_EQ(rollAxis(), 0.0f) << c.what;
+        if (c.pitchOpen)
+            EXPECT_GT(pitchAxis(), 0.4f) << c.what;
+        else
+            EXPECT_EQ(pitchAxis(), 0.0f) << c.what;
     }
     // No aeroplane at all: roll stays closed.
     plane->gameObject()->SetActive(false);  // still found: inactive planes count
