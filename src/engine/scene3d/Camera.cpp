@@ -37,8 +37,12 @@ void Camera::Describe(TypeInfo<Camera>& t) {
         });
 }
 
-Camera::Camera() {
+void Camera::OnEnable() {
+    std::erase(registry(), this);
     registry().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(registry(), this);
 }
 Camera::~Camera() {
     std::erase(registry(), this);

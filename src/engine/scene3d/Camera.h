@@ -26,8 +26,9 @@ public:
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height, metres
 
-    Camera();
     ~Camera() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // How far objects of `layer` are drawn: its cull distance, or the far plane.
     float cullDistanceFor(int layer) const;
@@ -37,10 +38,11 @@ public:
     // front of the camera (negative behind it).
     Vector3 WorldToViewportPoint(Vector3 world, float aspect) const;
 
-    // The enabled, active camera tagged "MainCamera"; else the first enabled,
-    // active camera; else null.
+    // The enabled, active camera tagged "MainCamera"; else the one enabled
+    // first; else null. Cameras of a scene still loading in the background
+    // do not count.
     static Camera* main();
-    // Every camera that exists, in creation order.
+    // Every enabled camera on an active object, in the order they were enabled.
     static const std::vector<Camera*>& allCameras();
 
     static void Describe(TypeInfo<Camera>& t);

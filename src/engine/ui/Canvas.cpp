@@ -32,8 +32,12 @@ void Canvas::Describe(TypeInfo<Canvas>& t) {
         });
 }
 
-Canvas::Canvas() {
+void Canvas::OnEnable() {
+    std::erase(registry(), this);
     registry().push_back(this);
+}
+void Canvas::OnDisable() {
+    std::erase(registry(), this);
 }
 Canvas::~Canvas() {
     std::erase(registry(), this);

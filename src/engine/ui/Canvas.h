@@ -25,8 +25,9 @@ public:
     float scaleFactor = 1;         // pixels per unit with ConstantPixelSize
     int sortingOrder = 0;
 
-    Canvas();
     ~Canvas() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Screen pixels per canvas unit, for the current screen size.
     float currentScaleFactor() const;
@@ -35,7 +36,8 @@ public:
     // No canvas above it.
     bool isRootCanvas() const;
 
-    // Every canvas that exists, in creation order.
+    // Every enabled canvas of a loaded scene, in the order they were enabled
+    // (a scene still loading in the background has none here).
     static const std::vector<Canvas*>& all();
 
     static void Describe(TypeInfo<Canvas>& t);

@@ -1,7 +1,7 @@
 #pragma once
 // The screen's event system and layout walk.
 //
-// Draw order: canvases by sortingOrder (equal orders in creation order),
+// Draw order: canvases by sortingOrder (equal orders as they were enabled),
 // then within a canvas parents before children and earlier siblings before
 // later ones. The element drawn last at a point is the one on top.
 //
@@ -9,12 +9,12 @@
 // mouse's left button) is dispatched:
 //   Began     the topmost element under it that takes touches: an active
 //             element with an enabled graphic whose raycastTarget is on (a
-//             button without a graphic is reached only through a child's
-//             graphic). The event goes to
-//             the nearest enabled selectable on it or above it; when that one
-//             is not interactable the touch passes through to what lies
-//             below. An element that takes touches with no selectable above
-//             it (a panel's background) stops the touch there.
+//             button without a graphic of its own is reached only through a
+//             child's). The event goes to the nearest enabled selectable on
+//             it or above it; when that one is not interactable the touch
+//             passes through to what lies below. An element that takes
+//             touches with no selectable above it (a panel's background)
+//             stops the touch there.
 //   Moved     the held selectable drags (sliders, scroll bars follow)
 //   Ended     the held selectable is let go (onUp); if the finger lifts over
 //             the same selectable, that is a click
@@ -26,7 +26,7 @@
 //   {"do": "release", "target": "Canvas/Btn_Left"}        onUp (and onClick for a button)
 //   {"do": "drag", "target": "Canvas/Throttle", "value": 0.5}   a Slider or Scrollbar
 //   {"do": "tap", "x": 640, "y": 360}                     a real touch through hit testing:
-//                                                         down next frame, up the frame after
+//                                                         down this frame, up the next
 // An action on an element a player could not touch now (inactive, switched
 // off, not interactable) fails the run with a message.
 #include <vector>

@@ -86,6 +86,24 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "C"}));
 
+TEST_F(Scene3dTest, CamerasOfASceneLoadingBehindDoNotCount) {
+    ASSERT_TRUE(load(R"([{"name": "Old", "components": [{"type": "Camera"}]}])")) << error;
+    SceneManager::get().registerBuilder("Next", [](Scene& s, std::string&) {
+        GameObject* cam = s.createObject("New");
+        cam->setTag("MainCamera");
+        cam->AddComponent<Camera>();
+        return true;
+    });
+    auto async = SceneManager::get().LoadSceneAsync("Next");
+    async->allowSceneActivation = false;
+    for (int i = 0; i < 4; ++i) engine.runFrame(0.1f);
+    ASSERT_FLOAT_EQ(async->progress, 0.9f);
+    EXPECT_EQ(Camera::main()->gameObject()->name(), "Old");
+    async->allowSceneActivation = true;
+    engine.runFrame(0.1f);
+    EXPECT_EQ(Camera::main()->gameObject()->name(), "New");
+}
+
 TEST_F(Scene3dTest, CullDistancesFallBackToTheFarPlane) {
     ASSERT_TRUE(load(R"([{"name": "Cam", "components": [{"type": "Camera", "farClipPlane": 10000,
         "layerCullDistances": [0, 0, 0, 0, 0, 0, 0, 0, 800, 20000]}]}])"))

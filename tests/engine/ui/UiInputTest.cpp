@@ -169,6 +169,24 @@ TEST_F(UiFixture, ButtonSwitchedOffWhileHeldIsLetGoWithoutEvents) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"Ping"}));
 }
 
+TEST_F(UiFixture, ScreensOfASceneLoadingBehindTakeNoTouches) {
+    ASSERT_TRUE(load(kButton)) << error;
+    SceneManager::get().registerBuilder("Next", [](Scene& s, std::string& e) {
+        Json doc;
+        const char* text =
+            R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 5}],
+            "children": [{"name": "Cover", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                          "size": [0, 0]}, {"type": "Image"}]}]}]})";
+        return SceneLoader::parse(text, "next.json", doc, e) && SceneLoader::build(doc, "next.json", s, e);
+    });
+    auto async = SceneManager::get().LoadSceneAsync("Next");
+    async->allowSceneActivation = false;
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_FLOAT_EQ(async->progress, 0.9f);
+    tap(kCentre);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"Ping", "up", "Add 5"}));
+}
+
 TEST_F(UiFixture, ScriptedClickPressAndTap) {
     ASSERT_TRUE(load(kButton)) << error;
     auto runner = std::make_unique<ScriptRunner>();
