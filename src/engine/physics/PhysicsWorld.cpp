@@ -1,0 +1,675 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/Log.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/scene/Scene.h"
+
+namespace sky {
+
+SKY_ENGINE_SYSTEM(PhysicsWorld)
+
+namespace {
+
+PhysicsWorld* g_current = nullptr;
+
+// Bullet multiplies the two frictions of a pair; this gives the usual 0.6 for two default surfaces.
+constexpr float kFriction = 0.7746f;
+
+btTransform poseOf(Vector3 p, Quaternion q) { return btTransform(toBt(q), toBt(p)); }
+
+btTransform worldPoseOf(const Transform* t) { return poseOf(t->position(), t->rotation()); }
+
+btTransform offsetBy(const btVector3& offset) {
+    btTransform o = btTransform::getIdentity();
+    o.setOrigin(offset);
+    return o;
+}
+
+bool sameScale(Vector3 a, Vector3 b) {
+    return std::fabs(a.x - b.x) < 1e-6f && std::fabs(a.y - b.y) < 1e-6f && std::fabs(a.z - b.z) < 1e-6f;
+}
+
+btVector3 factors(bool x, bool y, bool z) { return btVector3(x ? 0.0f : 1.0f, y ? 0.0f : 1.0f, z ? 0.0f : 1.0f); }
+
+}  // namespace
+
+std::uint64_t placementHash(const Transform* t, const Transform* stop) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (; t && t != stop; t = t->parent()) {
+        h = (h ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t))) * 1099511628211ull;
+        h = (h ^ t->version()) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool PairFilter::pairs(const ObjRef& a, const ObjRef& b) {
+    if (!a.collides || !b.collides) return false;
+    if (!a.body && !b.body) return false;
+    if (a.body == b.body) return false;
+    if (a.trigger || b.trigger) return true;
+    auto dynamic = [](const ObjRef& r) { return r.body && !r.body->kinematicInWorld; };
+    return dynamic(a) || dynamic(b);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    const auto* ra = static_cast<const ObjRef*>(oa->getUserPointer());
+    const auto* rb = static_cast<const ObjRef*>(ob->getUserPointer());
+    return ra && rb && pairs(*ra, *rb);
+}
+
+bool PairDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    return a->checkCollideWith(b) && b->checkCollideWith(a);
+}
+
+// ---------------------------------------------------------------------------
+// The world and its members
+
+PhysicsWorld::Impl::Impl() {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<PairDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->setGravity(toBt(gravity));
+    world->getPairCache()->setOverlapFilterCallback(&filter);
+    bodies.reserve(16);
+    colliders.reserve(256);
+    wheels.reserve(16);
+    wheelHits.reserve(16);
+    allHits.reserve(64);
+    candidates.reserve(256);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Out of the world first: Bullet's destructor still walks what it holds.
+    for (auto& cp : colliders) removeObject(*cp);
+    for (auto& bp : bodies) takeOut(*bp);
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { g_current = this; }
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& bp : impl_->bodies) {
+        bp->rb->world_ = nullptr;
+        bp->rb->proxy_ = nullptr;
+    }
+    for (auto& cp : impl_->colliders) {
+        cp->collider->world_ = nullptr;
+        cp->collider->proxy_ = nullptr;
+    }
+    for (WheelCollider* w : impl_->wheels) {
+        w->world_ = nullptr;
+        w->setBody(nullptr);
+    }
+    impl_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::current() { return g_current; }
+
+Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+void PhysicsWorld::setGravity(Vector3 g) {
+    impl_->gravity = g;
+    impl_->world->setGravity(toBt(g));
+}
+std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+
+void PhysicsWorld::syncForQuery() { impl_->sync(); }
+void PhysicsWorld::syncStructure() { impl_->syncStructure(); }
+
+void PhysicsWorld::sceneLoaded(Scene&) {
+    // Everything of the old scene left through OnDisable; drop whatever a
+    // destroyed component could not take with it.
+    impl_->syncStructure();
+}
+
+// The step order is written down in PhysicsWorld.h.
+void PhysicsWorld::fixedStep(float dt) {
+    Impl& w = *impl_;
+    w.sync();                                // 1, 2
+    w.stepWheels(dt);                        // 3
+    w.integrate(dt);                         // 4
+    w.world->stepSimulation(dt, 0, dt);      // 5: one step of dt, no substeps
+    w.readBack();                            // 6
+    ++w.steps;
+    w.contacts.collect(*w.dispatcher);       // 7
+    w.contacts.deliver();
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+
+BodyProxy* PhysicsWorld::Impl::findBody(const Rigidbody* rb) const {
+    for (const auto& bp : bodies)
+        if (bp->rb == rb) return bp.get();
+    return nullptr;
+}
+
+ColliderProxy* PhysicsWorld::Impl::findCollider(const Collider* c) const {
+    for (const auto& cp : colliders)
+        if (cp->collider == c) return cp.get();
+    return nullptr;
+}
+
+void PhysicsWorld::addBody(Rigidbody* rb) {
+    if (rb->proxy_) return;
+    Impl& w = *impl_;
+    auto bp = std::make_unique<BodyProxy>();
+    bp->rb = rb;
+    bp->id = w.nextId++;
+    bp->ref.body = bp.get();
+    Transform* t = rb->transform();
+    rb->world_ = this;
+    rb->proxy_ = bp.get();
+    rb->position_ = rb->prevPosition_ = t->position();
+    rb->rotation_ = rb->prevRotation_ = t->rotation();
+    bp->placement = placementHash(t, nullptr);
+    w.bodies.push_back(std::move(bp));
+    for (auto& cp : w.colliders)
+        if (cp->collider->transform()->IsChildOf(*t)) cp->ownerDirty = true;
+    w.structureDirty = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody* rb) {
+    Impl& w = *impl_;
+    BodyProxy* bp = rb->proxy_;
+    rb->proxy_ = nullptr;
+    rb->world_ = nullptr;
+    if (!bp) return;
+    w.takeOut(*bp);
+    for (auto& cp : w.colliders) {
+        if (cp->body != bp) continue;
+        w.removeObject(*cp);
+        cp->body = nullptr;
+        cp->ownerDirty = true;
+        cp->shapeDirty = true;
+    }
+    for (WheelCollider* wheel : w.wheels)
+        if (wheel->attachedRigidbody() == rb) wheel->setBody(nullptr);
+    std::erase_if(w.bodies, [bp](const std::unique_ptr<BodyProxy>& p) { return p.get() == bp; });
+    w.structureDirty = true;
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody* rb, bool rebuild) {
+    BodyProxy* bp = rb->proxy_;
+    if (!bp) return;
+    if (rebuild) bp->rebuild = true;
+    bp->massDirty = true;
+    impl_->structureDirty = true;
+}
+
+void PhysicsWorld::addCollider(Collider* c) {
+    if (c->proxy_) return;
+    Impl& w = *impl_;
+    auto cp = std::make_unique<ColliderProxy>();
+    cp->collider = c;
+    cp->id = w.nextId++;
+    cp->ref.collider = cp.get();
+    c->world_ = this;
+    c->proxy_ = cp.get();
+    w.colliders.push_back(std::move(cp));
+    w.structureDirty = true;
+}
+
+void PhysicsWorld::removeCollider(Collider* c) {
+    Impl& w = *impl_;
+    ColliderProxy* cp = c->proxy_;
+    c->proxy_ = nullptr;
+    c->world_ = nullptr;
+    if (!cp) return;
+    if (BodyProxy* bp = cp->body) {
+        // Its shape is part of the body's compound: the body leaves Bullet
+        // before the shape goes, and comes back rebuilt.
+        if (cp->childIndex >= 0) w.takeOut(*bp);
+        bp->rebuild = true;
+        std::erase(bp->solids, cp);
+        std::erase(bp->triggers, cp);
+    }
+    w.removeObject(*cp);
+    w.contacts.forget(cp->id);
+    std::erase_if(w.colliders, [cp](const std::unique_ptr<ColliderProxy>& p) { return p.get() == cp; });
+    w.structureDirty = true;
+}
+
+void PhysicsWorld::colliderChanged(Collider* c) {
+    if (ColliderProxy* cp = c->proxy_) {
+        cp->shapeDirty = true;
+        impl_->structureDirty = true;
+    }
+}
+
+void PhysicsWorld::addWheel(WheelCollider* wheel) {
+    if (wheel->world_) return;
+    wheel->world_ = this;
+    impl_->wheels.push_back(wheel);
+    impl_->structureDirty = true;
+}
+
+void PhysicsWorld::removeWheel(WheelCollider* wheel) {
+    if (wheel->world_ != this) return;
+    wheel->world_ = nullptr;
+    wheel->setBody(nullptr);
+    std::erase(impl_->wheels, wheel);
+    impl_->structureDirty = true;
+}
+
+// ---------------------------------------------------------------------------
+// Step 1: structure
+
+BodyProxy* PhysicsWorld::Impl::ownerOf(const Collider& c) const {
+    for (const Transform* t = c.transform(); t; t = t->parent()) {
+        for (const auto& comp : t->gameObject()->components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            if (rb && rb->proxy_) return rb->proxy_;
+        }
+    }
+    return nullptr;
+}
+
+Rigidbody* PhysicsWorld::Impl::ownerOf(const WheelCollider& wheel) const {
+    for (const Transform* t = wheel.transform(); t; t = t->parent()) {
+        for (const auto& comp : t->gameObject()->components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            if (rb && rb->proxy_) return rb;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::syncStructure() {
+    // Components destroyed this frame leave now, even before their OnDisable.
+    for (std::size_t i = bodies.size(); i-- > 0;)
+        if (bodies[i]->rb->isDestroyed()) bodies[i]->rb->world_->removeBody(bodies[i]->rb);
+    for (std::size_t i = colliders.size(); i-- > 0;)
+        if (colliders[i]->collider->isDestroyed()) colliders[i]->collider->world_->removeCollider(colliders[i]->collider);
+    for (std::size_t i = wheels.size(); i-- > 0;)
+        if (wheels[i]->isDestroyed()) wheels[i]->world_->removeWheel(wheels[i]);
+    if (!structureDirty) return;
+    structureDirty = false;
+
+    for (auto& cp : colliders) {
+        if (cp->ownerDirty) {
+            BodyProxy* owner = ownerOf(*cp->collider);
+            if (owner != cp->body) {
+                if (cp->body) cp->body->rebuild = true;
+                removeObject(*cp);
+                cp->body = owner;
+                cp->shapeDirty = true;
+            }
+            cp->ownerDirty = false;
+        }
+        if (cp->shapeDirty && cp->body) cp->body->rebuild = true;
+    }
+    // Bodies leave Bullet before any shape of theirs is replaced.
+    for (auto& bp : bodies)
+        if (bp->rebuild) takeOut(*bp);
+    for (auto& cp : colliders) {
+        if (!cp->shapeDirty) continue;
+        removeObject(*cp);
+        buildShape(*cp);
+        cp->shapeDirty = false;
+        placeCollider(*cp);
+    }
+    for (auto& bp : bodies) {
+        if (bp->rebuild) rebuildBody(*bp);
+        else if (bp->massDirty) updateMass(*bp);
+    }
+    for (auto& bp : bodies) bp->wheelCount = 0;
+    for (WheelCollider* wheel : wheels) {
+        Rigidbody* rb = ownerOf(*wheel);
+        wheel->setBody(rb);
+        if (rb) ++rb->proxy_->wheelCount;
+    }
+}
+
+void PhysicsWorld::Impl::removeObject(ColliderProxy& cp) {
+    if (cp.object && cp.objectInWorld) world->removeCollisionObject(cp.object.get());
+    cp.objectInWorld = false;
+    cp.object.reset();
+}
+
+void PhysicsWorld::Impl::placeCollider(ColliderProxy& cp) {
+    cp.childIndex = -1;
+    if (!cp.usable) return;
+    Collider& c = *cp.collider;
+    const Transform* t = c.transform();
+    const bool trigger = c.isTrigger();
+    cp.ref = ObjRef{cp.body, &cp, trigger, true};
+    if (cp.body) {
+        const Transform* bt = cp.body->rb->transform();
+        cp.local = worldPoseOf(bt).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
+        cp.placement = placementHash(t, bt);
+        if (!trigger) return;  // a child of the body's compound, added by rebuildBody
+    } else {
+        cp.placement = placementHash(t, nullptr);
+    }
+    cp.object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = cp.object.get();
+    o->setCollisionShape(cp.shape.get());
+    o->setUserPointer(&cp.ref);
+    o->setFriction(kFriction);
+    int flags = cp.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    if (cp.body) {
+        o->setActivationState(DISABLE_DEACTIVATION);
+        const Rigidbody& r = *cp.body->rb;
+        o->setWorldTransform(poseOf(r.position_, r.rotation_) * cp.local);
+    } else {
+        o->setWorldTransform(worldPoseOf(t) * offsetBy(cp.offset));
+    }
+    world->addCollisionObject(o, cp.body ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter,
+                              btBroadphaseProxy::AllFilter);
+    cp.objectInWorld = true;
+}
+
+void PhysicsWorld::Impl::placeTriggers(BodyProxy& bp) {
+    if (bp.triggers.empty()) return;
+    const btTransform origin = poseOf(bp.rb->position_, bp.rb->rotation_);
+    for (ColliderProxy* cp : bp.triggers) {
+        if (!cp->object) continue;
+        cp->object->setWorldTransform(origin * cp->local);
+        if (cp->objectInWorld) world->updateSingleAabb(cp->object.get());
+    }
+}
+
+void PhysicsWorld::Impl::takeOut(BodyProxy& bp) {
+    if (bp.inWorld) world->removeRigidBody(bp.body.get());
+    bp.inWorld = false;
+}
+
+btTransform PhysicsWorld::Impl::comTransform(const BodyProxy& bp) const {
+    const Rigidbody& r = *bp.rb;
+    return poseOf(r.position_ + r.rotation_ * r.centerOfMass_, r.rotation_);
+}
+
+void PhysicsWorld::Impl::computeMass(BodyProxy& bp, Vector3& com, Vector3& inertia) const {
+    const Rigidbody& r = *bp.rb;
+    const float m = std::max(r.mass_, 1e-4f);
+    float volume = 0;
+    Vector3 weighted;
+    for (const ColliderProxy* cp : bp.solids) {
+        volume += cp->volume;
+        weighted += fromBt(cp->local.getOrigin()) * cp->volume;
+    }
+    com = r.autoCenterOfMass_ ? (volume > 0 ? weighted / volume : Vector3()) : r.centerOfMass_;
+    if (!r.autoInertia_) {
+        inertia = Vector3(std::max(r.inertia_.x, 1e-6f), std::max(r.inertia_.y, 1e-6f), std::max(r.inertia_.z, 1e-6f));
+        return;
+    }
+    if (volume <= 0) {
+        inertia = Vector3(1, 1, 1) * (m / 6.0f);  // a 1 m cube
+        return;
+    }
+    inertia = Vector3();
+    for (const ColliderProxy* cp : bp.solids) {
+        const float mi = m * cp->volume / volume;
+        btVector3 li(0, 0, 0);
+        cp->shape->calculateLocalInertia(mi, li);
+        const btMatrix3x3& basis = cp->local.getBasis();
+        const Vector3 d = fromBt(cp->local.getOrigin()) - com;
+        for (int a = 0; a < 3; ++a) {
+            float sum = 0;
+            for (int k = 0; k < 3; ++k) sum += basis[a][k] * basis[a][k] * li[k];
+            inertia[a] += sum + mi * (d.sqrMagnitude() - d[a] * d[a]);
+        }
+    }
+    inertia = Vector3(std::max(inertia.x, 1e-6f), std::max(inertia.y, 1e-6f), std::max(inertia.z, 1e-6f));
+}
+
+void PhysicsWorld::Impl::rebuildBody(BodyProxy& bp) {
+    takeOut(bp);
+    Rigidbody& r = *bp.rb;
+    bp.solids.clear();
+    bp.triggers.clear();
+    for (auto& cp : colliders) {
+        if (cp->body != &bp || !cp->usable) continue;
+        (cp->collider->isTrigger() ? bp.triggers : bp.solids).push_back(cp.get());
+    }
+    if (!bp.placeholder) bp.placeholder = std::make_unique<btSphereShape>(0.05f);
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bp.solids.size()));
+    btCollisionShape* shape = bp.placeholder.get();
+    if (!bp.solids.empty()) shape = compound.get();
+    if (!bp.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
+        bp.body = std::make_unique<btRigidBody>(info);
+        bp.body->setUserPointer(&bp.ref);
+    } else {
+        bp.body->setCollisionShape(shape);
+    }
+    bp.compound = std::move(compound);
+    bp.ref = ObjRef{&bp, nullptr, false, !bp.solids.empty()};
+    for (std::size_t i = 0; i < bp.solids.size(); ++i) {
+        bp.solids[i]->childIndex = static_cast<int>(i);
+        bp.compound->addChildShape(bp.solids[i]->local, bp.solids[i]->shape.get());
+    }
+    updateMass(bp);  // child placement about the centre of mass, flags, mass
+    bp.body->setLinearVelocity(toBt(r.velocity()));
+    bp.body->setAngularVelocity(toBt(r.angularVelocity()));
+    bp.kinematicInWorld = r.isKinematic_;  // the pair filter reads it while the body is added
+    world->addRigidBody(bp.body.get(), r.isKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
+                        btBroadphaseProxy::AllFilter);
+    bp.body->setGravity(btVector3(0, 0, 0));  // gravity is added with the other forces (step 4)
+    bp.inWorld = true;
+    bp.rebuild = false;
+    placeTriggers(bp);
+}
+
+void PhysicsWorld::Impl::updateMass(BodyProxy& bp) {
+    Rigidbody& r = *bp.rb;
+    Vector3 com, inertia;
+    computeMass(bp, com, inertia);
+    r.centerOfMass_ = com;
+    r.inertia_ = inertia;
+    const btTransform toCom = offsetBy(toBt(com)).inverse();
+    for (std::size_t i = 0; i < bp.solids.size(); ++i)
+        bp.compound->updateChildTransform(static_cast<int>(i), toCom * bp.solids[i]->local, false);
+    if (!bp.solids.empty()) bp.compound->recalculateLocalAabb();
+
+    btRigidBody& b = *bp.body;
+    if (r.isKinematic_) {
+        b.setMassProps(0, btVector3(0, 0, 0));
+        b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.setMassProps(std::max(r.mass_, 1e-4f), toBt(inertia));
+    }
+    b.setFlags(BT_DISABLE_WORLD_GRAVITY);  // and no gyroscopic term: torque-free spins keep their axis
+    b.setDamping(0, 0);                    // drag is applied in step 4, with the usual law
+    b.setFriction(kFriction);
+    b.setRestitution(0);
+    const int c = r.constraints_;
+    b.setLinearFactor(factors(c & RigidbodyConstraints::FreezePositionX, c & RigidbodyConstraints::FreezePositionY,
+                              c & RigidbodyConstraints::FreezePositionZ));
+    b.setAngularFactor(factors(c & RigidbodyConstraints::FreezeRotationX, c & RigidbodyConstraints::FreezeRotationY,
+                               c & RigidbodyConstraints::FreezeRotationZ));
+    b.forceActivationState(r.sleeping_ && !r.isKinematic_ ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    b.setCenterOfMassTransform(comTransform(bp));
+    b.updateInertiaTensor();
+    if (bp.inWorld) world->updateSingleAabb(&b);
+    bp.massDirty = false;
+}
+
+// ---------------------------------------------------------------------------
+// Step 2: placement
+
+void PhysicsWorld::Impl::syncPlacements() {
+    for (auto& bpPtr : bodies) {
+        BodyProxy& bp = *bpPtr;
+        Rigidbody& r = *bp.rb;
+        const Transform* t = r.transform();
+        const std::uint64_t h = placementHash(t, nullptr);
+        bp.moved = h != bp.placement;
+        if (!bp.moved) continue;
+        bp.placement = h;
+        r.position_ = r.prevPosition_ = t->position();
+        r.rotation_ = r.prevRotation_ = t->rotation();
+        r.moveTarget_ = false;
+        if (bp.body && bp.inWorld) {
+            const btTransform T = comTransform(bp);
+            if (r.isKinematic_) {
+                // Set by hand: a jump, with no velocity to push others with.
+                bp.body->setWorldTransform(T);
+                bp.body->setInterpolationWorldTransform(T);
+            } else {
+                bp.body->setCenterOfMassTransform(T);
+            }
+            world->updateSingleAabb(bp.body.get());
+        }
+        placeTriggers(bp);
+    }
+    for (auto& cpPtr : colliders) {
+        ColliderProxy& cp = *cpPtr;
+        if (!cp.usable || cp.shapeDirty) continue;
+        const Transform* t = cp.collider->transform();
+        const Transform* stop = cp.body ? cp.body->rb->transform() : nullptr;
+        const std::uint64_t h = placementHash(t, stop);
+        const bool bodyMoved = cp.body && cp.body->moved;
+        if (h == cp.placement && !bodyMoved) continue;
+        if (h != cp.placement && ownerOf(*cp.collider) != cp.body) {
+            cp.ownerDirty = true;  // moved under another body, or out from under one
+            structureDirty = true;
+            continue;
+        }
+        if (!sameScale(t->lossyScale(), cp.bakedScale)) {
+            cp.shapeDirty = true;
+            structureDirty = true;
+            continue;
+        }
+        if (h == cp.placement) continue;
+        cp.placement = h;
+        if (cp.body) {
+            cp.local = worldPoseOf(stop).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
+            if (cp.collider->isTrigger()) {
+                placeTriggers(*cp.body);
+            } else {
+                cp.body->massDirty = true;  // the compound child moves (and maybe the centre of mass)
+                structureDirty = true;
+            }
+        } else if (cp.object) {
+            cp.object->setWorldTransform(worldPoseOf(t) * offsetBy(cp.offset));
+            if (cp.objectInWorld) world->updateSingleAabb(cp.object.get());
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Steps 3, 4 and 6
+
+void PhysicsWorld::Impl::stepWheels(float dt) {
+    if (wheels.empty()) return;
+    if (wheelHits.size() < wheels.size()) wheelHits.resize(wheels.size());
+    for (auto& bp : bodies) {
+        bp->groundedWheels = 0;
+        bp->pendingDv = bp->rb->pendingVelocityChange(gravity, dt);
+    }
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        WheelCollider& wheel = *wheels[i];
+        RayResult& hit = wheelHits[i];
+        hit.collider = nullptr;
+        Rigidbody* rb = wheel.attachedRigidbody();
+        if (!rb || !rb->proxy_) continue;
+        const WheelCollider::Ray ray = wheel.suspensionRay();
+        RayFilter f;
+        f.layerMask = Physics::AllLayers;
+        f.ignoreBody = rb->proxy_;
+        f.origin = ray.origin;
+        if (rayCast(ray.origin, ray.direction, ray.length, f, hit)) ++rb->proxy_->groundedWheels;
+    }
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        WheelCollider& wheel = *wheels[i];
+        Rigidbody* rb = wheel.attachedRigidbody();
+        BodyProxy* bp = rb ? rb->proxy_ : nullptr;
+        if (!bp) {
+            wheel.applyContact(nullptr, Vector3(), Vector3(), 0, 0, gravity, dt);
+            continue;
+        }
+        const RayResult& hit = wheelHits[i];
+        if (!hit.collider) {
+            wheel.applyContact(nullptr, Vector3(), bp->pendingDv, bp->wheelCount, bp->groundedWheels, gravity, dt);
+            continue;
+        }
+        WheelHit wh;
+        wh.point = hit.point;
+        wh.normal = hit.normal;
+        wh.collider = hit.collider->collider;
+        Vector3 groundVelocity;
+        if (hit.collider->body) groundVelocity = hit.collider->body->rb->GetPointVelocity(hit.point);
+        wheel.applyContact(&wh, groundVelocity, bp->pendingDv, bp->wheelCount, bp->groundedWheels, gravity, dt);
+    }
+}
+
+void PhysicsWorld::Impl::integrate(float dt) {
+    for (auto& bpPtr : bodies) {
+        BodyProxy& bp = *bpPtr;
+        Rigidbody& r = *bp.rb;
+        const Vector3 forces[4] = {r.force_[0], r.force_[1], r.force_[2], r.force_[3]};
+        const Vector3 torques[4] = {r.torque_[0], r.torque_[1], r.torque_[2], r.torque_[3]};
+        for (int i = 0; i < 4; ++i) r.force_[i] = r.torque_[i] = Vector3();
+        bp.preCenter = r.position_ + r.rotation_ * r.centerOfMass_;
+        bp.preVelocity = bp.preAngular = Vector3();
+        if (!bp.body || !bp.inWorld) continue;
+        if (r.isKinematic_) {
+            if (r.moveTarget_) bp.body->setWorldTransform(poseOf(r.movePosition_ + r.moveRotation_ * r.centerOfMass_,
+                                                                 r.moveRotation_));
+            continue;
+        }
+        if (r.sleeping_) continue;
+        const float m = std::max(r.mass_, 1e-4f);
+        Vector3 dv = (forces[0] / m + forces[1]) * dt + forces[2] / m + forces[3];
+        if (r.useGravity_) dv += gravity * dt;
+        Vector3 dw = r.applyInverseInertia(torques[0] * dt + torques[2]) + r.freezeAngular(torques[1] * dt + torques[3]);
+        Vector3 v = (r.velocity_ + dv) * (1.0f / (1.0f + std::max(r.drag_, 0.0f) * dt));
+        Vector3 w = (r.angularVelocity_ + dw) * (1.0f / (1.0f + std::max(r.angularDrag_, 0.0f) * dt));
+        const float maxW = std::max(r.maxAngularVelocity_, 0.0f);
+        if (w.sqrMagnitude() > maxW * maxW) w = w.normalized() * maxW;
+        v = r.freezeLinear(v);
+        w = r.freezeAngular(w);
+        r.velocity_ = v;
+        r.angularVelocity_ = w;
+        bp.preVelocity = v;
+        bp.preAngular = w;
+        bp.body->setLinearVelocity(toBt(v));
+        bp.body->setAngularVelocity(toBt(w));
+    }
+}
+
+void PhysicsWorld::Impl::readBack() {
+    for (auto& bpPtr : bodies) {
+        BodyProxy& bp = *bpPtr;
+        Rigidbody& r = *bp.rb;
+        if (!bp.body || !bp.inWorld) continue;
+        Transform* t = r.transform();
+        r.prevPosition_ = r.position_;
+        r.prevRotation_ = r.rotation_;
+        if (r.isKinematic_) {
+            if (!r.moveTarget_) continue;
+            r.moveTarget_ = false;
+            r.position_ = r.movePosition_;
+            r.rotation_ = r.moveRotation_;
+        } else {
+            if (r.sleeping_) {
+                if (!bp.body->isActive()) continue;
+                r.sleeping_ = false;  // something touched it
+                bp.body->forceActivationState(DISABLE_DEACTIVATION);
+            }
+            const btTransform& T = bp.body->getCenterOfMassTransform();
+            r.rotation_ = fromBt(T.getRotation()).normalized();
+            r.position_ = fromBt(T.getOrigin()) - r.rotation_ * r.centerOfMass_;
+            r.velocity_ = fromBt(bp.body->getLinearVelocity());
+            r.angularVelocity_ = fromBt(bp.body->getAngularVelocity());
+        }
+        t->setPositionAndRotation(r.position_, r.rotation_);
+        bp.placement = placementHash(t, nullptr);
+        placeTriggers(bp);
+    }
+}
+
+}  // namespace sky

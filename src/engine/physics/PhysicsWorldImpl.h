@@ -1,0 +1,177 @@
+#pragma once
+// The Bullet side of the physics world. Private to engine/physics: nothing
+// outside this folder includes it (or Bullet).
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace sky {
+
+inline btVector3 toBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 fromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion toBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion fromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+
+struct BodyProxy;
+struct ColliderProxy;
+
+// What a Bullet collision object stands for (its user pointer).
+struct ObjRef {
+    BodyProxy* body = nullptr;          // the body it moves with, if any
+    ColliderProxy* collider = nullptr;  // the collider; null for a body's compound
+    bool trigger = false;
+    bool collides = true;  // false for a body without solid colliders
+};
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    std::uint32_t id = 0;
+    BodyProxy* body = nullptr;  // owner as of the last structure pass
+    bool ownerDirty = true;
+    bool shapeDirty = true;
+    bool usable = false;  // a shape was built
+
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::vector<btScalar> vertexData;
+    std::vector<int> indexData;
+    std::vector<float> heightData;
+    btVector3 offset{0, 0, 0};  // shape centre in the object's frame (scaled)
+    Vector3 bakedScale{1, 1, 1};
+    float volume = 0;
+    bool convex = true;
+
+    // Own collision object: static colliders and every trigger have one.
+    std::unique_ptr<btCollisionObject> object;
+    bool objectInWorld = false;
+    ObjRef ref;
+    btTransform local = btTransform::getIdentity();  // shape pose in the body's frame (origin, not CoM)
+    std::uint64_t placement = 0;  // hash of the transform chain at the last sync
+    int childIndex = -1;
+};
+
+struct BodyProxy {
+    Rigidbody* rb = nullptr;
+    std::uint32_t id = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;
+    std::unique_ptr<btRigidBody> body;
+    bool inWorld = false;
+    bool rebuild = true;
+    bool massDirty = true;
+    bool kinematicInWorld = false;
+    ObjRef ref;
+    std::vector<ColliderProxy*> solids;
+    std::vector<ColliderProxy*> triggers;
+    int wheelCount = 0;
+    int groundedWheels = 0;
+    std::uint64_t placement = 0;
+    bool moved = false;  // teleported in this sync: children check their scale
+    // Going into the last step, for collision reports.
+    Vector3 preVelocity, preAngular, preCenter;
+    Vector3 pendingDv;  // queued velocity change before the wheels add theirs
+};
+
+// Which pairs of objects Bullet looks at: never two parts of one body, never
+// two static objects, a trigger only with something on a body, and two solid
+// objects only when one of them is dynamic.
+struct PairFilter : public btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    static bool pairs(const ObjRef& a, const ObjRef& b);
+};
+
+// The pair filter has decided already; Bullet's own test would drop pairs
+// of a sleeping body and a static trigger.
+class PairDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+};
+
+struct RayFilter {
+    int layerMask = Physics::DefaultRaycastLayers;
+    bool hitTriggers = false;
+    const BodyProxy* ignoreBody = nullptr;
+    Vector3 origin;
+};
+
+struct RayResult {
+    ColliderProxy* collider = nullptr;
+    float distance = 0;
+    Vector3 point, normal;
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<PairDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    PairFilter filter;
+
+    std::vector<std::unique_ptr<BodyProxy>> bodies;        // in order of arrival
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;  // in order of arrival
+    std::vector<WheelCollider*> wheels;
+    std::vector<RayResult> wheelHits;  // scratch, one per wheel
+    std::vector<RayResult> allHits;    // scratch for RaycastAll
+    std::vector<const btCollisionObject*> candidates;  // scratch: objects a ray's box meets
+    ContactTracker contacts;
+
+    std::uint32_t nextId = 1;
+    bool structureDirty = false;
+    Vector3 gravity{0, -9.81f, 0};
+    std::uint64_t steps = 0;
+
+    // Steps 1 and 2 of the order in PhysicsWorld.h.
+    void syncStructure();
+    void syncPlacements();
+    void sync() {
+        syncStructure();
+        syncPlacements();
+        syncStructure();  // a scale change rebuilds shapes
+    }
+
+    void stepWheels(float dt);
+    void integrate(float dt);
+    void readBack();
+
+    bool rayCast(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& filter, RayResult& out);
+    void rayCastAll(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& filter,
+                    std::vector<RayResult>& out);
+    float rayLength(Vector3 origin, float maxDistance) const;
+    void rayCandidates(Vector3 origin, Vector3 dir, float length);
+
+    BodyProxy* findBody(const Rigidbody* rb) const;
+    ColliderProxy* findCollider(const Collider* c) const;
+    BodyProxy* ownerOf(const Collider& c) const;
+    Rigidbody* ownerOf(const WheelCollider& w) const;
+
+    void buildShape(ColliderProxy& cp);
+    void removeObject(ColliderProxy& cp);
+    void placeCollider(ColliderProxy& cp);
+    void placeTriggers(BodyProxy& bp);
+    void takeOut(BodyProxy& bp);
+    void rebuildBody(BodyProxy& bp);
+    void updateMass(BodyProxy& bp);
+    void computeMass(BodyProxy& bp, Vector3& com, Vector3& inertia) const;
+    btTransform comTransform(const BodyProxy& bp) const;
+};
+
+// Hash of a transform and its parents up to (not including) `stop`: changes
+// whenever any of them is placed anew or the chain itself changes.
+std::uint64_t placementHash(const Transform* t, const Transform* stop);
+
+}  // namespace sky

@@ -1,0 +1,269 @@
+// Ray casts against the world. The broadphase finds the candidates; boxes,
+// spheres and capsules are then met exactly here (Bullet's general convex
+// cast drifts by centimetres on a long runway box), meshes, hulls and
+// terrain by Bullet's triangle casts.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace sky {
+namespace {
+
+// Rays without a length are cut at the world's bounds.
+constexpr float kLongestRay = 1e5f;
+
+bool layerHit(const ColliderProxy& cp, int mask) {
+    const int layer = cp.collider->layer();
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(mask) >> layer) & 1u);
+}
+
+bool objectWanted(const btCollisionObject* o, const RayFilter& f) {
+    const auto* ref = static_cast<const ObjRef*>(o->getUserPointer());
+    if (!ref || !ref->collides) return false;
+    if (f.ignoreBody && ref->body == f.ignoreBody) return false;
+    if (ref->trigger && !f.hitTriggers) return false;
+    return !ref->collider || layerHit(*ref->collider, f.layerMask);
+}
+
+struct Candidates : public btBroadphaseRayCallback {
+    explicit Candidates(std::vector<const btCollisionObject*>& o) : out(o) {}
+    std::vector<const btCollisionObject*>& out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// One shape through Bullet's own cast; the hit fraction is along from -> to.
+struct ShapeCast : public btCollisionWorld::RayResultCallback {
+    btVector3 normal{0, 1, 0};
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = r.m_hitNormalLocal;
+        inWorld = normalInWorldSpace;
+        return r.m_hitFraction;
+    }
+    bool inWorld = true;
+};
+
+struct Ray {
+    Vector3 origin, dir;
+    float length;
+};
+
+// Exact ray against a box, sphere or capsule at `pose`, in metres along the
+// ray. A ray that starts inside the shape does not hit it.
+bool castPrimitive(const btCollisionShape& shape, const btTransform& pose, const Ray& ray, float& t, Vector3& normal) {
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 lo = (toBt(ray.origin) - pose.getOrigin()) * basis;  // = basis^T * v
+    const btVector3 ld = toBt(ray.dir) * basis;
+    auto hitAt = [&](float at, const btVector3& localNormal) {
+        if (!(at >= 0) || at > ray.length) return false;
+        t = at;
+        normal = fromBt(basis * localNormal).normalized();
+        return true;
+    };
+    auto sphere = [&](const btVector3& c, float r, float& at) {
+        const btVector3 m = lo - c;
+        const float b = m.dot(ld);
+        const float cc = m.dot(m) - r * r;
+        if (cc <= 0) return false;  // inside
+        const float disc = b * b - cc;
+        if (disc < 0) return false;
+        at = -b - std::sqrt(disc);
+        return at >= 0;
+    };
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            float enter = -1e30f, exit = 1e30f;
+            int axis = -1;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(ld[i]) < 1e-12f) {
+                    if (std::fabs(lo[i]) > h[i]) return false;
+                    continue;
+                }
+                float a = (-h[i] - lo[i]) / ld[i], b = (h[i] - lo[i]) / ld[i];
+                if (a > b) std::swap(a, b);
+                if (a > enter) {
+                    enter = a;
+                    axis = i;
+                }
+                exit = std::min(exit, b);
+                if (enter > exit) return false;
+            }
+            if (axis < 0 || enter < 0) return false;  // inside, or behind
+            btVector3 n(0, 0, 0);
+            n[axis] = ld[axis] > 0 ? -1.0f : 1.0f;
+            return hitAt(enter, n);
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float r = static_cast<const btSphereShape&>(shape).getRadius();
+            float at = 0;
+            if (!sphere(btVector3(0, 0, 0), r, at)) return false;
+            return hitAt(at, (lo + ld * at) / r);
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& cap = static_cast<const btCapsuleShape&>(shape);
+            const int k = cap.getUpAxis();
+            const float r = cap.getRadius(), hh = cap.getHalfHeight();
+            // Inside: within r of the core segment.
+            btVector3 nearest = lo;
+            nearest[k] = std::clamp(lo[k], -hh, hh);
+            if ((lo - nearest).length2() <= r * r) return false;
+            float best = 1e30f;
+            btVector3 bestNormal(0, 1, 0);
+            // The side: an infinite cylinder, kept where it lies between the caps.
+            btVector3 p = lo, q = ld;
+            p[k] = 0;
+            q[k] = 0;
+            const float a = q.dot(q);
+            if (a > 1e-12f) {
+                const float b = p.dot(q), c = p.dot(p) - r * r;
+                const float disc = b * b - a * c;
+                if (disc >= 0) {
+                    const float at = (-b - std::sqrt(disc)) / a;
+                    const btVector3 at3 = lo + ld * at;
+                    if (at >= 0 && std::fabs(at3[k]) <= hh) {
+                        best = at;
+                        bestNormal = (p + q * at) / r;
+                    }
+                }
+            }
+            for (float end : {-hh, hh}) {
+                btVector3 c(0, 0, 0);
+                c[k] = end;
+                float at = 0;
+                if (sphere(c, r, at) && at < best) {
+                    best = at;
+                    bestNormal = (lo + ld * at - c) / r;
+                }
+            }
+            return best < 1e29f && hitAt(best, bestNormal);
+        }
+        default:
+            return false;
+    }
+}
+
+bool isPrimitive(const btCollisionShape& s) {
+    const int type = s.getShapeType();
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+// Any shape: exact for primitives, Bullet's cast for the rest.
+bool castShape(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& pose, const Ray& ray,
+               float& t, Vector3& normal) {
+    if (isPrimitive(shape)) return castPrimitive(shape, pose, ray, t, normal);
+    const btVector3 from = toBt(ray.origin), to = toBt(ray.origin + ray.dir * ray.length);
+    ShapeCast cb;
+    btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+    a.setOrigin(from);
+    b.setOrigin(to);
+    btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), &shape, pose, cb);
+    if (!cb.hasHit()) return false;
+    t = cb.m_closestHitFraction * ray.length;
+    normal = fromBt(cb.inWorld ? cb.normal : pose.getBasis() * cb.normal).normalized();
+    return true;
+}
+
+// Every collider the ray meets on one candidate object; `visit(collider, t, normal)`.
+template <class Visit>
+void castObject(const btCollisionObject* o, const RayFilter& f, const Ray& ray, Visit&& visit) {
+    const auto* ref = static_cast<const ObjRef*>(o->getUserPointer());
+    float t = 0;
+    Vector3 normal;
+    if (ref->collider) {
+        if (castShape(o, *o->getCollisionShape(), o->getWorldTransform(), ray, t, normal)) visit(ref->collider, t, normal);
+        return;
+    }
+    const BodyProxy& bp = *ref->body;
+    const btTransform& bodyPose = o->getWorldTransform();
+    for (std::size_t i = 0; i < bp.solids.size(); ++i) {
+        ColliderProxy* cp = bp.solids[i];
+        if (!layerHit(*cp, f.layerMask)) continue;
+        const btTransform pose = bodyPose * bp.compound->getChildTransform(static_cast<int>(i));
+        if (castShape(o, *cp->shape, pose, ray, t, normal)) visit(cp, t, normal);
+    }
+}
+
+}  // namespace
+
+float PhysicsWorld::Impl::rayLength(Vector3 origin, float maxDistance) const {
+    if (maxDistance <= kLongestRay) return maxDistance;
+    btVector3 lo, hi;
+    broadphase->getBroadphaseAabb(lo, hi);
+    float farthest = 0;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
+        farthest = std::max(farthest, (corner - origin).magnitude());
+    }
+    return std::min(kLongestRay, farthest + 1.0f);
+}
+
+void PhysicsWorld::Impl::rayCandidates(Vector3 origin, Vector3 dir, float length) {
+    candidates.clear();
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
+    Candidates cb(candidates);
+    const btVector3 d = toBt(dir);
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+    }
+    cb.m_lambda_max = length;
+    broadphase->rayTest(from, to, cb);
+}
+
+bool PhysicsWorld::Impl::rayCast(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& f,
+                                 RayResult& out) {
+    const Vector3 d = direction.normalized();
+    if (!(maxDistance > 0) || d.sqrMagnitude() == 0 || !std::isfinite(origin.sqrMagnitude())) return false;
+    Ray ray{origin, d, rayLength(origin, maxDistance)};
+    rayCandidates(origin, d, ray.length);
+    ColliderProxy* best = nullptr;
+    float bestT = 0;
+    Vector3 bestNormal;
+    for (const btCollisionObject* o : candidates) {
+        if (!objectWanted(o, f)) continue;
+        castObject(o, f, ray, [&](ColliderProxy* cp, float t, Vector3 n) {
+            if (best && t >= bestT) return;
+            best = cp;
+            bestT = t;
+            bestNormal = n;
+        });
+    }
+    if (!best) return false;
+    out.collider = best;
+    out.distance = bestT;
+    out.point = origin + d * bestT;
+    out.normal = bestNormal;
+    return true;
+}
+
+void PhysicsWorld::Impl::rayCastAll(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& f,
+                                    std::vector<RayResult>& out) {
+    out.clear();
+    const Vector3 d = direction.normalized();
+    if (!(maxDistance > 0) || d.sqrMagnitude() == 0 || !std::isfinite(origin.sqrMagnitude())) return;
+    Ray ray{origin, d, rayLength(origin, maxDistance)};
+    rayCandidates(origin, d, ray.length);
+    for (const btCollisionObject* o : candidates) {
+        if (!objectWanted(o, f)) continue;
+        castObject(o, f, ray, [&](ColliderProxy* cp, float t, Vector3 n) {
+            RayResult r;
+            r.collider = cp;
+            r.distance = t;
+            r.point = origin + d * t;
+            r.normal = n;
+            out.push_back(r);
+        });
+    }
+    std::stable_sort(out.begin(), out.end(), [](const RayResult& x, const RayResult& y) {
+        return x.distance != y.distance ? x.distance < y.distance : x.collider->id < y.collider->id;
+    });
+}
+
+}  // namespace sky

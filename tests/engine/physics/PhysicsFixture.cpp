@@ -1,0 +1,5 @@
+#include "PhysicsFixture.h"
+
+namespace sky::test {
+SKY_COMPONENT(EventProbe)
+}  // namespace sky::test

@@ -1,0 +1,152 @@
+#include "PhysicsFixture.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
+
+namespace sky::test {
+namespace {
+
+// A flat 200 m terrain with its surface at y = 0, corner at (-100, 0, -100).
+class RaycastTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        field = make("Field", {-100, 0, -100});
+        field->setTag("Ground");
+        terrain = field->AddComponent<TerrainCollider>();
+        terrain->setRecipe("flat", 65, {200, 50, 200});
+    }
+    GameObject* field = nullptr;
+    TerrainCollider* terrain = nullptr;
+};
+
+struct DownCase {
+    Vector3 origin;
+    float maxDistance;
+    bool hits;
+    float distance;
+};
+
+class RayDown : public RaycastTest, public ::testing::WithParamInterface<DownCase> {};
+
+TEST_P(RayDown, MeasuresTheHeightAboveFlatGround) {
+    const DownCase& c = GetParam();
+    RaycastHit hit;
+    ASSERT_EQ(Physics::Raycast(c.origin, Vector3::down(), hit, c.maxDistance), c.hits);
+    if (!c.hits) return;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+    EXPECT_EQ(hit.collider, terrain);
+    EXPECT_EQ(hit.transform, field->transform());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RayDown,
+                         ::testing::Values(DownCase{{0, 10, 0}, Mathf::Infinity, true, 10},
+                                           DownCase{{33.3f, 1.9f, -12}, Mathf::Infinity, true, 1.9f},
+                                           DownCase{{99, 2.1f, 99}, 5, true, 2.1f},
+                                           DownCase{{0, 500, 0}, Mathf::Infinity, true, 500},
+                                           DownCase{{0, 10, 0}, 9.5f, false, 0},
+                                           DownCase{{150, 10, 0}, Mathf::Infinity, false, 0},   // beside the field
+                                           DownCase{{0, -1, 0}, Mathf::Infinity, false, 0}));  // below it
+
+TEST_F(RaycastTest, AMissLeavesTheHitAlone) {
+    RaycastHit hit;
+    hit.distance = 42;
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::up(), hit));
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::zero(), hit));
+    EXPECT_EQ(hit.distance, 42);
+}
+
+TEST_F(RaycastTest, LayerMasksAndTriggersDecideWhatIsSeen) {
+    GameObject* ignored = make("Ignored", {0, 5, 0});
+    ignored->setLayer(Physics::IgnoreRaycastLayer);
+    ignored->AddComponent<BoxCollider>();
+    GameObject* roof = make("Roof", {0, 3, 0});
+    roof->setLayer(8);
+    roof->AddComponent<BoxCollider>()->setSize({4, 0.2f, 4});
+    GameObject* cloud = make("Cloud", {0, 7, 0});
+    cloud->AddComponent<SphereCollider>()->setIsTrigger(true);
+
+    struct Case {
+        int mask;
+        QueryTriggerInteraction triggers;
+        const char* expected;
+    } cases[] = {
+        {Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, "Roof"},
+        {Physics::AllLayers, QueryTriggerInteraction::Ignore, "Ignored"},
+        {Physics::AllLayers, QueryTriggerInteraction::Collide, "Cloud"},
+        {1 << 0, QueryTriggerInteraction::Ignore, "Field"},
+        {1 << 8, QueryTriggerInteraction::Ignore, "Roof"},
+        {1 << 9, QueryTriggerInteraction::Collide, ""},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool any = Physics::Raycast({0, 20, 0}, Vector3::down(), hit, Mathf::Infinity, c.mask, c.triggers);
+        EXPECT_EQ(any ? hit.collider->gameObject()->name() : std::string(), c.expected) << "mask " << c.mask;
+    }
+    RaycastHit roofHit;
+    ASSERT_TRUE(Physics::Raycast({1, 20, 1}, Vector3::down(), roofHit));
+    EXPECT_NEAR(roofHit.distance, 20 - 3.1f, 1e-3f);
+}
+
+TEST_F(RaycastTest, ARayFromInsideASolidPassesThroughIt) {
+    GameObject* hull = make("Hull", {0, 2, 0});
+    hull->AddComponent<BoxCollider>()->setSize({2, 2, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 2.5f, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, terrain);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit));  // from outside it is hit
+    EXPECT_NEAR(hit.distance, 2, 1e-3f);
+}
+
+TEST_F(RaycastTest, HitsABodysColliderAndNamesTheBody) {
+    GameObject* plane = make("Plane", {10, 5, 0});
+    GameObject* hull = make("Hull", {0, 0, 0}, plane->transform());
+    hull->AddComponent<SphereCollider>();
+    Rigidbody* rb = body(plane, 1, false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 20, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, hull->GetComponent<SphereCollider>());
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_EQ(hit.transform, plane->transform());
+    EXPECT_NEAR(hit.distance, 14.5f, 1e-3f);
+    // Moved by hand, the body is found at its new place before any step.
+    plane->transform()->setPosition({10, 8, 0});
+    ASSERT_TRUE(Physics::Raycast({10, 20, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 11.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, HillsAreHitWhereTheirSurfaceIs) {
+    terrain->setRecipe("hills", 33, {200, 40, 200}, 7, 3);
+    int above = 0;
+    for (int i = 0; i < 40; ++i) {
+        Vector3 p(-90 + 4.5f * static_cast<float>(i), 100, -80 + 3.7f * static_cast<float>(i));
+        float h = 0;
+        ASSERT_TRUE(terrain->SampleHeight(p, h));
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(p, Vector3::down(), hit));
+        EXPECT_NEAR(hit.point.y, h, 2e-3f) << "at " << p.x << ", " << p.z;
+        above += h > 1;
+    }
+    EXPECT_GT(above, 10);  // the hills are real
+}
+
+TEST_F(RaycastTest, RaycastAllListsEachColliderOnceNearestFirst) {
+    GameObject* box = make("Box", {0, 4, 0});
+    box->AddComponent<BoxCollider>();
+    GameObject* deck = make("Deck", {0, 8, 0});
+    deck->AddComponent<MeshCollider>()->setRecipe("box", {3, 1, 3});
+    std::vector<RaycastHit> hits;
+    ASSERT_EQ(Physics::RaycastAll({0, 20, 0}, Vector3::down(), hits), 3);
+    EXPECT_EQ(hits[0].collider->gameObject(), deck);
+    EXPECT_NEAR(hits[0].distance, 11.5f, 1e-3f);
+    EXPECT_EQ(hits[1].collider->gameObject(), box);
+    EXPECT_EQ(hits[2].collider->gameObject(), field);
+}
+
+}  // namespace
+}  // namespace sky::test
