@@ -82,7 +82,8 @@ void AutoCam::FollowTarget(float dt) {
             if (velocity.magnitude() > m_TargetVelocityLowerLimit) targetForward = velocity.normalized();
         }
         targetUp = Vector3::up();
-        m_CurrentTurnAmount = Mathf::SmoothDamp(m_CurrentTurnAmount, 1, m_TurnSpeedVelocityChange, m_SmoothTurnTime, dt);
+        m_CurrentTurnAmount =
+            Mathf::SmoothDamp(m_CurrentTurnAmount, 1, m_TurnSpeedVelocityChange, m_SmoothTurnTime, dt);
     } else {
         float currentFlatAngle = std::atan2(targetForward.x, targetForward.z) * Mathf::Rad2Deg;
         if (m_SpinTurnLimit > 0) {
@@ -92,7 +93,8 @@ void AutoCam::FollowTarget(float dt) {
             float desired = Mathf::InverseLerp(m_SpinTurnLimit, m_SpinTurnLimit * 0.75f, spin);
             // Let go quickly when a spin starts, pick up slowly after it.
             float reactTime = m_CurrentTurnAmount > desired ? 0.1f : 1.0f;
-            m_CurrentTurnAmount = Mathf::SmoothDamp(m_CurrentTurnAmount, desired, m_TurnSpeedVelocityChange, reactTime, dt);
+            m_CurrentTurnAmount =
+                Mathf::SmoothDamp(m_CurrentTurnAmount, desired, m_TurnSpeedVelocityChange, reactTime, dt);
         } else {
             m_CurrentTurnAmount = 1;
         }

@@ -20,8 +20,8 @@ CameraSmoothFollowWithRotation* CameraSmoothFollowWithRotation::Instance = nullp
 namespace {
 
 constexpr const char* kFreeHandViewName = "FreeHandDriverView";
-constexpr int kStartViewIndex = 2;     // the camera waits at "Pos3" until it has a target
-constexpr float kOrbitDecay = 0.9f;    // share of the orbit and height velocity kept per step
+constexpr int kStartViewIndex = 2;   // the camera waits at "Pos3" until it has a target
+constexpr float kOrbitDecay = 0.9f;  // share of the orbit and height velocity kept per step
 constexpr float kMinDragPixels = 0.001f;
 constexpr float kMaxHeight = 10;
 
@@ -67,12 +67,14 @@ bool CameraSmoothFollowWithRotation::buildViewList() {
 void CameraSmoothFollowWithRotation::setCullDistances() {
     Camera* camera = GetComponent<Camera>();
     if (!camera) {
-        Log::warning("CameraSmoothFollowWithRotation on '" + gameObject()->name() + "': no camera on the object");
+        Log::warning("CameraSmoothFollowWithRotation on '" + gameObject()->name() +
+                     "': no camera on the object");
         return;
     }
     // 0 means "use the far clip plane".
     std::vector<float> distances(Camera::kLayers, 0.0f);
-    for (int layer = kNearLayerFirst; layer <= kNearLayerLast; ++layer) distances[layer] = kNearLayerCullDistance;
+    for (int layer = kNearLayerFirst; layer <= kNearLayerLast; ++layer)
+        distances[layer] = kNearLayerCullDistance;
     camera->layerCullDistances = std::move(distances);
 }
 
@@ -87,10 +89,14 @@ void CameraSmoothFollowWithRotation::setDragWindow() {
 
 void CameraSmoothFollowWithRotation::FindFreeHandView() {
     _tFreeHandView = GameObject::Find(kFreeHandViewName);
-    if (!_tFreeHandView) Log::error(std::string("CameraSmoothFollowWithRotation: no object named '") + kFreeHandViewName + "'");
+    if (!_tFreeHandView)
+        Log::error(std::string("CameraSmoothFollowWithRotation: no object named '") + kFreeHandViewName +
+                   "'");
 }
 
-void CameraSmoothFollowWithRotation::CanMoveNow() { Log::info("can move now....."); }
+void CameraSmoothFollowWithRotation::CanMoveNow() {
+    Log::info("can move now.....");
+}
 
 void CameraSmoothFollowWithRotation::setFollowParameters() {
     distance = 15;

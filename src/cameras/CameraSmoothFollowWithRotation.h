@@ -26,23 +26,23 @@ public:
 
     std::vector<GameObject*> _arrInitialViewList;  // "Pos1" .. "PosN", found at start
     int totalInitalViews = 3;
-    GameObject* _tFreeHandView = nullptr;          // the object named "FreeHandDriverView"
-    GameObject* target = nullptr;                  // followed and looked at
-    float distance = 15;                           // metres behind the target, flat
-    float height = 5.5f;                           // metres above the target, kept in [0, 10]
-    Vector3 rotationOffSet{0, 10, 0};              // y: orbit angle offset, degrees
-    float rotationDamping = 3;                     // heading follow rate
-    float heightDamping = 2;                       // height follow rate
+    GameObject* _tFreeHandView = nullptr;  // the object named "FreeHandDriverView"
+    GameObject* target = nullptr;          // followed and looked at
+    float distance = 15;                   // metres behind the target, flat
+    float height = 5.5f;                   // metres above the target, kept in [0, 10]
+    Vector3 rotationOffSet{0, 10, 0};      // y: orbit angle offset, degrees
+    float rotationDamping = 3;             // heading follow rate
+    float heightDamping = 2;               // height follow rate
     // The drag window, screen pixels from the bottom-left corner.
     float XTouchSwipeLowerLimit = 0;
     float XTouchSwipeHighrLimit = 0;
     float YTouchSwipeLowerLimit = 0;
     float YTouchSwipeHigherLimit = 0;
-    float mf_FreeHandResponse = 0.1f;              // degrees (or metres) per pixel of drag
-    bool isSingleTouch = false;                    // a drag is in progress
-    Vector2 mv_InitialPos;                         // last finger position used, pixels
-    float xDiff = 0, yDiff = 0;                    // finger movement since the last step, pixels
-    float xOffset = 0, yOffset = 0;                // current orbit and height velocity
+    float mf_FreeHandResponse = 0.1f;  // degrees (or metres) per pixel of drag
+    bool isSingleTouch = false;        // a drag is in progress
+    Vector2 mv_InitialPos;             // last finger position used, pixels
+    float xDiff = 0, yDiff = 0;        // finger movement since the last step, pixels
+    float xOffset = 0, yOffset = 0;    // current orbit and height velocity
 
     void Start() override;
     void FixedUpdate() override;

@@ -28,9 +28,15 @@ void TargetFollower::Start() {
     if (m_Target && !targetBody) targetBody = m_Target->GetComponent<Rigidbody>();
 }
 
-void TargetFollower::FixedUpdate() { step(UpdateType::FixedUpdate); }
-void TargetFollower::LateUpdate() { step(UpdateType::LateUpdate); }
-void TargetFollower::ManualUpdate() { step(UpdateType::ManualUpdate); }
+void TargetFollower::FixedUpdate() {
+    step(UpdateType::FixedUpdate);
+}
+void TargetFollower::LateUpdate() {
+    step(UpdateType::LateUpdate);
+}
+void TargetFollower::ManualUpdate() {
+    step(UpdateType::ManualUpdate);
+}
 
 void TargetFollower::step(UpdateType moment) {
     if (m_Target && !isLoadedObject(m_Target)) {

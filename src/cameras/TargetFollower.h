@@ -36,7 +36,8 @@ public:
     static void DescribeFollower(TypeInfo<T>& t) {
         t.field("m_Target", &TargetFollower::m_Target)
             .field("m_AutoTargetPlayer", &TargetFollower::m_AutoTargetPlayer)
-            .enumField("m_UpdateType", &TargetFollower::m_UpdateType, {"FixedUpdate", "LateUpdate", "ManualUpdate"})
+            .enumField("m_UpdateType", &TargetFollower::m_UpdateType,
+                       {"FixedUpdate", "LateUpdate", "ManualUpdate"})
             .field("targetBody", &TargetFollower::targetBody)
             .operation("ManualUpdate", &TargetFollower::ManualUpdate)
             .operation("SetTarget", &TargetFollower::SetTarget)

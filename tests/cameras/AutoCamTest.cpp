@@ -5,6 +5,7 @@
 
 #include "../engine/prefs/LogCapture.h"
 #include "cameras/AutoCam.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -18,7 +19,9 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-float headingOf(Vector3 forward) { return std::atan2(forward.x, forward.z) * Mathf::Rad2Deg; }
+float headingOf(Vector3 forward) {
+    return std::atan2(forward.x, forward.z) * Mathf::Rad2Deg;
+}
 
 // A rig (root with AutoCam, pivot, camera) at the origin and the player's
 // aeroplane, optionally with a camera point 4 m up and 12 m back.
@@ -105,7 +108,8 @@ TEST_F(AutoCamTest, ChasesTheCameraPointBehindTheNose) {
         fly(kStep, place);
         Transform* chased = withCamPos ? point->transform() : plane->transform();
         // One step: a lerp from the origin by dt * m_MoveSpeed.
-        EXPECT_TRUE(rig->transform()->position() == chased->position() * (kStep * 3)) << rig->transform()->position().x;
+        EXPECT_TRUE(rig->transform()->position() == chased->position() * (kStep * 3))
+            << rig->transform()->position().x;
         EXPECT_EQ(rig->MyCam, chased->gameObject());
 
         fly(10, place);
@@ -153,6 +157,29 @@ TEST_F(AutoCamTest, FastSpinStopsTurningQuicklyAndSlowSpinResumesSlowly) {
     rig->m_CurrentTurnAmount = 0;
     spin(kStep, 500);
     EXPECT_EQ(rig->m_CurrentTurnAmount, 1);
+}
+
+// Velocity mode aims along the body's motion once it is fast enough, and
+// along the nose below m_TargetVelocityLowerLimit.
+TEST_F(AutoCamTest, VelocityModeAimsAlongTheMotion) {
+    struct Case {
+        float speed;
+        Vector3 aim;
+    };
+    for (Case c : {Case{20, Vector3::right()}, {2, Vector3::forward()}}) {
+        SCOPED_TRACE(c.speed);
+        Rigidbody* body = nullptr;
+        load(false, [&](Scene&) {
+            body = plane->AddComponent<Rigidbody>();
+            body->setUseGravity(false);
+            body->setDrag(0);
+        });
+        rig->m_FollowVelocity = true;
+        fly(10, [&](float) { body->setVelocity({c.speed, 0, 0}); });
+        EXPECT_EQ(rig->targetBody, body);
+        EXPECT_NEAR(rig->m_CurrentTurnAmount, 1, 1e-3f);
+        EXPECT_LT(Vector3::Angle(rig->transform()->forward(), c.aim), 0.5f);
+    }
 }
 
 TEST_F(AutoCamTest, TiltIsFollowedOnlyWhenAsked) {
@@ -218,7 +245,8 @@ TEST_F(AutoCamTest, UpdateTypeChoosesWhenTheStepRuns) {
         float movedShare;  // of the way to the camera point after the frame
     };
     const float fixed = 1 - 0.94f * 0.94f;
-    for (Case c : {Case{TargetFollower::UpdateType::FixedUpdate, fixed}, {TargetFollower::UpdateType::LateUpdate, 0.12f},
+    for (Case c : {Case{TargetFollower::UpdateType::FixedUpdate, fixed},
+                   {TargetFollower::UpdateType::LateUpdate, 0.12f},
                    {TargetFollower::UpdateType::ManualUpdate, 0}}) {
         SCOPED_TRACE(static_cast<int>(c.type));
         load();

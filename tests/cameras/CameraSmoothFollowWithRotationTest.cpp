@@ -26,7 +26,8 @@ protected:
         SceneManager::get().registerBuilder("Free", [=, this](Scene& s, std::string&) {
             if (withViews) {
                 for (int i = 1; i <= 3; ++i) s.createObject("Pos" + std::to_string(i));
-                s.findByPath("Pos3")->transform()->setPositionAndRotation(kStartView, Quaternion::Euler(20, 0, 0));
+                s.findByPath("Pos3")->transform()->setPositionAndRotation(kStartView,
+                                                                          Quaternion::Euler(20, 0, 0));
             }
             followed = s.createObject("FreeHandDriverView");
             followed->transform()->setPosition(kTargetAt);
@@ -58,7 +59,11 @@ protected:
 TEST_F(SmoothFollowTest, WaitsAtTheStartViewThenTakesUpItsTarget) {
     LogCapture log;
     load();
+    follow->distance = 30;  // start-up puts the follow settings back to their values
+    follow->height = 2;
     frames(1);
+    EXPECT_EQ(follow->distance, 15);
+    EXPECT_EQ(follow->height, 5.5f);
     EXPECT_EQ(CameraSmoothFollowWithRotation::Instance, follow);
     ASSERT_EQ(follow->_arrInitialViewList.size(), 3u);
     EXPECT_TRUE(camAt() == kStartView);
@@ -164,7 +169,10 @@ TEST_F(SmoothFollowTest, DragsStartingInTheMarginDoNotOrbit) {
         Vector2 start;
         bool orbits;
     };
-    for (Case c : {Case{{640, 360}, true}, {{100, 360}, false}, {{1200, 360}, false}, {{640, 80}, false},
+    for (Case c : {Case{{640, 360}, true},
+                   {{100, 360}, false},
+                   {{1200, 360}, false},
+                   {{640, 80}, false},
                    {{640, 700}, false}}) {
         SCOPED_TRACE(testing::Message() << c.start.x << ", " << c.start.y);
         loadSettled();
