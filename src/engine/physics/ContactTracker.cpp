@@ -64,7 +64,9 @@ void ContactTracker::forget(std::uint32_t id) {
 }
 
 void ContactTracker::sortUnique(std::vector<Pair>& list) {
-    std::stable_sort(list.begin(), list.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    // std::sort, not stable_sort: that one takes a heap buffer every step.
+    std::sort(list.begin(), list.end(),
+              [](const Pair& x, const Pair& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
     list.erase(std::unique(list.begin(), list.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                list.end());
 }
@@ -115,6 +117,7 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
         p.b = b->collider;
         p.idA = a->id;
         p.idB = b->id;
+        p.order = static_cast<std::uint32_t>(i);
         if (trigger) {
             triggers_.push_back(p);
             continue;

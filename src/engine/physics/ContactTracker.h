@@ -42,6 +42,7 @@ private:
         Collider* a = nullptr;  // lower id
         Collider* b = nullptr;
         std::uint32_t idA = 0, idB = 0;
+        std::uint32_t order = 0;  // when it was found, to settle ties the same way every run
         // Collision data seen from a (b's side is the mirror).
         Vector3 relativeVelocity;  // b relative to a
         Vector3 impulse;           // on a

@@ -29,7 +29,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     PhysicsWorld* w = PhysicsWorld::current();
     if (!w) return false;
     PhysicsWorld::Impl& impl = w->impl();
-    impl.sync();
+    impl.syncForQuery();
     RayResult r;
     if (!impl.rayCast(origin, direction, maxDistance, filterFor(origin, layerMask, triggers), r)) return false;
     fill(r, hit);
@@ -48,11 +48,15 @@ int Physics::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHi
     PhysicsWorld* w = PhysicsWorld::current();
     if (!w) return 0;
     PhysicsWorld::Impl& impl = w->impl();
-    impl.sync();
+    impl.syncForQuery();
     impl.rayCastAll(origin, direction, maxDistance, filterFor(origin, layerMask, triggers), impl.allHits);
     hits.resize(impl.allHits.size());
     for (std::size_t i = 0; i < hits.size(); ++i) fill(impl.allHits[i], hits[i]);
     return static_cast<int>(hits.size());
+}
+
+void Physics::SyncTransforms() {
+    if (PhysicsWorld* w = PhysicsWorld::current()) w->syncForQuery();
 }
 
 Vector3 Physics::gravity() {

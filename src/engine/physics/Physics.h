@@ -47,6 +47,11 @@ public:
                           float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
+    // Queries see bodies where game code put them at once; colliders without
+    // a body that game code moved are seen there after the next step, or
+    // after this call.
+    static void SyncTransforms();
+
     static Vector3 gravity();
     static void setGravity(Vector3 g);
 };

@@ -77,6 +77,9 @@ PhysicsWorld::Impl::Impl() {
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(toBt(gravity));
     world->getPairCache()->setOverlapFilterCallback(&filter);
+    // Static objects get new bounds only when they move (step 2); Bullet
+    // need not refresh all of them every step.
+    world->setForceUpdateAllAabbs(false);
     bodies.reserve(16);
     colliders.reserve(256);
     wheels.reserve(16);
@@ -127,6 +130,7 @@ void PhysicsWorld::syncStructure() { impl_->syncStructure(); }
 void PhysicsWorld::sceneLoaded(Scene&) {
     // Everything of the old scene left through OnDisable; drop whatever a
     // destroyed component could not take with it.
+    impl_->prune();
     impl_->syncStructure();
 }
 
@@ -283,14 +287,19 @@ Rigidbody* PhysicsWorld::Impl::ownerOf(const WheelCollider& wheel) const {
     return nullptr;
 }
 
-void PhysicsWorld::Impl::syncStructure() {
-    // Components destroyed this frame leave now, even before their OnDisable.
+void PhysicsWorld::Impl::prune() {
+    // Destroyed components leave through OnDisable at the end of their
+    // frame; until then rays and events skip them. This catches any that
+    // could not (a scene torn down without its callbacks).
     for (std::size_t i = bodies.size(); i-- > 0;)
         if (bodies[i]->rb->isDestroyed()) bodies[i]->rb->world_->removeBody(bodies[i]->rb);
     for (std::size_t i = colliders.size(); i-- > 0;)
         if (colliders[i]->collider->isDestroyed()) colliders[i]->collider->world_->removeCollider(colliders[i]->collider);
     for (std::size_t i = wheels.size(); i-- > 0;)
         if (wheels[i]->isDestroyed()) wheels[i]->world_->removeWheel(wheels[i]);
+}
+
+void PhysicsWorld::Impl::syncStructure() {
     if (!structureDirty) return;
     structureDirty = false;
 
@@ -364,6 +373,7 @@ void PhysicsWorld::Impl::placeCollider(ColliderProxy& cp) {
         o->setWorldTransform(poseOf(r.position_, r.rotation_) * cp.local);
     } else {
         o->setWorldTransform(worldPoseOf(t) * offsetBy(cp.offset));
+        o->forceActivationState(ISLAND_SLEEPING);  // never simulated: keeps its bounds out of Bullet's per-step refresh
     }
     world->addCollisionObject(o, cp.body ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter);
@@ -500,7 +510,7 @@ void PhysicsWorld::Impl::updateMass(BodyProxy& bp) {
 // ---------------------------------------------------------------------------
 // Step 2: placement
 
-void PhysicsWorld::Impl::syncPlacements() {
+void PhysicsWorld::Impl::syncBodies() {
     for (auto& bpPtr : bodies) {
         BodyProxy& bp = *bpPtr;
         Rigidbody& r = *bp.rb;
@@ -525,6 +535,9 @@ void PhysicsWorld::Impl::syncPlacements() {
         }
         placeTriggers(bp);
     }
+}
+
+void PhysicsWorld::Impl::syncColliders() {
     for (auto& cpPtr : colliders) {
         ColliderProxy& cp = *cpPtr;
         if (!cp.usable || cp.shapeDirty) continue;
@@ -565,35 +578,47 @@ void PhysicsWorld::Impl::syncPlacements() {
 
 void PhysicsWorld::Impl::stepWheels(float dt) {
     if (wheels.empty()) return;
-    if (wheelHits.size() < wheels.size()) wheelHits.resize(wheels.size());
-    for (auto& bp : bodies) {
-        bp->groundedWheels = 0;
-        bp->pendingDv = bp->rb->pendingVelocityChange(gravity, dt);
+    if (wheelHits.size() < wheels.size()) {
+        wheelHits.resize(wheels.size());
+        wheelRays.resize(wheels.size());
     }
     for (std::size_t i = 0; i < wheels.size(); ++i) {
-        WheelCollider& wheel = *wheels[i];
-        RayResult& hit = wheelHits[i];
-        hit.collider = nullptr;
-        Rigidbody* rb = wheel.attachedRigidbody();
-        if (!rb || !rb->proxy_) continue;
-        const WheelCollider::Ray ray = wheel.suspensionRay();
+        wheelRays[i] = wheels[i]->suspensionRay();
+        wheelHits[i].collider = nullptr;
+    }
+    // One broadphase query per body covers all its wheels' rays.
+    for (auto& bpPtr : bodies) {
+        BodyProxy& bp = *bpPtr;
+        bp.groundedWheels = 0;
+        bp.pendingDv = bp.rb->pendingVelocityChange(gravity, dt);
+        if (bp.wheelCount == 0) continue;
+        Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            if (wheels[i]->attachedRigidbody() != bp.rb) continue;
+            const WheelCollider::Ray& r = wheelRays[i];
+            const Vector3 end = r.origin + r.direction * r.length;
+            lo = Vector3::Min(lo, Vector3::Min(r.origin, end));
+            hi = Vector3::Max(hi, Vector3::Max(r.origin, end));
+        }
+        boxCandidates(lo, hi);
         RayFilter f;
         f.layerMask = Physics::AllLayers;
-        f.ignoreBody = rb->proxy_;
-        f.origin = ray.origin;
-        if (rayCast(ray.origin, ray.direction, ray.length, f, hit)) ++rb->proxy_->groundedWheels;
+        f.ignoreBody = &bp;
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            if (wheels[i]->attachedRigidbody() != bp.rb) continue;
+            const WheelCollider::Ray& r = wheelRays[i];
+            f.origin = r.origin;
+            if (closestAmong(r.origin, r.direction, r.length, f, wheelHits[i])) ++bp.groundedWheels;
+        }
     }
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider& wheel = *wheels[i];
         Rigidbody* rb = wheel.attachedRigidbody();
         BodyProxy* bp = rb ? rb->proxy_ : nullptr;
-        if (!bp) {
-            wheel.applyContact(nullptr, Vector3(), Vector3(), 0, 0, gravity, dt);
-            continue;
-        }
         const RayResult& hit = wheelHits[i];
-        if (!hit.collider) {
-            wheel.applyContact(nullptr, Vector3(), bp->pendingDv, bp->wheelCount, bp->groundedWheels, gravity, dt);
+        if (!bp || !hit.collider) {
+            wheel.applyContact(wheelRays[i], nullptr, Vector3(), bp ? bp->pendingDv : Vector3(), bp ? bp->wheelCount : 0,
+                               bp ? bp->groundedWheels : 0, gravity, dt);
             continue;
         }
         WheelHit wh;
@@ -602,7 +627,8 @@ void PhysicsWorld::Impl::stepWheels(float dt) {
         wh.collider = hit.collider->collider;
         Vector3 groundVelocity;
         if (hit.collider->body) groundVelocity = hit.collider->body->rb->GetPointVelocity(hit.point);
-        wheel.applyContact(&wh, groundVelocity, bp->pendingDv, bp->wheelCount, bp->groundedWheels, gravity, dt);
+        wheel.applyContact(wheelRays[i], &wh, groundVelocity, bp->pendingDv, bp->wheelCount, bp->groundedWheels, gravity,
+                           dt);
     }
 }
 
@@ -668,6 +694,7 @@ void PhysicsWorld::Impl::readBack() {
         }
         t->setPositionAndRotation(r.position_, r.rotation_);
         bp.placement = placementHash(t, nullptr);
+        world->updateSingleAabb(bp.body.get());  // queries before the next step see it where it is
         placeTriggers(bp);
     }
 }

@@ -19,8 +19,8 @@
 //   7  events: trigger exit, enter, stay, then collision enter, delivered
 //      to the components of the colliders' objects and their bodies' objects
 //
-// Queries (Physics::Raycast) run steps 1 and 2 first, so they see objects
-// where game code put them.
+// Queries (Physics::Raycast) run step 1 and the bodies' part of step 2
+// first, so they see bodies where game code put them.
 #include <cstdint>
 #include <memory>
 
@@ -63,7 +63,7 @@ public:
     void colliderChanged(Collider* collider);
     void addWheel(WheelCollider* wheel);
     void removeWheel(WheelCollider* wheel);
-    // Brings the Bullet side up to date with the scene (steps 1 and 2).
+    // Brings the Bullet side fully up to date with the scene (steps 1 and 2).
     void syncForQuery();
     // Step 1 only, and only when something changed: cheap enough for getters.
     void syncStructure();

@@ -125,7 +125,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyProxy>> bodies;        // in order of arrival
     std::vector<std::unique_ptr<ColliderProxy>> colliders;  // in order of arrival
     std::vector<WheelCollider*> wheels;
-    std::vector<RayResult> wheelHits;  // scratch, one per wheel
+    std::vector<RayResult> wheelHits;          // scratch, one per wheel
+    std::vector<WheelCollider::Ray> wheelRays;  // scratch, one per wheel
     std::vector<RayResult> allHits;    // scratch for RaycastAll
     std::vector<const btCollisionObject*> candidates;  // scratch: objects a ray's box meets
     ContactTracker contacts;
@@ -136,12 +137,22 @@ struct PhysicsWorld::Impl {
     std::uint64_t steps = 0;
 
     // Steps 1 and 2 of the order in PhysicsWorld.h.
+    void prune();
     void syncStructure();
-    void syncPlacements();
+    void syncBodies();
+    void syncColliders();
+    // Everything, before a step.
     void sync() {
         syncStructure();
-        syncPlacements();
+        syncBodies();
+        syncColliders();
         syncStructure();  // a scale change rebuilds shapes
+    }
+    // Before a query: bodies moved by hand matter there; static colliders
+    // moved by hand are picked up at the next step (or Physics::SyncTransforms).
+    void syncForQuery() {
+        syncStructure();
+        syncBodies();
     }
 
     void stepWheels(float dt);
@@ -153,6 +164,9 @@ struct PhysicsWorld::Impl {
                     std::vector<RayResult>& out);
     float rayLength(Vector3 origin, float maxDistance) const;
     void rayCandidates(Vector3 origin, Vector3 dir, float length);
+    void boxCandidates(Vector3 lo, Vector3 hi);
+    // The nearest hit among `candidates` (dir unit, length finite).
+    bool closestAmong(Vector3 origin, Vector3 dir, float length, const RayFilter& filter, RayResult& out) const;
 
     BodyProxy* findBody(const Rigidbody* rb) const;
     ColliderProxy* findCollider(const Collider* c) const;

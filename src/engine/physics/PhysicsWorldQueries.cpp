@@ -21,6 +21,7 @@ bool layerHit(const ColliderProxy& cp, int mask) {
 bool objectWanted(const btCollisionObject* o, const RayFilter& f) {
     const auto* ref = static_cast<const ObjRef*>(o->getUserPointer());
     if (!ref || !ref->collides) return false;
+    if (ref->collider && ref->collider->collider->isDestroyed()) return false;  // gone at the end of this frame
     if (f.ignoreBody && ref->body == f.ignoreBody) return false;
     if (ref->trigger && !f.hitTriggers) return false;
     return !ref->collider || layerHit(*ref->collider, f.layerMask);
@@ -28,6 +29,15 @@ bool objectWanted(const btCollisionObject* o, const RayFilter& f) {
 
 struct Candidates : public btBroadphaseRayCallback {
     explicit Candidates(std::vector<const btCollisionObject*>& o) : out(o) {}
+    std::vector<const btCollisionObject*>& out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+struct BoxCandidates : public btBroadphaseAabbCallback {
+    explicit BoxCandidates(std::vector<const btCollisionObject*>& o) : out(o) {}
     std::vector<const btCollisionObject*>& out;
     bool process(const btBroadphaseProxy* proxy) override {
         out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -184,7 +194,7 @@ void castObject(const btCollisionObject* o, const RayFilter& f, const Ray& ray, 
     const btTransform& bodyPose = o->getWorldTransform();
     for (std::size_t i = 0; i < bp.solids.size(); ++i) {
         ColliderProxy* cp = bp.solids[i];
-        if (!layerHit(*cp, f.layerMask)) continue;
+        if (!layerHit(*cp, f.layerMask) || cp->collider->isDestroyed()) continue;
         const btTransform pose = bodyPose * bp.compound->getChildTransform(static_cast<int>(i));
         if (castShape(o, *cp->shape, pose, ray, t, normal)) visit(cp, t, normal);
     }
@@ -217,12 +227,24 @@ void PhysicsWorld::Impl::rayCandidates(Vector3 origin, Vector3 dir, float length
     broadphase->rayTest(from, to, cb);
 }
 
+void PhysicsWorld::Impl::boxCandidates(Vector3 lo, Vector3 hi) {
+    candidates.clear();
+    BoxCandidates cb(candidates);
+    broadphase->aabbTest(toBt(lo), toBt(hi), cb);
+}
+
 bool PhysicsWorld::Impl::rayCast(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& f,
                                  RayResult& out) {
     const Vector3 d = direction.normalized();
     if (!(maxDistance > 0) || d.sqrMagnitude() == 0 || !std::isfinite(origin.sqrMagnitude())) return false;
-    Ray ray{origin, d, rayLength(origin, maxDistance)};
-    rayCandidates(origin, d, ray.length);
+    const float length = rayLength(origin, maxDistance);
+    rayCandidates(origin, d, length);
+    return closestAmong(origin, d, length, f, out);
+}
+
+bool PhysicsWorld::Impl::closestAmong(Vector3 origin, Vector3 d, float length, const RayFilter& f,
+                                      RayResult& out) const {
+    const Ray ray{origin, d, length};
     ColliderProxy* best = nullptr;
     float bestT = 0;
     Vector3 bestNormal;

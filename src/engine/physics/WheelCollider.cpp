@@ -93,7 +93,9 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 
 WheelCollider::Ray WheelCollider::suspensionRay() const {
     const Transform* t = transform();
-    return Ray{t->TransformPoint(center), -t->up(), std::max(radius, 0.0f) + std::max(suspensionDistance, 0.0f)};
+    const Quaternion q = t->rotation();
+    return Ray{t->TransformPoint(center), q * Vector3::down(),
+               std::max(radius, 0.0f) + std::max(suspensionDistance, 0.0f), q * Vector3::forward()};
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
@@ -103,8 +105,8 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
                Quaternion::AngleAxis(spin_, Vector3::right());
 }
 
-void WheelCollider::applyContact(const WheelHit* hit, const Vector3& groundVelocity, const Vector3& pendingDv, int count,
-                                 int groundedCount, Vector3 gravity, float dt) {
+void WheelCollider::applyContact(const Ray& ray, const WheelHit* hit, const Vector3& groundVelocity,
+                                 const Vector3& pendingDv, int count, int groundedCount, Vector3 gravity, float dt) {
     Rigidbody* b = body_;
     sprungMass_ = (b && count > 0) ? b->mass() / static_cast<float>(count) : 0;
     const float r = std::max(radius, 1e-3f);
@@ -125,7 +127,6 @@ void WheelCollider::applyContact(const WheelHit* hit, const Vector3& groundVeloc
     }
 
     // Suspension: compression past the travel keeps pushing, as a bump stop would.
-    const Ray ray = suspensionRay();
     const Vector3 up = -ray.direction;
     const float travel = std::max(suspensionDistance, 0.0f);
     const float distance = Vector3::Dot(hit->point - ray.origin, ray.direction);
@@ -139,9 +140,9 @@ void WheelCollider::applyContact(const WheelHit* hit, const Vector3& groundVeloc
 
     // Tyre directions on the ground.
     const Vector3 n = hit->normal;
-    const Vector3 heading = Quaternion::AngleAxis(steerAngle, up) * transform()->forward();
+    const Vector3 heading = steerAngle != 0 ? Quaternion::AngleAxis(steerAngle, up) * ray.forward : ray.forward;
     Vector3 forward = Vector3::ProjectOnPlane(heading, n).normalized();
-    if (forward.sqrMagnitude() == 0) forward = Vector3::ProjectOnPlane(transform()->up(), n).normalized();
+    if (forward.sqrMagnitude() == 0) forward = Vector3::ProjectOnPlane(up, n).normalized();
     const Vector3 side = Vector3::Cross(n, forward).normalized();
 
     // Velocity of the contact after this step's other forces: the tyre

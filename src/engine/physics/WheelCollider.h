@@ -88,13 +88,14 @@ public:
     // wheel's force); `count` and `groundedCount` are its enabled and
     // touching wheels.
     struct Ray {
-        Vector3 origin, direction;
+        Vector3 origin, direction;  // mount point, and the wheel's down axis
         float length;
+        Vector3 forward;  // the wheel's forward axis, before steering
     };
     Ray suspensionRay() const;
     void setBody(Rigidbody* body) { body_ = body; }
-    void applyContact(const WheelHit* hit, const Vector3& groundPointVelocity, const Vector3& pendingDv, int count,
-                      int groundedCount, Vector3 gravity, float dt);
+    void applyContact(const Ray& ray, const WheelHit* hit, const Vector3& groundPointVelocity,
+                      const Vector3& pendingDv, int count, int groundedCount, Vector3 gravity, float dt);
 
 private:
     friend class PhysicsWorld;
