@@ -9,6 +9,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene3d/Camera.h"
 #include "flight/AeroplaneController.h"
@@ -89,6 +90,38 @@ TEST_F(AutoCamTest, RecordsCameraAndPivotAtCreation) {
     ASSERT_NE(rig->pivot(), nullptr);
     EXPECT_EQ(rig->pivot()->gameObject()->name(), "Pivot");
     EXPECT_EQ(AutoCam::myScript, rig);
+}
+
+// The rig as a scene file lays it out: root with AutoCam, pivot, camera.
+TEST_F(AutoCamTest, ReadsTheRigFromASceneFile) {
+    auto build = [&](const std::string& autoCamFields, Scene& scene) {
+        Json doc;
+        std::string text = R"({"objects": [
+            {"name": "BusPoints", "children": [{"name": "L1"}, {"name": "L2"}]},
+            {"name": "CameraRig", "components": [{"type": "AutoCam", )" +
+                           autoCamFields + R"(}],
+             "children": [{"name": "Pivot", "children": [
+                {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera"}]}]}]}]})";
+        return SceneLoader::parse(text, "rig.json", doc, error) &&
+               SceneLoader::build(doc, "rig.json", scene, error);
+    };
+    Scene good("Good");
+    ASSERT_TRUE(
+        build(R"("m_UpdateType": "LateUpdate", "m_MoveSpeed": 5, "BusPos": ["BusPoints/L1", "BusPoints/L2"])",
+              good))
+        << error;
+    auto* autoCam = good.findByPath("CameraRig")->GetComponent<AutoCam>();
+    ASSERT_NE(autoCam, nullptr);
+    EXPECT_EQ(autoCam->m_UpdateType, TargetFollower::UpdateType::LateUpdate);
+    EXPECT_EQ(autoCam->m_MoveSpeed, 5);
+    ASSERT_EQ(autoCam->BusPos.size(), 2u);
+    EXPECT_EQ(autoCam->BusPos[1], good.findByPath("BusPoints/L2"));
+    EXPECT_TRUE(autoCam->m_AutoTargetPlayer);  // untouched fields keep their defaults
+    EXPECT_EQ(autoCam->m_SpinTurnLimit, 90);
+
+    Scene bad("Bad");
+    EXPECT_FALSE(build(R"("m_MoveSpeed": -1)", bad));
+    EXPECT_NE(error.find("CameraRig"), std::string::npos) << error;
 }
 
 // Chasing an aeroplane in level flight: the rig settles behind it along its
