@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "PrefsCli.h"
+#include "core/FlightTelemetry.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
@@ -102,6 +103,14 @@ int runHeadless(const CommandLine& cl) {
                 return 2;
             }
             engine.addSystem(std::move(runner));
+        }
+        if (!cl.telemetryPath.empty()) {
+            auto telemetry = std::make_unique<FlightTelemetry>();
+            if (!telemetry->open(cl.telemetryPath, error)) {
+                std::cerr << "skyferry: " << error << "\n";
+                return 2;
+            }
+            engine.addSystem(std::move(telemetry));
         }
         if (engine.loadFirstScene(first)) {
             const double seconds = cl.seconds.value_or(10.0);
