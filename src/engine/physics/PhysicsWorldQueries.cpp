@@ -121,7 +121,7 @@ bool castPrimitive(const btCollisionShape& shape, const btTransform& pose, const
             const int k = cap.getUpAxis();
             const float r = cap.getRadius(), hh = cap.getHalfHeight();
             // Inside: within r of the core segment.
-            btVector3 nearest = lo;
+            btVector3 nearest(0, 0, 0);
             nearest[k] = std::clamp(lo[k], -hh, hh);
             if ((lo - nearest).length2() <= r * r) return false;
             float best = 1e30f;

@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace sky::test {
@@ -37,8 +38,11 @@ TEST_F(CollisionTest, LandingReportsOnceWithTheOtherSidesTagAndContacts) {
     EXPECT_LT(rb->velocity().magnitude(), 0.05f);
 }
 
-TEST_F(CollisionTest, TheChildColliderThatTouchesIsTheOneReported) {
-    ground();
+class ChildReport : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+// Bullet orders a pair's two objects by its own rules: try both orders of creation.
+TEST_P(ChildReport, TheChildColliderThatTouchesIsTheOneReported) {
+    if (GetParam()) ground();
     GameObject* plane = make("Plane", {0, 1.5f, 0});
     auto* planeProbe = plane->AddComponent<EventProbe>();
     GameObject* gear = make("Gear", {0, -0.75f, 0}, plane->transform());
@@ -48,12 +52,39 @@ TEST_F(CollisionTest, TheChildColliderThatTouchesIsTheOneReported) {
     wing->AddComponent<BoxCollider>()->setSize({4, 0.2f, 1});
     auto* wingProbe = wing->AddComponent<EventProbe>();
     body(plane, 10);
+    if (!GetParam()) ground();
     step(60);
     EXPECT_EQ(gearProbe->count("Hit:Ground"), 1);
     EXPECT_EQ(planeProbe->count("Hit:Ground"), 1);
     EXPECT_EQ(wingProbe->count("Hit:"), 0);
     ASSERT_EQ(gearProbe->collisions.size(), 1u);
     EXPECT_EQ(gearProbe->collisions[0].GetContact(0).thisCollider, gear->GetComponent<SphereCollider>());
+}
+
+INSTANTIATE_TEST_SUITE_P(GroundFirstOrLast, ChildReport, ::testing::Bool());
+
+TEST_F(CollisionTest, AMeshOnABodyCollidesAsItsHull) {
+    ground();
+    GameObject* crate = make("Crate", {0, 3, 0});
+    crate->AddComponent<MeshCollider>()->setRecipe("box", {1, 2, 1});
+    Rigidbody* rb = body(crate, 5);
+    step(120);
+    EXPECT_NEAR(rb->position().y, 1, 0.03f);
+    EXPECT_LT(rb->velocity().magnitude(), 0.05f);
+}
+
+TEST_F(CollisionTest, ADestroyedObjectGetsNoMoreEvents) {
+    GameObject* g = ground();
+    auto* gp = g->AddComponent<EventProbe>();
+    GameObject* crate = make("Crate", {0, 0.6f, 0});
+    crate->AddComponent<BoxCollider>();
+    auto* cp = crate->AddComponent<EventProbe>();
+    body(crate)->setVelocity({0, -5, 0});
+    Destroy(crate);  // gone at the end of the frame, and silent until then
+    step(3);
+    EXPECT_TRUE(gp->events.empty());
+    EXPECT_EQ(cp->count("Hit:"), 0);
+    EXPECT_EQ(world_->colliderCount(), 1);
 }
 
 TEST_F(CollisionTest, TwoBodiesCollideWithEachOther) {

@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -146,6 +147,65 @@ TEST_F(RaycastTest, RaycastAllListsEachColliderOnceNearestFirst) {
     EXPECT_NEAR(hits[0].distance, 11.5f, 1e-3f);
     EXPECT_EQ(hits[1].collider->gameObject(), box);
     EXPECT_EQ(hits[2].collider->gameObject(), field);
+}
+
+TEST_F(RaycastTest, PrimitivesAreMetExactlyFromEverySide) {
+    GameObject* pole = make("Pole", {0, 5, 0});
+    pole->AddComponent<CapsuleCollider>()->setHeight(4);  // y from 3 to 7, radius 0.5
+    GameObject* ball = make("Ball", {20, 5, 0});
+    ball->transform()->setLocalScale({2, 2, 2});
+    ball->AddComponent<SphereCollider>();  // radius 1 after scale
+    GameObject* crate = make("Crate", {-20, 5, 0});
+    crate->transform()->setRotation(Quaternion::Euler(0, 45, 0));
+    crate->AddComponent<BoxCollider>();
+    struct Case {
+        Vector3 origin, dir;
+        float distance;
+        Vector3 normal;
+    } cases[] = {
+        {{0, 20, 0}, Vector3::down(), 20 - 7.0f, Vector3::up()},          // cap
+        {{-10, 5, 0}, Vector3::right(), 9.5f, Vector3::left()},           // side
+        {{0, 2.9f, -10}, Vector3::forward(), 0, Vector3()},               // passes under
+        {{20, 5, -10}, Vector3::forward(), 9, Vector3::back()},           // scaled sphere
+        {{-20, 5, -10}, Vector3::forward(), 10 - std::sqrt(0.5f), Vector3()},  // turned box: hits an edge
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool any = Physics::Raycast(c.origin, c.dir, hit, 30);
+        EXPECT_EQ(any, c.distance > 0) << c.origin.x << " " << c.origin.y;
+        if (!any || c.distance == 0) continue;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        if (c.normal.sqrMagnitude() > 0) {
+            EXPECT_EQ(hit.normal, c.normal);
+        }
+    }
+}
+
+TEST_F(RaycastTest, ChangesMadeByGameCodeAreSeen) {
+    GameObject* crate = make("Crate", {0, 5, 0});
+    auto* box = crate->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 14.5f, 1e-4f);
+    box->setSize({1, 3, 1});  // rebuilt before the next query
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 13.5f, 1e-4f);
+    crate->transform()->setLocalScale({1, 2, 1});
+    step();
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 12, 1e-4f);
+    // A static collider moved by hand: seen after a step, or at once after SyncTransforms.
+    crate->transform()->setPosition({0, 8, 0});
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 9, 1e-4f);
+    box->setEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, terrain);
+    box->setEnabled(true);
+    box->setIsTrigger(true);
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, terrain);
 }
 
 }  // namespace
