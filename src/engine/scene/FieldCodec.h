@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "shared/Color.h"
@@ -51,6 +52,47 @@ std::string objectPathOf(const GameObject* o);
 std::string componentObjectPath(const Component* c);
 GameObject* resolveObjectRef(const Json& j, const RefResolver& r, std::string& err, bool& ok);
 Component* findComponentOfType(GameObject* o, const std::type_info& type, bool (*matches)(Component*));
+
+// Addresses of objects and components being freed this frame.
+using DeadSet = std::unordered_set<const void*>;
+
+// Reference fields that point at something being freed become null, as a
+// destroyed object reads as "none" to the game; other values are untouched.
+template <class T>
+bool forgetDead(T&, const DeadSet&) {
+    return false;
+}
+inline bool forgetDead(GameObject*& v, const DeadSet& dead) {
+    if (v && dead.count(v)) {
+        v = nullptr;
+        return true;
+    }
+    return false;
+}
+template <class T, std::enable_if_t<std::is_base_of_v<Component, T>, int> = 0>
+bool forgetDead(T*& v, const DeadSet& dead) {
+    if (v && dead.count(static_cast<const void*>(static_cast<const Component*>(v)))) {
+        v = nullptr;
+        return true;
+    }
+    return false;
+}
+template <class T>
+bool forgetDead(std::vector<T>& v, const DeadSet& dead) {
+    bool any = false;
+    for (auto& x : v) any = forgetDead(x, dead) || any;
+    return any;
+}
+// Whether a field of this type can hold a reference at all (most cannot,
+// and are skipped when something is destroyed).
+template <class T>
+struct HoldsRefs : std::false_type {};
+template <>
+struct HoldsRefs<GameObject*> : std::true_type {};
+template <class T>
+struct HoldsRefs<T*> : std::is_base_of<Component, T> {};
+template <class T>
+struct HoldsRefs<std::vector<T>> : HoldsRefs<T> {};
 
 template <class T, class Enable = void>
 struct FieldCodec;

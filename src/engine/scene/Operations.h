@@ -19,6 +19,18 @@ struct OperationCall {
     bool empty() const { return call.empty(); }
 };
 
+template <>
+struct HoldsRefs<OperationCall> : std::true_type {};
+
+// A call whose target is freed becomes an empty call.
+inline bool forgetDead(OperationCall& call, const DeadSet& dead) {
+    if (call.target && dead.count(call.target)) {
+        call = OperationCall{};
+        return true;
+    }
+    return false;
+}
+
 // Converts a JSON value to the argument kind the operation takes.
 bool toOperationArg(const Json& j, ArgKind kind, const RefResolver* resolver, OperationArg& out, std::string& err);
 

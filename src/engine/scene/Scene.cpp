@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Routine.h"
@@ -113,9 +114,36 @@ void Scene::finishComponent(Component* c) {
     Routines::stopAll(c);
 }
 
+void Scene::forgetReferences(const DeadSet& dead) {
+    for (Component* c : all_) {
+        if (!c || c->destroyed_ || !c->type_) continue;
+        for (const FieldInfo& f : c->type_->fields())
+            if (f.forget) f.forget(*c, dead);
+    }
+}
+
+DeadSet Scene::everything() const {
+    DeadSet all;
+    for (const auto& o : objects_) {
+        all.insert(o.get());
+        for (const auto& c : o->components_) all.insert(c.get());
+    }
+    return all;
+}
+
 bool Scene::collectDestroyed() {
     if (!dirty_) return false;
     dirty_ = false;
+    // A destroyed object reads as "none" afterwards: references to it in
+    // every loaded scene are cleared before its memory goes.
+    DeadSet dead;
+    for (const auto& o : objects_) {
+        if (o->destroyed_) dead.insert(o.get());
+        for (const auto& c : o->components_)
+            if (c->destroyed_) dead.insert(c.get());
+    }
+    if (!dead.empty())
+        for (Scene* s : SceneManager::get().loadedScenes()) s->forgetReferences(dead);
     // First the callbacks (components may still look at each other), then the memory.
     for (Component* c : all_)
         if (c && c->destroyed_) finishComponent(c);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/FieldCodec.h"
 #include "engine/scene/GameObject.h"
 
 namespace sky {
@@ -54,6 +55,11 @@ public:
     void componentAttached(Component* c);
     void componentEnabled(Component* c);
     void markDirty() { dirty_ = true; }
+    // Nulls every reference field of this scene's live components that points
+    // into `dead` (objects and components about to be freed).
+    void forgetReferences(const DeadSet& dead);
+    // All objects and components of this scene, as a set of addresses.
+    DeadSet everything() const;
 
 private:
     friend class GameObject;

@@ -91,6 +91,8 @@ bool SceneManager::build(std::string_view name, Scene& into, std::string& error)
 }
 
 void SceneManager::activate(std::unique_ptr<Scene> scene) {
+    // What survives the load must not keep pointers into the scene that goes.
+    if (active_) persistent_->forgetReferences(active_->everything());
     if (active_) active_->unloadAll();
     active_.reset();
     active_ = std::move(scene);

@@ -41,6 +41,8 @@ struct FieldInfo {
     // Copies the value to a copy of the object, remapping references inside the copy.
     std::function<void(const Component&, Component&, const RefRemap&)> copy;
     std::function<bool(const Component&)> getBool;  // only for bool fields
+    // Nulls references to freed objects and components (reference fields only).
+    std::function<void(Component&, const DeadSet&)> forget;
 };
 
 struct OperationInfo {
@@ -113,6 +115,9 @@ public:
         f.copy = [member](const Component& from, Component& to, const RefRemap& remap) {
             Codec::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, remap);
         };
+        if constexpr (HoldsRefs<M>::value) {
+            f.forget = [member](Component& c, const DeadSet& dead) { forgetDead(static_cast<T&>(c).*member, dead); };
+        }
         if constexpr (std::is_same_v<M, bool>) {
             f.getBool = [member](const Component& c) { return static_cast<const T&>(c).*member; };
         }

@@ -143,3 +143,43 @@ TEST_F(LifecycleTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(References, ReferenceFieldsToADestroyedObjectReadAsNone) {
+    Engine engine;
+    calls().clear();
+    SceneManager::get().registerBuilder("Refs", [](Scene& s, std::string&) {
+        GameObject* a = s.createObject("A");
+        Probe* pa = a->AddComponent<Probe>();
+        GameObject* b = s.createObject("B");
+        Probe* pb = b->AddComponent<Probe>();
+        pa->other = pb;
+        pa->target = b;
+        return true;
+    });
+    std::string error;
+    ASSERT_TRUE(SceneManager::get().loadNow("Refs", error)) << error;
+    Scene* scene = SceneManager::get().activeScene();
+    Probe* pa = scene->findByPath("A")->GetComponent<Probe>();
+    GameObject* keeper = scene->createObject("Keeper");
+    Probe* pk = keeper->AddComponent<Probe>();
+    pk->target = scene->findByPath("A");
+    DontDestroyOnLoad(keeper);
+
+    Destroy(scene->findByPath("B"));
+    EXPECT_NE(pa->other, nullptr);  // still there until the frame ends
+    engine.runFrame(0.004f);
+    EXPECT_EQ(pa->other, nullptr);
+    EXPECT_EQ(pa->target, nullptr);
+
+    // A survivor's reference into a scene that is unloaded is cleared too.
+    SceneManager::get().registerBuilder("Empty", [](Scene&, std::string&) { return true; });
+    SceneManager::get().LoadScene("Empty");
+    engine.runFrame(0.004f);
+    EXPECT_EQ(pk->target, nullptr);
+}
+
+}  // namespace
+}  // namespace sky::test
