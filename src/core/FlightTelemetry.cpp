@@ -16,10 +16,14 @@ namespace {
 const char* stateName() {
     if (!GameManager::myScript) return "none";
     switch (GameManager::myScript->MyGameState) {
-        case GameManager::GameState::AtInGame: return "AtInGame";
-        case GameManager::GameState::AtPause: return "AtPause";
-        case GameManager::GameState::AtLevelC: return "AtLevelC";
-        case GameManager::GameState::AtLevelF: return "AtLevelF";
+        case GameManager::GameState::AtInGame:
+            return "AtInGame";
+        case GameManager::GameState::AtPause:
+            return "AtPause";
+        case GameManager::GameState::AtLevelC:
+            return "AtLevelC";
+        case GameManager::GameState::AtLevelF:
+            return "AtLevelF";
     }
     return "none";
 }
@@ -45,10 +49,11 @@ void FlightTelemetry::fixedStep(float) {
     const Vector3 f = t->forward();
     const float heading = std::atan2(f.x, f.z) * Mathf::Rad2Deg;
     char row[512];
-    std::snprintf(row, sizeof row, "%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.4f,%.3f,%.3f,%.3f,%.4f,%.4f,%.4f,%.4f,%s\n",
+    std::snprintf(row, sizeof row,
+                  "%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.4f,%.3f,%.3f,%.3f,%.4f,%.4f,%.4f,%.4f,%s\n",
                   Time::fixedTime(), p.x, p.y, p.z, c->ForwardSpeed, c->Altitude, c->Throttle,
-                  c->RollAngle * Mathf::Rad2Deg, c->PitchAngle * Mathf::Rad2Deg, heading, c->RollInput, c->PitchInput,
-                  c->YawInput, c->ThrottleInput, stateName());
+                  c->RollAngle * Mathf::Rad2Deg, c->PitchAngle * Mathf::Rad2Deg, heading, c->RollInput,
+                  c->PitchInput, c->YawInput, c->ThrottleInput, stateName());
     out_ << row;
     ++rows_;
 }

@@ -59,31 +59,52 @@ void setActive(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-bool isTraining() { return PlayerPrefs::GetInt(MyGamePrefs::Training) < 3; }
+bool isTraining() {
+    return PlayerPrefs::GetInt(MyGamePrefs::Training) < 3;
+}
 
 // The boarding scene's cameras, through its field table.
-GameObject* boardingCamera() { return Partner::getObject(Partner::find("RandomOpner"), "FObj"); }
-GameObject* boardingMainCamera() { return Partner::getObject(Partner::find("RandomOpner"), "MainCam"); }
+GameObject* boardingCamera() {
+    return Partner::getObject(Partner::find("RandomOpner"), "FObj");
+}
+GameObject* boardingMainCamera() {
+    return Partner::getObject(Partner::find("RandomOpner"), "MainCam");
+}
 
-void setTimerStopped(bool stopped) { Partner::set(Partner::find("TimerScript"), "Is_Stop", stopped); }
+void setTimerStopped(bool stopped) {
+    Partner::set(Partner::find("TimerScript"), "Is_Stop", stopped);
+}
 
-void closeTutorial() { Partner::call("HelpManager", "off_TotalHelp"); }
+void closeTutorial() {
+    Partner::call("HelpManager", "off_TotalHelp");
+}
 
 // Landing surface per level for the landing themes; null: no landing completes it.
 const char* landingSurface(int theme, int level) {
     if (theme == 2) {
         switch (level) {
-            case 2: case 10: case 7: return "Ship2";
-            case 6: case 8: return "Ship1";
-            default: return nullptr;
+            case 2:
+            case 10:
+            case 7:
+                return "Ship2";
+            case 6:
+            case 8:
+                return "Ship1";
+            default:
+                return nullptr;
         }
     }
     if (theme == 3) {
         switch (level) {
-            case 2: case 7: return "Runway2";
-            case 9: return "Ship1";
-            case 10: return "Runway1";
-            default: return nullptr;
+            case 2:
+            case 7:
+                return "Runway2";
+            case 9:
+                return "Ship1";
+            case 10:
+                return "Runway1";
+            default:
+                return nullptr;
         }
     }
     return nullptr;
@@ -165,20 +186,24 @@ int LevelManager::sceneCountry() const {
     // A country is held when it has a start-point holder with at least one
     // level and a holder for its level objects.
     const bool held = c >= 0 && c < static_cast<int>(LevelPos.size()) && LevelPos[c] &&
-                      LevelPos[c]->transform()->childCount() > 0 && c < static_cast<int>(CountryLevelObj.size()) &&
-                      CountryLevelObj[c];
+                      LevelPos[c]->transform()->childCount() > 0 &&
+                      c < static_cast<int>(CountryLevelObj.size()) && CountryLevelObj[c];
     return held ? c : 0;
 }
 
-GameObject* LevelManager::startPoint() const { return childAt(entry(LevelPos, sceneCountry()), Selected_Level - 1); }
+GameObject* LevelManager::startPoint() const {
+    return childAt(entry(LevelPos, sceneCountry()), Selected_Level - 1);
+}
 
 void LevelManager::checkSelection() {
     selectionChecked_ = true;
     if (Selected_Theme < 1 || Selected_Theme > 3) {
-        Log::warning("LevelManager: theme " + std::to_string(Selected_Theme) + " does not exist; judging as theme 1");
+        Log::warning("LevelManager: theme " + std::to_string(Selected_Theme) +
+                     " does not exist; judging as theme 1");
         Selected_Theme = 1;
     }
-    if (Selected_Flight < 1 || Selected_Flight > static_cast<int>(Flights.size()) || !Flights[Selected_Flight - 1]) {
+    if (Selected_Flight < 1 || Selected_Flight > static_cast<int>(Flights.size()) ||
+        !Flights[Selected_Flight - 1]) {
         Log::warning("LevelManager: aeroplane " + std::to_string(Selected_Flight) +
                      " is not in this scene; flying aeroplane 1");
         Selected_Flight = 1;
@@ -190,7 +215,8 @@ void LevelManager::checkSelection() {
     const GameObject* holder = entry(LevelPos, sceneCountry());
     const int levels = holder ? holder->transform()->childCount() : 0;
     if (Selected_Level < 1 || Selected_Level > levels) {
-        Log::warning("LevelManager: level " + std::to_string(Selected_Level) + " is not in this scene; flying level 1");
+        Log::warning("LevelManager: level " + std::to_string(Selected_Level) +
+                     " is not in this scene; flying level 1");
         Selected_Level = 1;
     }
 }
@@ -201,7 +227,9 @@ void LevelManager::placeOn(const GameObject* point) const {
     MyPlayer->transform()->setLocalRotation(point->transform()->localRotation());
 }
 
-Rigidbody* LevelManager::playerBody() const { return MyPlayer ? MyPlayer->GetComponent<Rigidbody>() : nullptr; }
+Rigidbody* LevelManager::playerBody() const {
+    return MyPlayer ? MyPlayer->GetComponent<Rigidbody>() : nullptr;
+}
 
 void LevelManager::Start() {
     AdPageEvent::RunActions(AdPageEvent::PageType::InGame, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level));
@@ -290,17 +318,21 @@ void LevelManager::AssignLevelTask() {
         setActive(holder, true);
     }
     _LFULLDATA = holder ? holder->GetComponent<LevelFullData>() : nullptr;
-    if (!_LFULLDATA) Log::warning("LevelManager: level " + std::to_string(Selected_Level) + " has no level data");
+    if (!_LFULLDATA)
+        Log::warning("LevelManager: level " + std::to_string(Selected_Level) + " has no level data");
     if (_LFULLDATA && !isTraining())
-        Partner::set(Partner::find("TimerScript"), "TimerTimeInSec", static_cast<float>(_LFULLDATA->LeveL_Time));
+        Partner::set(Partner::find("TimerScript"), "TimerTimeInSec",
+                     static_cast<float>(_LFULLDATA->LeveL_Time));
 
     // The minimap overlay follows the aeroplane once it exists.
     Partner::callWithObject(Partner::find("MiniMap"), "SetPlayer", MyPlayer);
     if (SavePointPos && MyPlayer) SavePointPos->transform()->setPosition(MyPlayer->transform()->position());
     PlayerPrefs::SetInt(MyGamePrefs::PlayingLevel, Selected_Level);
 
-    if (Selected_Theme == 2) AssignFlightValues2();
-    else if (Selected_Theme == 1) Partner::call("HelpManager", "CheckHelp");
+    if (Selected_Theme == 2)
+        AssignFlightValues2();
+    else if (Selected_Theme == 1)
+        Partner::call("HelpManager", "CheckHelp");
 
     Is_LevelStarted = true;
     TotalRings = _LFULLDATA ? _LFULLDATA->Level_Rings : 0;
@@ -364,10 +396,17 @@ void LevelManager::Update() {
     }
     if (Is_LevelCompleted || !Is_LevelStarted) return;
     switch (Selected_Theme) {
-        case 1: LevelCompleteCheck(); break;
-        case 2: LevelCompleteCheck2(); break;
-        case 3: LevelCompleteCheck3(); break;
-        default: break;
+        case 1:
+            LevelCompleteCheck();
+            break;
+        case 2:
+            LevelCompleteCheck2();
+            break;
+        case 3:
+            LevelCompleteCheck3();
+            break;
+        default:
+            break;
     }
 }
 
@@ -379,8 +418,12 @@ void LevelManager::LevelCompleteCheck() {
     setActive(Partner::getObject(Partner::find("HelpManager"), "Btn_Brake"), onGround);
 }
 
-void LevelManager::LevelCompleteCheck2() { landOn(landingSurface(2, Selected_Level)); }
-void LevelManager::LevelCompleteCheck3() { landOn(landingSurface(3, Selected_Level)); }
+void LevelManager::LevelCompleteCheck2() {
+    landOn(landingSurface(2, Selected_Level));
+}
+void LevelManager::LevelCompleteCheck3() {
+    landOn(landingSurface(3, Selected_Level));
+}
 
 void LevelManager::landOn(const char* surface) {
     if (surface && landingAccepted(surface)) LevelComplete_Call();
@@ -388,7 +431,8 @@ void LevelManager::landOn(const char* surface) {
 
 bool LevelManager::landingAccepted(const std::string& surface) const {
     // Without a game manager there is no state saying the flight is still on.
-    if (!GameManager::myScript || GameManager::myScript->MyGameState != GameManager::GameState::AtInGame) return false;
+    if (!GameManager::myScript || GameManager::myScript->MyGameState != GameManager::GameState::AtInGame)
+        return false;
     const AeroplaneController* plane = MyPlayer ? MyPlayer->GetComponent<AeroplaneController>() : nullptr;
     if (!plane) plane = AeroplaneController::myScript;
     if (!plane || static_cast<int>(plane->ForwardSpeed) > 0) return false;
@@ -436,7 +480,8 @@ void LevelManager::LevelComplete_Call() {
 
     ApplyBrakes = true;
     if (MainCamm)
-        if (Transform* rig = MainCamm->gameObject()->transform()->parent()) rig->gameObject()->SetActive(false);
+        if (Transform* rig = MainCamm->gameObject()->transform()->parent())
+            rig->gameObject()->SetActive(false);
     setActive(boardingMainCamera(), false);
     if (GameObject* busCam = boardingCamera()) {
         busCam->SetActive(true);
@@ -474,14 +519,17 @@ void LevelManager::MakeDelayComplete() {
 
 void LevelManager::OrbitCamX() {
     float from = 0;
-    if (!Partner::getFloat(Partner::find("OrbitCam"), "CameraXOffset", from)) return;  // no orbit view to swing
+    if (!Partner::getFloat(Partner::find("OrbitCam"), "CameraXOffset", from))
+        return;  // no orbit view to swing
     ValueAnimation a = ValueAnimation::ValueTo(gameObject(), from, 25.0f, 1.0f);
     a.ease = EaseType::linear;
     a.onUpdate = "SetOrbitCamX";
     Tweens::play(a);
 }
 
-void LevelManager::SetOrbitCamX(float value) { Partner::set(Partner::find("OrbitCam"), "CameraXOffset", value); }
+void LevelManager::SetOrbitCamX(float value) {
+    Partner::set(Partner::find("OrbitCam"), "CameraXOffset", value);
+}
 
 void LevelManager::SetOrbitCamFalse() {
     Partner::call("OrbitCam", "SetCameraActive", false);
@@ -510,14 +558,18 @@ void LevelManager::CheckLevelComplete_Stuff() {
         PlayerPrefs::SetInt(MyGamePrefs::levelCountKey(country), a);
     }
     // The ninth open level opens the next country, if that country has a level count.
-    if (a >= 9 && MyGamePrefs::levelCountKey(country + 1)) PlayerPrefs::SetInt(MyGamePrefs::CountryData[country + 1], 1);
+    if (a >= 9 && MyGamePrefs::levelCountKey(country + 1))
+        PlayerPrefs::SetInt(MyGamePrefs::CountryData[country + 1], 1);
 }
 
 void LevelManager::Defeat_In(std::string _reson) {
     if (DefeatMeassageTxt) {
-        if (_reson == "Crashed") DefeatMeassageTxt->text = "Oops...your flight was crashed";
-        else if (_reson == "notcollected") DefeatMeassageTxt->text = "Oops.. you have missed some stars";
-        else if (_reson == "TimeOut") DefeatMeassageTxt->text = "Oops..Time is out";
+        if (_reson == "Crashed")
+            DefeatMeassageTxt->text = "Oops...your flight was crashed";
+        else if (_reson == "notcollected")
+            DefeatMeassageTxt->text = "Oops.. you have missed some stars";
+        else if (_reson == "TimeOut")
+            DefeatMeassageTxt->text = "Oops..Time is out";
     }
     soundEnd("Sound_LF");
     AdPageEvent::RunActions(AdPageEvent::PageType::LF, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level));

@@ -31,11 +31,11 @@ class LevelManager : public Component {
 public:
     // One flight at a time.
     static LevelManager* myScript;
-    static int TotalRings;         // rings required in the running flight
-    static bool ISDestinTemp;      // the next boarding scene resumes a journey after a mid-station
-    static GameObject* MyPlayer;   // the player's aeroplane, a copy of the selected template
-    static int checkPointScore;    // checkpoints passed in this flight
-    static bool Lfailed;           // a continue offer is open: completion is ignored
+    static int TotalRings;        // rings required in the running flight
+    static bool ISDestinTemp;     // the next boarding scene resumes a journey after a mid-station
+    static GameObject* MyPlayer;  // the player's aeroplane, a copy of the selected template
+    static int checkPointScore;   // checkpoints passed in this flight
+    static bool Lfailed;          // a continue offer is open: completion is ignored
 
     bool Is_Test = false;  // editor switch: keep the scene's selection off Android
     int Selected_Level = 1;

@@ -15,7 +15,8 @@ const std::array<std::string, 30> MyGamePrefs::LevelStars = numbered<30>("LevelS
 const std::array<std::string, 15> MyGamePrefs::Unlocked_Flights = numbered<15>("p");
 
 const char* MyGamePrefs::levelCountKey(int countryIndex) {
-    if (countryIndex < 0 || countryIndex >= static_cast<int>(Unlocked_Levels_inCountry.size())) return nullptr;
+    if (countryIndex < 0 || countryIndex >= static_cast<int>(Unlocked_Levels_inCountry.size()))
+        return nullptr;
     return Unlocked_Levels_inCountry[countryIndex];
 }
 

@@ -20,8 +20,9 @@ public:
     static constexpr std::array<const char*, 9> Unlocked_Levels_inCountry = {"w1", "w2", "w3", "w4", "w5",
                                                                              "w6", "w7", "w8", "w9"};
     static constexpr std::array<const char*, 10> CountryData = {
-        "Germany", "France", "Uk", "Italy", "Spain", "Switzerland", "Greece", "Poland", "Netherlands", "Sweden"};
-    static const std::array<std::string, 30> LevelStars;       // "LevelStars1" .. "LevelStars30"
+        "Germany",     "France", "Uk",     "Italy",       "Spain",
+        "Switzerland", "Greece", "Poland", "Netherlands", "Sweden"};
+    static const std::array<std::string, 30> LevelStars;        // "LevelStars1" .. "LevelStars30"
     static const std::array<std::string, 15> Unlocked_Flights;  // "p1" .. "p15"
     static constexpr const char* BonusTaken = "BonusTakenA";
     static constexpr const char* EnergyTime = "EnergyTimeB";

@@ -138,7 +138,8 @@ GameObject* Partner::getObjectAt(const Component* c, std::string_view field, int
     const FieldInfo* f = fieldOf(c, field);
     if (!f || index < 0) return nullptr;
     Json list = f->write(*c);
-    if (!list.is_array() || index >= static_cast<int>(list.size()) || !list[index].is_string()) return nullptr;
+    if (!list.is_array() || index >= static_cast<int>(list.size()) || !list[index].is_string())
+        return nullptr;
     return SceneOf(c).findObject(list[index].get<std::string>());
 }
 

@@ -25,7 +25,8 @@ void SetPrefs::Describe(TypeInfo<SetPrefs>& t) {
 void SetPrefs::Start() {
     if (!Is_Test) return;
     if (Is_NeedInMobile) {
-        if (GamePlatform::isAndroid() && !PlayerPrefs::HasKey(MyGamePrefs::Unlocked_Levels)) SetPrefsUnlocks();
+        if (GamePlatform::isAndroid() && !PlayerPrefs::HasKey(MyGamePrefs::Unlocked_Levels))
+            SetPrefsUnlocks();
     } else if (!GamePlatform::isAndroid()) {
         SetPrefsUnlocks();
     }

@@ -33,13 +33,26 @@ TEST_F(FirstRunTest, FreshInstallGetsTheDocumentedDefaults) {
         const char* key;
         int value;
     };
-    for (const IntKey& k : {IntKey{"Unlocked_LevelsA", 1}, {"w1", 1}, {"w2", 1}, {"w3", 1}, {"w4", 1}, {"w5", 1},
-                            {"w6", 1}, {"Selected_LevelB", 1}, {"Selected_ThemeA", 1}, {"Selected_FlightC", 1},
-                            {"Total_CoinsA", 0}, {"Training", 1}, {"Germany", 1}, {"France", 0}, {"Uk", 0}}) {
+    for (const IntKey& k : {IntKey{"Unlocked_LevelsA", 1},
+                            {"w1", 1},
+                            {"w2", 1},
+                            {"w3", 1},
+                            {"w4", 1},
+                            {"w5", 1},
+                            {"w6", 1},
+                            {"Selected_LevelB", 1},
+                            {"Selected_ThemeA", 1},
+                            {"Selected_FlightC", 1},
+                            {"Total_CoinsA", 0},
+                            {"Training", 1},
+                            {"Germany", 1},
+                            {"France", 0},
+                            {"Uk", 0}}) {
         ASSERT_TRUE(PlayerPrefs::HasKey(k.key)) << k.key;
         EXPECT_EQ(PlayerPrefs::GetInt(k.key, -1), k.value) << k.key;
     }
-    for (const char* absent : {"w7", "w8", "w9", "Italy"}) EXPECT_FALSE(PlayerPrefs::HasKey(absent)) << absent;
+    for (const char* absent : {"w7", "w8", "w9", "Italy"})
+        EXPECT_FALSE(PlayerPrefs::HasKey(absent)) << absent;
     EXPECT_EQ(PlayerPrefs::GetString("Sounds"), "true");
 }
 

@@ -24,7 +24,8 @@ public:
     bool Is_OnGround = false;
     std::string GroundName;
     static void Describe(TypeInfo<WheelGroundCheck>& t) {
-        t.field("Is_OnGround", &WheelGroundCheck::Is_OnGround).field("GroundName", &WheelGroundCheck::GroundName);
+        t.field("Is_OnGround", &WheelGroundCheck::Is_OnGround)
+            .field("GroundName", &WheelGroundCheck::GroundName);
     }
 };
 SKY_COMPONENT(WheelGroundCheck)
@@ -88,9 +89,8 @@ protected:
                 start->transform()->setLocalPosition(Vector3(100.0f * (i + 1), 0, 0));
                 start->SetActive(false);
                 GameObject* level = s.createObject("Level" + std::to_string(i + 1), levels->transform());
-                level->AddComponent<LevelFullData>()->Level_Rings = i < static_cast<int>(layout.ringsInLevel.size())
-                                                                        ? layout.ringsInLevel[i]
-                                                                        : 0;
+                level->AddComponent<LevelFullData>()->Level_Rings =
+                    i < static_cast<int>(layout.ringsInLevel.size()) ? layout.ringsInLevel[i] : 0;
                 level->SetActive(false);
             }
             GameObject* defeat = s.createObject("Defeat_Page");
@@ -134,16 +134,16 @@ TEST_F(LevelManagerTest, WinningAdvancesTheCountryLevelCountOnlyFromItsFrontier)
         const char* unlocked;  // country flag expected to be set, or null
     };
     const Case cases[] = {
-        {0, 5, 3, 5, nullptr},    // replaying an older level changes nothing
-        {0, 5, 5, 6, nullptr},    // winning the newest open level opens the next
-        {0, 8, 8, 9, "France"},   // the ninth open level opens the next country
+        {0, 5, 3, 5, nullptr},   // replaying an older level changes nothing
+        {0, 5, 5, 6, nullptr},   // winning the newest open level opens the next
+        {0, 8, 8, 9, "France"},  // the ninth open level opens the next country
         {4, 9, 9, 10, "Switzerland"},
-        {8, 8, 8, 9, nullptr},    // the ninth country has no next level count: nothing opens
+        {8, 8, 8, 9, nullptr},  // the ninth country has no next level count: nothing opens
     };
     load();
     for (const Case& c : cases) {
-        SCOPED_TRACE("country " + std::to_string(c.country) + " count " + std::to_string(c.count) + " level " +
-                     std::to_string(c.level));
+        SCOPED_TRACE("country " + std::to_string(c.country) + " count " + std::to_string(c.count) +
+                     " level " + std::to_string(c.level));
         PlayerPrefs::DeleteAll();
         PlayerPrefs::SetInt(MyGamePrefs::Training, 5);
         StartCountryManger::StoredIndex = c.country;
@@ -188,18 +188,19 @@ TEST_F(LevelManagerTest, LandingCompletesOnlyOnTheLevelsSurfaceAtRest) {
         bool completes;
     };
     const Case cases[] = {
-        {2, 7, "Ship2", 0.0f, true, true},  {2, 7, "Ship1", 0.0f, true, false},
+        {2, 7, "Ship2", 0.0f, true, true},     {2, 7, "Ship1", 0.0f, true, false},
         {2, 7, "Ship2", 0.9f, true, true},  // truncates to 0: stopped
-        {2, 7, "Ship2", 1.0f, true, false}, {2, 7, "Ship2", 0.0f, false, false},
-        {2, 6, "Ship1", 0.0f, true, true},  {2, 10, "Ship2", 0.0f, true, true},
+        {2, 7, "Ship2", 1.0f, true, false},    {2, 7, "Ship2", 0.0f, false, false},
+        {2, 6, "Ship1", 0.0f, true, true},     {2, 10, "Ship2", 0.0f, true, true},
         {2, 3, "Ship2", 0.0f, true, false},  // other levels never complete by landing
-        {3, 2, "Runway2", 0.0f, true, true}, {3, 10, "Runway1", 0.0f, true, true},
+        {3, 2, "Runway2", 0.0f, true, true},   {3, 10, "Runway1", 0.0f, true, true},
         {3, 10, "Runway2", 0.0f, true, false}, {3, 9, "Ship1", 0.0f, true, true},
-        {3, 5, "Runway1", 0.0f, true, false}, {3, 5, "Runway2", 0.0f, true, false},
+        {3, 5, "Runway1", 0.0f, true, false},  {3, 5, "Runway2", 0.0f, true, false},
         {1, 2, "Runway2", 0.0f, true, false},  // theme 1 ends at destinations only
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("theme " + std::to_string(c.theme) + " level " + std::to_string(c.level) + " on " + c.ground);
+        SCOPED_TRACE("theme " + std::to_string(c.theme) + " level " + std::to_string(c.level) + " on " +
+                     c.ground);
         PlayerPrefs::SetInt(MyGamePrefs::Selected_Theme, c.theme);
         PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, c.level);
         load({10, {}});
@@ -266,7 +267,8 @@ TEST_F(LevelManagerTest, MidStationNeedsHalfTheRingsWhenTheLevelHasAny) {
         int rings, collected;
         bool ok;
     };
-    for (const Case& c : {Case{0, 0, true}, Case{10, 5, true}, Case{10, 4, false}, Case{5, 3, true}, Case{5, 2, false}}) {
+    for (const Case& c :
+         {Case{0, 0, true}, Case{10, 5, true}, Case{10, 4, false}, Case{5, 3, true}, Case{5, 2, false}}) {
         SCOPED_TRACE(std::to_string(c.collected) + " of " + std::to_string(c.rings));
         load({3, {c.rings, c.rings, c.rings}});
         lm->AssignLevelTask();
@@ -282,9 +284,10 @@ TEST_F(LevelManagerTest, MidStationNeedsHalfTheRingsWhenTheLevelHasAny) {
 
 TEST_F(LevelManagerTest, DefeatMessageFollowsTheReason) {
     load();
-    for (auto [reason, text] : {std::pair<const char*, const char*>{"Crashed", "Oops...your flight was crashed"},
-                                {"notcollected", "Oops.. you have missed some stars"},
-                                {"Try Again", "Oops.. you have missed some stars"}}) {
+    for (auto [reason, text] :
+         {std::pair<const char*, const char*>{"Crashed", "Oops...your flight was crashed"},
+          {"notcollected", "Oops.. you have missed some stars"},
+          {"Try Again", "Oops.. you have missed some stars"}}) {
         lm->Defeat_In(reason);
         EXPECT_EQ(lm->DefeatMeassageTxt->text, text) << reason;
     }

@@ -43,8 +43,10 @@ Telemetry readTelemetry(const fs::path& file) {
         Row r;
         std::string cell;
         for (std::size_t i = 0; i < names.size() && std::getline(ls, cell, ','); ++i) {
-            if (names[i] == "game_state") r.state = cell;
-            else r.v[names[i]] = std::stod(cell);
+            if (names[i] == "game_state")
+                r.state = cell;
+            else
+                r.v[names[i]] = std::stod(cell);
         }
         t.rows.push_back(std::move(r));
     }
@@ -90,10 +92,10 @@ struct Flight {
 
 Flight fly(const fs::path& dir, const Prefs& prefs, const std::string& script, double seconds) {
     std::ofstream(dir / "script.json") << script;
-    RunResult r = runGame({"--headless", "--scene", "GameplayEurope", "--seconds", std::to_string(seconds), "--prefs",
-                           prefs.file.string(), "--script", (dir / "script.json").string(), "--telemetry",
-                           (dir / "flight.csv").string(), "--log", (dir / "game.log").string(), "--dump",
-                           (dir / "dump.json").string()});
+    RunResult r = runGame({"--headless", "--scene", "GameplayEurope", "--seconds", std::to_string(seconds),
+                           "--prefs", prefs.file.string(), "--script", (dir / "script.json").string(),
+                           "--telemetry", (dir / "flight.csv").string(), "--log", (dir / "game.log").string(),
+                           "--dump", (dir / "dump.json").string()});
     EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
     return {readTelemetry(dir / "flight.csv"), readText(dir / "game.log"), readText(dir / "dump.json")};
 }
@@ -156,7 +158,8 @@ TEST_P(TakeOff, RollsLiftsOffClimbsBanksAndLevelsAgain) {
     }
     EXPECT_GT(maxBank, 20);
     EXPECT_GT(angleBetween(at(62)["heading_deg"], at(68)["heading_deg"]), 20);
-    EXPECT_LT(angleBetween(at(72)["heading_deg"], at(75.9)["heading_deg"]), 1.0) << "still turning after the tilt";
+    EXPECT_LT(angleBetween(at(72)["heading_deg"], at(75.9)["heading_deg"]), 1.0)
+        << "still turning after the tilt";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAeroplanes, TakeOff, ::testing::Values(1, 2));
