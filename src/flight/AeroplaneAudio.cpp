@@ -16,18 +16,22 @@ namespace {
 using Settings = AeroplaneAudio::AdvancedSetttings;
 // The record's values by name, for reading and writing it.
 constexpr std::pair<const char*, float Settings::*> kSettingFields[] = {
-    {"engineMinDistance", &Settings::engineMinDistance}, {"engineMaxDistance", &Settings::engineMaxDistance},
-    {"engineDopplerLevel", &Settings::engineDopplerLevel}, {"engineMasterVolume", &Settings::engineMasterVolume},
-    {"windMinDistance", &Settings::windMinDistance},     {"windMaxDistance", &Settings::windMaxDistance},
-    {"windDopplerLevel", &Settings::windDopplerLevel},   {"windMasterVolume", &Settings::windMasterVolume},
+    {"engineMinDistance", &Settings::engineMinDistance},
+    {"engineMaxDistance", &Settings::engineMaxDistance},
+    {"engineDopplerLevel", &Settings::engineDopplerLevel},
+    {"engineMasterVolume", &Settings::engineMasterVolume},
+    {"windMinDistance", &Settings::windMinDistance},
+    {"windMaxDistance", &Settings::windMaxDistance},
+    {"windDopplerLevel", &Settings::windDopplerLevel},
+    {"windMasterVolume", &Settings::windMasterVolume},
 };
 
-AudioSource* addLoopingSource(GameObject* owner, const AudioClipPtr& clip, float minDistance, float maxDistance,
-                              float doppler) {
+AudioSource* addLoopingSource(GameObject* owner, const AudioClipPtr& clip, float minDistance,
+                              float maxDistance, float doppler) {
     AudioSource* s = owner->AddComponent<AudioSource>();
     s->playOnAwake = false;  // started once its values are set
     s->setClip(clip);
-    s->spatialBlend = 1;     // heard from where the aeroplane is
+    s->spatialBlend = 1;  // heard from where the aeroplane is
     s->minDistance = minDistance;
     s->maxDistance = maxDistance;
     s->loop = true;
@@ -70,8 +74,8 @@ void AeroplaneAudio::Awake() {
     m_Plane = GetComponent<AeroplaneController>();
     m_Body = GetComponent<Rigidbody>();
     const AdvancedSetttings& a = m_AdvancedSetttings;
-    m_EngineSoundSource = addLoopingSource(gameObject(), m_EngineSound, a.engineMinDistance, a.engineMaxDistance,
-                                           a.engineDopplerLevel);
+    m_EngineSoundSource = addLoopingSource(gameObject(), m_EngineSound, a.engineMinDistance,
+                                           a.engineMaxDistance, a.engineDopplerLevel);
     m_WindSoundSource =
         addLoopingSource(gameObject(), m_WindSound, a.windMinDistance, a.windMaxDistance, a.windDopplerLevel);
     // Start with this frame's pitch and volume, not the sources' defaults.

@@ -30,14 +30,14 @@ public:
 
     static AeroplaneAudio* myScript;  // the newest instance
 
-    AudioClipPtr m_EngineSound;                // looping engine clip
-    float m_EngineMinThrottlePitch = 0.4f;    // pitch at zero power
-    float m_EngineMaxThrottlePitch = 2.0f;    // pitch at full power
+    AudioClipPtr m_EngineSound;                 // looping engine clip
+    float m_EngineMinThrottlePitch = 0.4f;      // pitch at zero power
+    float m_EngineMaxThrottlePitch = 2.0f;      // pitch at full power
     float m_EngineFwdSpeedMultiplier = 0.002f;  // pitch added per m/s of forward speed
-    AudioClipPtr m_WindSound;                  // looping wind clip
-    float m_WindBasePitch = 0.2f;              // pitch at rest
-    float m_WindSpeedPitchFactor = 0.004f;     // pitch added per m/s of speed
-    float m_WindMaxSpeedVolume = 100;          // m/s at which the wind is at full volume
+    AudioClipPtr m_WindSound;                   // looping wind clip
+    float m_WindBasePitch = 0.2f;               // pitch at rest
+    float m_WindSpeedPitchFactor = 0.004f;      // pitch added per m/s of speed
+    float m_WindMaxSpeedVolume = 100;           // m/s at which the wind is at full volume
     AdvancedSetttings m_AdvancedSetttings;
     AudioSource* m_EngineSoundSource = nullptr;  // made at creation
     AudioSource* m_WindSoundSource = nullptr;    // made at creation
@@ -55,7 +55,8 @@ public:
 template <>
 struct FieldCodec<AeroplaneAudio::AdvancedSetttings> {
     static std::string typeName() { return "AdvancedSetttings"; }
-    static bool read(const Json& j, AeroplaneAudio::AdvancedSetttings& v, const RefResolver&, std::string& err);
+    static bool read(const Json& j, AeroplaneAudio::AdvancedSetttings& v, const RefResolver&,
+                     std::string& err);
     static Json write(const AeroplaneAudio::AdvancedSetttings& v);
     static void copy(const AeroplaneAudio::AdvancedSetttings& a, AeroplaneAudio::AdvancedSetttings& b,
                      const RefRemap&) {

@@ -129,8 +129,8 @@ void AeroplaneController::CalculateAerodynamicEffect() {
     float along = Vector3::Dot(forward, velocity.normalized());
     m_AeroFactor = along * along;
     float dt = Time::deltaTime();
-    Vector3 newVelocity =
-        Vector3::Lerp(velocity, forward * ForwardSpeed, m_AeroFactor * ForwardSpeed * m_AerodynamicEffect * dt);
+    Vector3 newVelocity = Vector3::Lerp(velocity, forward * ForwardSpeed,
+                                        m_AeroFactor * ForwardSpeed * m_AerodynamicEffect * dt);
     m_Body->setVelocity(newVelocity);
     Quaternion towardsFlight = Quaternion::LookRotation(newVelocity, t->up());
     m_Body->setRotation(Quaternion::Slerp(m_Body->rotation(), towardsFlight, m_AerodynamicEffect * dt));

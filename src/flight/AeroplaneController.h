@@ -24,32 +24,32 @@ public:
     static AeroplaneController* myScript;
 
     // Settings, per aeroplane.
-    float m_MaxEnginePower = 40;         // N of thrust at full throttle
-    float m_Lift = 0.002f;               // lift = speed^2 * this * factors
-    float m_ZeroLiftSpeed = 300;         // m/s of forward speed at which lift has faded to 0
-    float m_RollEffect = 1;              // torque per unit roll input (per m/s)
-    float m_PitchEffect = 1;             // torque per unit pitch input (per m/s)
-    float m_YawEffect = 0.2f;            // torque per unit yaw input (per m/s)
-    float m_BankedTurnEffect = 0.5f;     // yaw torque per unit of sin(bank)
-    float m_AerodynamicEffect = 0.02f;   // per second: how fast velocity and nose line up
-    float m_AutoTurnPitch = 0.5f;        // nose-up input added in a bank when pitch is released
-    float m_AutoRollLevel = 0.2f;        // roll input per radian of bank when roll is released
-    float m_AutoPitchLevel = 0.2f;       // pitch input per radian of pitch when pitch is released
-    float m_AirBrakesEffect = 3;         // drag multiplier while the air brakes are on
-    float m_ThrottleChangeSpeed = 0.3f;  // throttle change per second at full throttle input
-    float m_DragIncreaseFactor = 0.001f; // extra linear drag per m/s of speed
-    GameObject* CamPos = nullptr;        // where the follow-camera rig goes
+    float m_MaxEnginePower = 40;          // N of thrust at full throttle
+    float m_Lift = 0.002f;                // lift = speed^2 * this * factors
+    float m_ZeroLiftSpeed = 300;          // m/s of forward speed at which lift has faded to 0
+    float m_RollEffect = 1;               // torque per unit roll input (per m/s)
+    float m_PitchEffect = 1;              // torque per unit pitch input (per m/s)
+    float m_YawEffect = 0.2f;             // torque per unit yaw input (per m/s)
+    float m_BankedTurnEffect = 0.5f;      // yaw torque per unit of sin(bank)
+    float m_AerodynamicEffect = 0.02f;    // per second: how fast velocity and nose line up
+    float m_AutoTurnPitch = 0.5f;         // nose-up input added in a bank when pitch is released
+    float m_AutoRollLevel = 0.2f;         // roll input per radian of bank when roll is released
+    float m_AutoPitchLevel = 0.2f;        // pitch input per radian of pitch when pitch is released
+    float m_AirBrakesEffect = 3;          // drag multiplier while the air brakes are on
+    float m_ThrottleChangeSpeed = 0.3f;   // throttle change per second at full throttle input
+    float m_DragIncreaseFactor = 0.001f;  // extra linear drag per m/s of speed
+    GameObject* CamPos = nullptr;         // where the follow-camera rig goes
 
     // State, written only by Move; read by the HUD, the landing and crash
     // checks, the tilt gate and the cameras.
-    float Altitude = 0;        // length of the downward ray from 10 m below the aeroplane
-    float Throttle = 0;        // [0, 1]
+    float Altitude = 0;  // length of the downward ray from 10 m below the aeroplane
+    float Throttle = 0;  // [0, 1]
     bool AirBrakes = false;
-    float ForwardSpeed = 0;    // m/s along the nose, never negative
-    float EnginePower = 0;     // Throttle * m_MaxEnginePower, N
-    float RollAngle = 0;       // bank, radians, signed
-    float PitchAngle = 0;      // nose up/down, radians, signed (nose down is positive)
-    float RollInput = 0;       // the inputs in use this step, after clamping and auto-levelling
+    float ForwardSpeed = 0;  // m/s along the nose, never negative
+    float EnginePower = 0;   // Throttle * m_MaxEnginePower, N
+    float RollAngle = 0;     // bank, radians, signed
+    float PitchAngle = 0;    // nose up/down, radians, signed (nose down is positive)
+    float RollInput = 0;     // the inputs in use this step, after clamping and auto-levelling
     float PitchInput = 0;
     float YawInput = 0;
     float ThrottleInput = 0;

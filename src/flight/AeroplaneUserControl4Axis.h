@@ -18,9 +18,9 @@ public:
     float maxPitchAngle = 80;
 
     AeroplaneController* m_Aeroplane = nullptr;  // found at creation
-    float m_Throttle = 0;                          // last "Vertical" read: a throttle rate, not a level
-    bool m_AirBrakes = false;                      // "Fire1" held
-    float m_Yaw = 0;                               // last "Horizontal" read
+    float m_Throttle = 0;                        // last "Vertical" read: a throttle rate, not a level
+    bool m_AirBrakes = false;                    // "Fire1" held
+    float m_Yaw = 0;                             // last "Horizontal" read
 
     void Awake() override;
     void FixedUpdate() override;

@@ -13,10 +13,10 @@ class WheelCollider;
 class WheelBreakNew : public Component {
 public:
     static WheelBreakNew* myScript;  // the newest instance
-    static bool Is_BreakPressing;     // the shared flag; survives scene loads
+    static bool Is_BreakPressing;    // the shared flag; survives scene loads
 
-    float BrakeTorque = 10000;         // N m while the flag is set
-    WheelCollider* Wheel = nullptr;    // the wheel on this object, found at start
+    float BrakeTorque = 10000;       // N m while the flag is set
+    WheelCollider* Wheel = nullptr;  // the wheel on this object, found at start
 
     void Apply_Break() { Is_BreakPressing = true; }
     void Remove_Break() { Is_BreakPressing = false; }

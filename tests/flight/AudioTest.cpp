@@ -61,8 +61,8 @@ TEST_F(AeroplaneAudioTest, PitchAndVolumeFollowPowerAndSpeed) {
         {40, 50, 50, 0, 2.1f, 0, 0.4f, 0.25f},  // master 0: silent whatever the power
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "power " << c.power << " speed " << c.bodySpeed << " master "
-                                        << c.engineMaster);
+        SCOPED_TRACE(testing::Message()
+                     << "power " << c.power << " speed " << c.bodySpeed << " master " << c.engineMaster);
         loadWithSound();
         audio()->m_AdvancedSetttings.engineMasterVolume = c.engineMaster;
         body()->setVelocity({0, c.bodySpeed, 0});
@@ -88,7 +88,8 @@ TEST_F(AeroplaneAudioTest, SettingsRecordReadsByNameAndRefusesStrangers) {
         GameObject* findObject(std::string_view) const override { return nullptr; }
     } none;
     std::string error;
-    ASSERT_TRUE(field->read(a, Json::parse(R"({"engineMasterVolume": 0, "windMaxDistance": 250})"), none, error));
+    ASSERT_TRUE(
+        field->read(a, Json::parse(R"({"engineMasterVolume": 0, "windMaxDistance": 250})"), none, error));
     EXPECT_FLOAT_EQ(a.m_AdvancedSetttings.engineMasterVolume, 0);
     EXPECT_FLOAT_EQ(a.m_AdvancedSetttings.windMaxDistance, 250);
     EXPECT_FLOAT_EQ(a.m_AdvancedSetttings.windMasterVolume, 0.5f);  // left out: default

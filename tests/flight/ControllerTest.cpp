@@ -88,7 +88,7 @@ TEST_F(ControllerTest, LiftGrowsWithSpeedSquaredAndFadesToZeroAt300) {
         steps(1);
         float forward = Mathf::Max(v, 0.0f);
         float expected = forward * forward * 0.002f * Mathf::Clamp01(1 - forward / 300);
-        float drag = std::fabs(v) * 0.001f;  // original drag 0 plus the speed's share
+        float drag = std::fabs(v) * 0.001f;                          // original drag 0 plus the speed's share
         float lift = body()->velocity().y * (1 + drag * kDt) / kDt;  // 1 kg
         EXPECT_NEAR(lift, expected, 1e-3f + expected * 1e-3f);
         EXPECT_FLOAT_EQ(controller()->ForwardSpeed, forward);
@@ -132,18 +132,24 @@ TEST_F(ControllerTest, SidewaysVelocityIsPulledTowardsTheNose) {
 
 struct LevelCase {
     const char* what;
-    Vector3 euler;          // attitude, degrees
-    float roll, pitch;      // inputs given to Move
-    float expectRoll;       // RollInput in use, as a multiple of -RollAngle (auto) or absolute
+    Vector3 euler;      // attitude, degrees
+    float roll, pitch;  // inputs given to Move
+    float expectRoll;   // RollInput in use, as a multiple of -RollAngle (auto) or absolute
     bool rollIsAuto;
-    float expectPitchExtra; // PitchInput + PitchAngle * 0.2 (the bank's share) when pitch is auto
+    float expectPitchExtra;  // PitchInput + PitchAngle * 0.2 (the bank's share) when pitch is auto
 };
 
 TEST_F(ControllerTest, ExactlyZeroInputsAreReplacedByLevellingInputs) {
     const float bank = 0.5f * Mathf::Rad2Deg;
     const LevelCase cases[] = {
         {"banked, roll released", {0, 0, bank}, 0, 0, 0.2f, true, -0.5f * std::sin(0.5f) * std::sin(0.5f)},
-        {"banked, roll held a hair", {0, 0, bank}, 1e-6f, 0, 1e-6f, false, -0.5f * std::sin(0.5f) * std::sin(0.5f)},
+        {"banked, roll held a hair",
+         {0, 0, bank},
+         1e-6f,
+         0,
+         1e-6f,
+         false,
+         -0.5f * std::sin(0.5f) * std::sin(0.5f)},
         {"knife edge, pitch released", {0, 0, 90}, 0.3f, 0, 0.3f, false, -0.5f},
         {"nose up, level wings", {-17, 0, 0}, 0, 0, 0.2f, true, 0},
     };
@@ -154,8 +160,10 @@ TEST_F(ControllerTest, ExactlyZeroInputsAreReplacedByLevellingInputs) {
         driver()->pitch = c.pitch;
         steps(1);
         const AeroplaneController* a = controller();
-        if (c.rollIsAuto) EXPECT_NEAR(a->RollInput, -a->RollAngle * c.expectRoll, 1e-6f);
-        else EXPECT_FLOAT_EQ(a->RollInput, c.expectRoll);
+        if (c.rollIsAuto)
+            EXPECT_NEAR(a->RollInput, -a->RollAngle * c.expectRoll, 1e-6f);
+        else
+            EXPECT_FLOAT_EQ(a->RollInput, c.expectRoll);
         EXPECT_NEAR(a->PitchInput + a->PitchAngle * 0.2f, c.expectPitchExtra, 1e-5f);
         EXPECT_NEAR(a->bankedTurnAmount(), std::sin(a->RollAngle), 1e-6f);
     }
@@ -170,7 +178,7 @@ TEST_F(ControllerTest, AnglesAreRadiansWithNoseDownAndRightWingDownPositive) {
         {{0, 0, 0}, 0, 0},
         {{0, 0, -30}, 30 * Mathf::Deg2Rad, 0},  // right wing down
         {{0, 0, 30}, -30 * Mathf::Deg2Rad, 0},
-        {{20, 0, 0}, 0, 20 * Mathf::Deg2Rad},   // nose down
+        {{20, 0, 0}, 0, 20 * Mathf::Deg2Rad},     // nose down
         {{-20, 45, 0}, 0, -20 * Mathf::Deg2Rad},  // nose up, any heading
     };
     for (const auto& c : cases) {
@@ -231,7 +239,10 @@ TEST_F(ControllerTest, ActiveWheelsBelowChildrenGetARollingTorqueAtStart) {
 }
 
 TEST_F(ControllerTest, WithoutABodyItLogsAndStillCountsThrottle) {
-    load([](Scene& s) { s.createObject("Plane")->AddComponent<AeroplaneController>(); s.findByPath("Plane")->AddComponent<MoveDriver>()->throttle = 1; });
+    load([](Scene& s) {
+        s.createObject("Plane")->AddComponent<AeroplaneController>();
+        s.findByPath("Plane")->AddComponent<MoveDriver>()->throttle = 1;
+    });
     steps(50);
     EXPECT_NEAR(controller()->Throttle, 0.3f, 1e-4f);
     EXPECT_FLOAT_EQ(controller()->ForwardSpeed, 0.0f);

@@ -30,11 +30,10 @@ struct AxisCase {
 TEST_F(PilotTest, AxesBecomeAttitudeErrorsYawAndThrottleRate) {
     const float r40 = 40 * Mathf::Deg2Rad;
     const AxisCase cases[] = {
-        {"Mouse X", 0.5f, r40, 0, 0, 0},     // half deflection: bank 40 degrees wanted
-        {"Mouse X", 1.0f, 1, 0, 0, 0},       // 80 degrees off: saturated at 1
-        {"Mouse Y", -0.5f, 0, -r40, 0, 0},   // nose up 40 degrees wanted
-        {"Mouse Y", -1.0f, 0, -1, 0, 0},
-        {"Horizontal", 0.3f, 0, 0, 0.3f, 0},  // passed as it is
+        {"Mouse X", 0.5f, r40, 0, 0, 0},    // half deflection: bank 40 degrees wanted
+        {"Mouse X", 1.0f, 1, 0, 0, 0},      // 80 degrees off: saturated at 1
+        {"Mouse Y", -0.5f, 0, -r40, 0, 0},  // nose up 40 degrees wanted
+        {"Mouse Y", -1.0f, 0, -1, 0, 0},     {"Horizontal", 0.3f, 0, 0, 0.3f, 0},  // passed as it is
         {"Vertical", 1.8f, 0, 0, 0, 1},       // lever at the top; the controller clamps it
         {"Vertical", -0.2f, 0, 0, 0, -0.2f},  // lever at the bottom
     };
