@@ -30,6 +30,14 @@ public:
 };
 SKY_COMPONENT(WheelGroundCheck)
 
+// Stand-in for the tutorial layer: the brake button the level run shows.
+class HelpManager : public Component {
+public:
+    GameObject* Btn_Brake = nullptr;
+    static void Describe(TypeInfo<HelpManager>& t) { t.field("Btn_Brake", &HelpManager::Btn_Brake); }
+};
+SKY_COMPONENT(HelpManager)
+
 namespace {
 
 class Lines {
@@ -98,6 +106,15 @@ protected:
             defeat->SetActive(false);
             s.createObject("GameManager")->AddComponent<GameManager>();
             s.createObject("Probe")->AddComponent<WheelGroundCheck>();
+            GameObject* brake = s.createObject("Btn_Brake");
+            brake->SetActive(false);
+            s.createObject("Help")->AddComponent<HelpManager>()->Btn_Brake = brake;
+            GameObject* helpPos = s.createObject("HelpPos");
+            helpPos->transform()->setLocalPosition(Vector3(0, 0, -500));
+            GameObject* training = s.createObject("Training1");
+            training->AddComponent<LevelFullData>()->LeveL_Time = 45;
+            training->SetActive(false);
+            GameObject* skip = s.createObject("Skip_btn");
 
             auto* lm = s.createObject("LevelManager")->AddComponent<LevelManager>();
             lm->Flights = templates;
@@ -106,6 +123,9 @@ protected:
             lm->TotalRingsInLevel = layout.ringsInLevel;
             lm->Defeat_Page = defeat;
             lm->DefeatMeassageTxt = message;
+            lm->HelpPos = helpPos;
+            lm->HelpLevels = {training};
+            lm->Skip_btn = skip;
             return true;
         });
         ASSERT_TRUE(SceneManager::get().loadNow(sceneName, error)) << error;
@@ -226,6 +246,44 @@ TEST_F(LevelManagerTest, NoLandingCountsOnceTheFlightIsOver) {
     probe()->GroundName = "Ship2";
     seconds(4);
     EXPECT_FALSE(lm->Is_LevelCompleted);
+}
+
+TEST_F(LevelManagerTest, ThemeOneShowsTheBrakeButtonExactlyWhileOnTheGround) {
+    load();
+    lm->AssignLevelTask();
+    GameObject* brake = GameObject::Find("Help")->GetComponent<HelpManager>()->Btn_Brake;
+    for (bool onGround : {true, false, true}) {
+        probe()->Is_OnGround = onGround;
+        engine.runFrame(0.02f);
+        EXPECT_EQ(brake->activeSelf(), onGround);
+    }
+    EXPECT_EQ(state(), GameManager::GameState::AtInGame);
+}
+
+// ---- Training --------------------------------------------------------------
+
+TEST_F(LevelManagerTest, TrainingStartsAtItsOwnPointWithoutBoarding) {
+    PlayerPrefs::SetInt(MyGamePrefs::Training, 1);
+    load();
+    EXPECT_NEAR(LevelManager::MyPlayer->transform()->position().z, -500.0f, 1e-3f);
+    lm->StartBusScene();
+    EXPECT_TRUE(lm->Is_LevelStarted);
+    EXPECT_FALSE(lm->Skip_btn->activeSelf());
+    ASSERT_NE(lm->_LFULLDATA, nullptr);
+    EXPECT_EQ(lm->_LFULLDATA->gameObject()->name(), "Training1");
+    EXPECT_TRUE(lm->_LFULLDATA->gameObject()->activeSelf());
+    EXPECT_NEAR(LevelManager::MyPlayer->transform()->position().z, -500.0f, 1e-3f);
+}
+
+TEST_F(LevelManagerTest, OutsideTrainingTheStartShowsTheSkipControl) {
+    load();
+    lm->StartBusScene();
+    EXPECT_TRUE(lm->Skip_btn->activeSelf());
+    EXPECT_FALSE(lm->Is_LevelStarted);
+    lm->SkipIntro();
+    EXPECT_FALSE(lm->Skip_btn->activeSelf());
+    EXPECT_TRUE(lm->Is_LevelStarted);
+    EXPECT_EQ(lm->_LFULLDATA->gameObject()->name(), "Level1");
 }
 
 // ---- Completion and mid-stations -----------------------------------------
