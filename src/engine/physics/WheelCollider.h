@@ -8,10 +8,12 @@
 // contact at all.
 //
 // Suspension: compression x runs from 0 (fully extended) to
-// suspensionDistance. The force along the wheel's up axis is
+// suspensionDistance (and on, as a bump stop). The load
 //   sprung weight + spring * (x - targetPosition * suspensionDistance) + damper * dx/dt
-// (never pulling), where the sprung weight is the body's weight shared by its
-// enabled wheels, so the body rests with its wheels at targetPosition.
+// (never pulling) pushes the body along the ground's normal at the contact;
+// the sprung weight is the body's weight shared by its enabled wheels, so the
+// body rests with its wheels near targetPosition. A mount point below the
+// ground's surface finds no ground: mount wheels inside the hull, as struts are.
 //
 // Tyre: along the rolling direction the wheel passes motorTorque / radius to
 // the ground and resists rolling with brakeTorque / radius plus

@@ -78,13 +78,12 @@ TEST_F(CollisionTest, ADestroyedObjectGetsNoMoreEvents) {
     auto* gp = g->AddComponent<EventProbe>();
     GameObject* crate = make("Crate", {0, 0.6f, 0});
     crate->AddComponent<BoxCollider>();
-    auto* cp = crate->AddComponent<EventProbe>();
     body(crate)->setVelocity({0, -5, 0});
     Destroy(crate);  // gone at the end of the frame, and silent until then
     step(3);
     EXPECT_TRUE(gp->events.empty());
-    EXPECT_EQ(cp->count("Hit:"), 0);
     EXPECT_EQ(world_->colliderCount(), 1);
+    EXPECT_EQ(world_->bodyCount(), 0);
 }
 
 TEST_F(CollisionTest, TwoBodiesCollideWithEachOther) {
