@@ -61,11 +61,19 @@ void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput
     CalculateAltitude();
 }
 
+namespace {
+// A broken input source (a NaN or infinite axis) counts as no input rather
+// than poisoning the body's state for good.
+float clampInput(float v) {
+    return std::isfinite(v) ? Mathf::Clamp(v, -1.0f, 1.0f) : 0.0f;
+}
+}  // namespace
+
 void AeroplaneController::ClampInputs() {
-    RollInput = Mathf::Clamp(RollInput, -1.0f, 1.0f);
-    PitchInput = Mathf::Clamp(PitchInput, -1.0f, 1.0f);
-    YawInput = Mathf::Clamp(YawInput, -1.0f, 1.0f);
-    ThrottleInput = Mathf::Clamp(ThrottleInput, -1.0f, 1.0f);
+    RollInput = clampInput(RollInput);
+    PitchInput = clampInput(PitchInput);
+    YawInput = clampInput(YawInput);
+    ThrottleInput = clampInput(ThrottleInput);
 }
 
 void AeroplaneController::CalculateRollAndPitchAngles() {

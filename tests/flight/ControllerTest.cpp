@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FlightFixture.h"
+#include "engine/log/Log.h"
 #include "engine/physics/WheelCollider.h"
 #include "shared/Mathf.h"
 
@@ -34,12 +35,13 @@ struct ThrottleCase {
 
 TEST_F(ControllerTest, ThrottleInputIsARateClampedToItsRange) {
     const ThrottleCase cases[] = {
-        {0.0f, 1.0f, 0.3f},    // full input: 0.3 per second
-        {0.0f, 2.0f, 0.3f},    // inputs beyond 1 act as 1
-        {0.5f, -0.2f, 0.44f},  // lever at the bottom: 0.06 per second down
-        {0.5f, 0.0f, 0.5f},    // released: holds
-        {0.1f, -1.0f, 0.0f},   // never below idle
-        {0.9f, 1.0f, 1.0f},    // never above full
+        {0.0f, 1.0f, 0.3f},           // full input: 0.3 per second
+        {0.0f, 2.0f, 0.3f},           // inputs beyond 1 act as 1
+        {0.5f, -0.2f, 0.44f},         // lever at the bottom: 0.06 per second down
+        {0.5f, 0.0f, 0.5f},           // released: holds
+        {0.1f, -1.0f, 0.0f},          // never below idle
+        {0.9f, 1.0f, 1.0f},           // never above full
+        {0.5f, std::nanf(""), 0.5f},  // a broken axis is no input
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "start " << c.start << " input " << c.input);
@@ -49,7 +51,8 @@ TEST_F(ControllerTest, ThrottleInputIsARateClampedToItsRange) {
         seconds(1);
         EXPECT_NEAR(controller()->Throttle, c.afterOneSecond, 1e-4f);
         EXPECT_NEAR(controller()->EnginePower, c.afterOneSecond * 40, 4e-3f);
-        EXPECT_FLOAT_EQ(controller()->ThrottleInput, Mathf::Clamp(c.input, -1.0f, 1.0f));
+        EXPECT_FLOAT_EQ(controller()->ThrottleInput,
+                        std::isnan(c.input) ? 0 : Mathf::Clamp(c.input, -1.0f, 1.0f));
     }
 }
 
@@ -239,13 +242,20 @@ TEST_F(ControllerTest, ActiveWheelsBelowChildrenGetARollingTorqueAtStart) {
 }
 
 TEST_F(ControllerTest, WithoutABodyItLogsAndStillCountsThrottle) {
+    std::vector<std::string> errors;
+    int sink = Log::addSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
     load([](Scene& s) {
         s.createObject("Plane")->AddComponent<AeroplaneController>();
         s.findByPath("Plane")->AddComponent<MoveDriver>()->throttle = 1;
     });
     steps(50);
+    Log::removeSink(sink);
     EXPECT_NEAR(controller()->Throttle, 0.3f, 1e-4f);
     EXPECT_FLOAT_EQ(controller()->ForwardSpeed, 0.0f);
+    ASSERT_EQ(errors.size(), 1u);  // once, at start, not every step
+    EXPECT_NE(errors[0].find("no Rigidbody"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -273,6 +274,27 @@ TEST_P(FlightTuningTest, PushedIntoTheGroundItHitsHardEnoughToCrash) {
     report("%s: dive: %d contacts, fastest at %.1f m/s\n", GetParam().c_str(), probe()->contacts,
            probe()->fastestContact);
     EXPECT_GT(probe()->fastestContact, 15.0f) << "a dive into the ground should count as a crash";
+}
+
+// The same inputs fly the same flight, to the bit: a change here means the
+// simulation changed (or picked up something that is not deterministic).
+TEST_P(FlightTuningTest, TheSameInputsFlyTheSameFlight) {
+    auto flight = [&] {
+        Input::Clear();
+        loadStand();
+        Input::SetAxis("Vertical", 1.8f);
+        fly(15);
+        Input::SetAxis("Mouse X", 0.3f);
+        Input::SetAxis("Mouse Y", -0.1f);
+        fly(10);
+        const Transform* t = plane_->transform();
+        return std::pair(t->position(), t->rotation());
+    };
+    auto [p1, q1] = flight();
+    auto [p2, q2] = flight();
+    EXPECT_EQ(std::memcmp(&p1, &p2, sizeof p1), 0)
+        << p1.x << " " << p1.y << " " << p1.z << " vs " << p2.x << " " << p2.y << " " << p2.z;
+    EXPECT_EQ(std::memcmp(&q1, &q2, sizeof q1), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arcade, FlightTuningTest, ::testing::Values("Trainer", "Jet"),
