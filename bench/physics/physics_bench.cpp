@@ -6,8 +6,8 @@
 // step are counted by the replaced global operator new.
 #include <benchmark/benchmark.h>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <memory>
@@ -36,9 +36,15 @@ const Vector3 kPlaneStart{0, 0.94f, -300};
 const Vector3 kHullSize{2, 1, 6};
 constexpr float kPlaneMass = 1200;
 
-Vector3 boxCentre(int i) { return {-200 + 9.0f * static_cast<float>(i), 2, 60 + 13.0f * static_cast<float>(i % 7)}; }
-Vector3 triggerCentre(int i) { return {0, 5, -300 + 25.0f * static_cast<float>(i)}; }
-Vector3 triggerSize(int i) { return i == 0 ? Vector3(30, 20, 30) : Vector3(12, 12, 2); }
+Vector3 boxCentre(int i) {
+    return {-200 + 9.0f * static_cast<float>(i), 2, 60 + 13.0f * static_cast<float>(i % 7)};
+}
+Vector3 triggerCentre(int i) {
+    return {0, 5, -300 + 25.0f * static_cast<float>(i)};
+}
+Vector3 triggerSize(int i) {
+    return i == 0 ? Vector3(30, 20, 30) : Vector3(12, 12, 2);
+}
 
 // --- The game's world -------------------------------------------------------
 
@@ -71,7 +77,8 @@ public:
             plane->AddComponent<BoxCollider>()->setSize(kHullSize);
             auto* rb = plane->AddComponent<Rigidbody>();
             rb->setMass(kPlaneMass);
-            for (Vector3 m : {Vector3(0, -0.4f, 2.5f), Vector3(-1.2f, -0.4f, -0.5f), Vector3(1.2f, -0.4f, -0.5f)}) {
+            for (Vector3 m :
+                 {Vector3(0, -0.4f, 2.5f), Vector3(-1.2f, -0.4f, -0.5f), Vector3(1.2f, -0.4f, -0.5f)}) {
                 GameObject* w = s.createObject("Wheel", plane->transform());
                 w->transform()->setLocalPosition(m);
                 w->AddComponent<WheelCollider>()->radius = 0.3f;
@@ -118,13 +125,14 @@ public:
         std::vector<float> fractions;
         terrain.buildHeights(fractions);
         for (float f : fractions) heights.push_back(f * kTerrainSize.y);
-        auto field = std::make_unique<btHeightfieldTerrainShape>(kResolution, kResolution, heights.data(), 0.0f,
-                                                                kTerrainSize.y, 1, false);
+        auto field = std::make_unique<btHeightfieldTerrainShape>(kResolution, kResolution, heights.data(),
+                                                                 0.0f, kTerrainSize.y, 1, false);
         const float cell = 1.0f / (kResolution - 1);
         field->setLocalScaling(btVector3(kTerrainSize.x * cell, 1, kTerrainSize.z * cell));
         field->buildAccelerator();
         addStatic(field.release(), kTerrainCorner + kTerrainSize * 0.5f, false);
-        addStatic(new btBoxShape(btVector3(kRunwaySize.x, kRunwaySize.y, kRunwaySize.z) * 0.5f), kRunwayCentre, false);
+        addStatic(new btBoxShape(btVector3(kRunwaySize.x, kRunwaySize.y, kRunwaySize.z) * 0.5f),
+                  kRunwayCentre, false);
         for (int i = 1; i < 50; ++i) addStatic(new btBoxShape(btVector3(2, 2, 2)), boxCentre(i), false);
         for (int i = 0; i < 30; ++i) {
             Vector3 s = triggerSize(i) * 0.5f;
@@ -187,16 +195,16 @@ void BM_GameStep(benchmark::State& state) {
     GameLevel level;
     long long before = bench::allocations();
     for (auto _ : state) level.step();
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_step"] = benchmark::Counter(
+        static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_BareBulletStep(benchmark::State& state) {
     BareLevel level;
     long long before = bench::allocations();
     for (auto _ : state) level.step();
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_step"] = benchmark::Counter(
+        static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations()));
 }
 
 // Both worlds, timed in turns of 200 steps, so both see the same machine load.

@@ -10,7 +10,8 @@ SKY_COMPONENT(BoxCollider)
 void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
     describeCollider(t);
     t.property<Vector3>(
-         "size", [](const BoxCollider& c) { return c.size(); }, [](BoxCollider& c, const Vector3& v) { c.setSize(v); })
+         "size", [](const BoxCollider& c) { return c.size(); },
+         [](BoxCollider& c, const Vector3& v) { c.setSize(v); })
         .property<Vector3>(
             "center", [](const BoxCollider& c) { return c.center(); },
             [](BoxCollider& c, const Vector3& v) { c.setCenter(v); })
@@ -18,7 +19,8 @@ void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
             Vector3 s = c.size();
             if (s.x > 0 && s.y > 0 && s.z > 0) return {};
             std::ostringstream out;
-            out << "size must be greater than 0 on every axis (got " << s.x << ", " << s.y << ", " << s.z << ")";
+            out << "size must be greater than 0 on every axis (got " << s.x << ", " << s.y << ", " << s.z
+                << ")";
             return out.str();
         });
 }

@@ -23,7 +23,8 @@ void CapsuleCollider::Describe(TypeInfo<CapsuleCollider>& t) {
             "center", [](const CapsuleCollider& c) { return c.center(); },
             [](CapsuleCollider& c, const Vector3& v) { c.setCenter(v); })
         .validate([](const CapsuleCollider& c) -> std::string {
-            if (!(c.radius() > 0)) return "radius must be greater than 0 (got " + std::to_string(c.radius()) + ")";
+            if (!(c.radius() > 0))
+                return "radius must be greater than 0 (got " + std::to_string(c.radius()) + ")";
             if (c.height() < 0) return "height must not be negative (got " + std::to_string(c.height()) + ")";
             if (c.direction() < 0 || c.direction() > 2)
                 return "direction must be 0 (x), 1 (y) or 2 (z) (got " + std::to_string(c.direction()) + ")";

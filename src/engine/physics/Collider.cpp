@@ -43,7 +43,9 @@ const std::string& Collider::tag() const {
     return gameObject() ? gameObject()->tag() : none;
 }
 
-int Collider::layer() const { return gameObject() ? gameObject()->layer() : 0; }
+int Collider::layer() const {
+    return gameObject() ? gameObject()->layer() : 0;
+}
 
 float Collider::maxAbsScale() const {
     Vector3 s = transform()->lossyScale();

@@ -49,7 +49,8 @@ protected:
     template <class T>
     static void describeCollider(TypeInfo<T>& t) {
         t.template property<bool>(
-            "isTrigger", [](const T& c) { return c.isTrigger(); }, [](T& c, const bool& v) { c.setIsTrigger(v); });
+            "isTrigger", [](const T& c) { return c.isTrigger(); },
+            [](T& c, const bool& v) { c.setIsTrigger(v); });
     }
     // Largest absolute scale of the object, for radii.
     float maxAbsScale() const;

@@ -11,8 +11,8 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-    Vector3 point;   // world, midway between the two surfaces
-    Vector3 normal;  // unit, pointing from the other collider towards this one
+    Vector3 point;         // world, midway between the two surfaces
+    Vector3 normal;        // unit, pointing from the other collider towards this one
     float separation = 0;  // metres, negative when overlapping
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;

@@ -16,7 +16,8 @@ ColliderProxy* colliderOf(const ObjRef& r, int childIndex) {
     if (r.collider) return r.collider;
     if (!r.body) return nullptr;
     const auto& solids = r.body->solids;
-    if (childIndex >= 0 && childIndex < static_cast<int>(solids.size())) return solids[static_cast<std::size_t>(childIndex)];
+    if (childIndex >= 0 && childIndex < static_cast<int>(solids.size()))
+        return solids[static_cast<std::size_t>(childIndex)];
     return solids.size() == 1 ? solids[0] : nullptr;
 }
 
@@ -40,7 +41,8 @@ void sendToSide(Collider* self, F&& call) {
     GameObject* own = self->gameObject();
     Rigidbody* body = self->attachedRigidbody();
     sendTo(own, call);
-    if (body && body->gameObject() != own && !body->gameObject()->isDestroyed()) sendTo(body->gameObject(), call);
+    if (body && body->gameObject() != own && !body->gameObject()->isDestroyed())
+        sendTo(body->gameObject(), call);
 }
 
 }  // namespace
@@ -65,14 +67,17 @@ void ContactTracker::forget(std::uint32_t id) {
 
 void ContactTracker::sortUnique(std::vector<Pair>& list) {
     // std::sort, not stable_sort: that one takes a heap buffer every step.
-    std::sort(list.begin(), list.end(),
-              [](const Pair& x, const Pair& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
-    list.erase(std::unique(list.begin(), list.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-               list.end());
+    std::sort(list.begin(), list.end(), [](const Pair& x, const Pair& y) {
+        return x.key != y.key ? x.key < y.key : x.order < y.order;
+    });
+    list.erase(
+        std::unique(list.begin(), list.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+        list.end());
 }
 
 bool ContactTracker::contains(const std::vector<Pair>& sorted, std::uint64_t key) {
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                               [](const Pair& p, std::uint64_t k) { return p.key < k; });
     return it != sorted.end() && it->key == key;
 }
 
@@ -147,7 +152,8 @@ void ContactTracker::collect(btDispatcher& dispatcher) {
     for (const Pair& p : oldTriggers_)
         if (!contains(triggers_, p.key)) events_.push_back({EventType::TriggerExit, p});
     for (const Pair& p : triggers_)
-        events_.push_back({contains(oldTriggers_, p.key) ? EventType::TriggerStay : EventType::TriggerEnter, p});
+        events_.push_back(
+            {contains(oldTriggers_, p.key) ? EventType::TriggerStay : EventType::TriggerEnter, p});
     for (const Pair& p : contacts_)
         if (!contains(oldContacts_, p.key)) events_.push_back({EventType::CollisionEnter, p});
 }
@@ -160,8 +166,10 @@ void ContactTracker::deliver() {
     // By index: receivers cannot add events, but keep the loop honest anyway.
     for (std::size_t i = 0; i < events_.size(); ++i) {
         const Event& e = events_[i];
-        if (e.type == EventType::CollisionEnter) deliverCollision(e.pair);
-        else deliverTrigger(e.type, e.pair);
+        if (e.type == EventType::CollisionEnter)
+            deliverCollision(e.pair);
+        else
+            deliverTrigger(e.type, e.pair);
     }
     events_.clear();
 }
@@ -169,9 +177,12 @@ void ContactTracker::deliver() {
 void ContactTracker::deliverTrigger(EventType type, const Pair& p) {
     auto send = [type](Collider* self, Collider* other) {
         sendToSide(self, [type, other](Component& c) {
-            if (type == EventType::TriggerEnter) c.OnTriggerEnter(other);
-            else if (type == EventType::TriggerStay) c.OnTriggerStay(other);
-            else c.OnTriggerExit(other);
+            if (type == EventType::TriggerEnter)
+                c.OnTriggerEnter(other);
+            else if (type == EventType::TriggerStay)
+                c.OnTriggerStay(other);
+            else
+                c.OnTriggerExit(other);
         });
     };
     // Exits may name colliders that are still alive but left: deliver while both are known.

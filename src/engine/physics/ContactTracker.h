@@ -19,7 +19,6 @@ class btDispatcher;
 
 namespace sky {
 
-
 class ContactTracker {
 public:
     ContactTracker();
@@ -61,8 +60,8 @@ private:
     void deliverTrigger(EventType type, const Pair& p);
     void deliverCollision(const Pair& p);
 
-    std::vector<Pair> triggers_, contacts_;          // current step, sorted by key
-    std::vector<Pair> oldTriggers_, oldContacts_;    // previous step
+    std::vector<Pair> triggers_, contacts_;        // current step, sorted by key
+    std::vector<Pair> oldTriggers_, oldContacts_;  // previous step
     std::vector<Event> events_;
 };
 

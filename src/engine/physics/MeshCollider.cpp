@@ -64,17 +64,18 @@ std::string MeshCollider::problem() const {
         if (std::find(std::begin(known), std::end(known), recipe_) == std::end(known))
             return "recipe '" + recipe_ + "' is not one of quad, box, cylinder, disc, ring";
         const Vector3 s = recipeSize_;
-        bool ok = recipe_ == "quad"     ? s.x > 0 && s.z > 0
-                  : recipe_ == "box"    ? s.x > 0 && s.y > 0 && s.z > 0
-                  : recipe_ == "ring"   ? s.x > 0 && s.y > 0 && s.y < s.x
+        bool ok = recipe_ == "quad"       ? s.x > 0 && s.z > 0
+                  : recipe_ == "box"      ? s.x > 0 && s.y > 0 && s.z > 0
+                  : recipe_ == "ring"     ? s.x > 0 && s.y > 0 && s.y < s.x
                   : recipe_ == "cylinder" ? s.x > 0 && s.y > 0
-                                        : s.x > 0;
+                                          : s.x > 0;
         if (!ok) return "recipeSize must be greater than 0 where recipe '" + recipe_ + "' uses it";
         if (recipeSegments_ < 3 || recipeSegments_ > 256) return "recipeSegments must be from 3 to 256";
         return {};
     }
     if (vertices_.empty() || indices_.empty()) return "needs vertices and indices, or a recipe";
-    if (indices_.size() % 3 != 0) return "indices must come in threes (got " + std::to_string(indices_.size()) + ")";
+    if (indices_.size() % 3 != 0)
+        return "indices must come in threes (got " + std::to_string(indices_.size()) + ")";
     for (int i : indices_)
         if (i < 0 || i >= static_cast<int>(vertices_.size()))
             return "indices: " + std::to_string(i) + " is outside the " + std::to_string(vertices_.size()) +
@@ -105,7 +106,8 @@ void MeshCollider::buildMesh(std::vector<Vector3>& v, std::vector<int>& idx) con
         v = {{-h.x, 0, -h.z}, {-h.x, 0, h.z}, {h.x, 0, h.z}, {h.x, 0, -h.z}};
         quadFaces(idx, 0, 1, 2, 3);
     } else if (recipe_ == "box") {
-        for (int i = 0; i < 8; ++i) v.emplace_back(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+        for (int i = 0; i < 8; ++i)
+            v.emplace_back(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
         quadFaces(idx, 0, 2, 3, 1);  // -z
         quadFaces(idx, 4, 5, 7, 6);  // +z
         quadFaces(idx, 0, 4, 6, 2);  // -x
@@ -118,7 +120,8 @@ void MeshCollider::buildMesh(std::vector<Vector3>& v, std::vector<int>& idx) con
         const float y = disc ? 0 : recipeSize_.y * 0.5f;
         auto at = [&](int i, float height) {
             float a = step * static_cast<float>(i);
-            return disc ? Vector3(r * std::cos(a), r * std::sin(a), 0) : Vector3(r * std::cos(a), height, r * std::sin(a));
+            return disc ? Vector3(r * std::cos(a), r * std::sin(a), 0)
+                        : Vector3(r * std::cos(a), height, r * std::sin(a));
         };
         v.push_back(disc ? Vector3() : Vector3(0, y, 0));
         for (int i = 0; i < n; ++i) v.push_back(at(i, y));
@@ -127,8 +130,10 @@ void MeshCollider::buildMesh(std::vector<Vector3>& v, std::vector<int>& idx) con
             const int bottom = static_cast<int>(v.size());
             v.emplace_back(0, -y, 0);
             for (int i = 0; i < n; ++i) v.push_back(at(i, -y));
-            for (int i = 0; i < n; ++i) idx.insert(idx.end(), {bottom, bottom + 1 + i, bottom + 1 + (i + 1) % n});
-            for (int i = 0; i < n; ++i) quadFaces(idx, 1 + i, 1 + (i + 1) % n, bottom + 1 + (i + 1) % n, bottom + 1 + i);
+            for (int i = 0; i < n; ++i)
+                idx.insert(idx.end(), {bottom, bottom + 1 + i, bottom + 1 + (i + 1) % n});
+            for (int i = 0; i < n; ++i)
+                quadFaces(idx, 1 + i, 1 + (i + 1) % n, bottom + 1 + (i + 1) % n, bottom + 1 + i);
         }
     } else if (recipe_ == "ring") {
         const float big = recipeSize_.x, tube = recipeSize_.y;

@@ -31,7 +31,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     PhysicsWorld::Impl& impl = w->impl();
     impl.syncForQuery();
     RayResult r;
-    if (!impl.rayCast(origin, direction, maxDistance, filterFor(origin, layerMask, triggers), r)) return false;
+    if (!impl.rayCast(origin, direction, maxDistance, filterFor(origin, layerMask, triggers), r))
+        return false;
     fill(r, hit);
     return true;
 }

@@ -26,8 +26,9 @@ bool setBodyVector(const Json& a, std::string& error, void (Rigidbody::*set)(Vec
 }
 
 bool addActions() {
-    ScriptActions::add("velocity",
-                       [](const Json& a, std::string& error) { return setBodyVector(a, error, &Rigidbody::setVelocity); });
+    ScriptActions::add("velocity", [](const Json& a, std::string& error) {
+        return setBodyVector(a, error, &Rigidbody::setVelocity);
+    });
     ScriptActions::add("angularVelocity", [](const Json& a, std::string& error) {
         return setBodyVector(a, error, &Rigidbody::setAngularVelocity);
     });

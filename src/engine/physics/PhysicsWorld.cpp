@@ -18,9 +18,13 @@ PhysicsWorld* g_current = nullptr;
 // Bullet multiplies the two frictions of a pair; this gives the usual 0.6 for two default surfaces.
 constexpr float kFriction = 0.7746f;
 
-btTransform poseOf(Vector3 p, Quaternion q) { return btTransform(toBt(q), toBt(p)); }
+btTransform poseOf(Vector3 p, Quaternion q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
-btTransform worldPoseOf(const Transform* t) { return poseOf(t->position(), t->rotation()); }
+btTransform worldPoseOf(const Transform* t) {
+    return poseOf(t->position(), t->rotation());
+}
 
 btTransform offsetBy(const btVector3& offset) {
     btTransform o = btTransform::getIdentity();
@@ -32,7 +36,19 @@ bool sameScale(Vector3 a, Vector3 b) {
     return std::fabs(a.x - b.x) < 1e-6f && std::fabs(a.y - b.y) < 1e-6f && std::fabs(a.z - b.z) < 1e-6f;
 }
 
-btVector3 factors(bool x, bool y, bool z) { return btVector3(x ? 0.0f : 1.0f, y ? 0.0f : 1.0f, z ? 0.0f : 1.0f); }
+bool finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Bullet drops a body whose bounds overflow; better to stop it and say why.
+void refuseMotion(const Rigidbody& r, const char* what) {
+    Log::warning("Rigidbody on '" + r.gameObject()->path() + "': " + what +
+                 " is not a finite number; the body is stopped");
+}
+
+btVector3 factors(bool x, bool y, bool z) {
+    return btVector3(x ? 0.0f : 1.0f, y ? 0.0f : 1.0f, z ? 0.0f : 1.0f);
+}
 
 }  // namespace
 
@@ -74,7 +90,8 @@ PhysicsWorld::Impl::Impl() {
     dispatcher = std::make_unique<PairDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
     world->setGravity(toBt(gravity));
     world->getPairCache()->setOverlapFilterCallback(&filter);
     // Static objects get new bounds only when they move (step 2); Bullet
@@ -94,7 +111,9 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& bp : bodies) takeOut(*bp);
 }
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { g_current = this; }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    g_current = this;
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& bp : impl_->bodies) {
@@ -113,19 +132,33 @@ PhysicsWorld::~PhysicsWorld() {
     if (g_current == this) g_current = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::current() { return g_current; }
+PhysicsWorld* PhysicsWorld::current() {
+    return g_current;
+}
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 void PhysicsWorld::setGravity(Vector3 g) {
     impl_->gravity = g;
     impl_->world->setGravity(toBt(g));
 }
-std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
-int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+std::uint64_t PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
 
-void PhysicsWorld::syncForQuery() { impl_->sync(); }
-void PhysicsWorld::syncStructure() { impl_->syncStructure(); }
+void PhysicsWorld::syncForQuery() {
+    impl_->sync();
+}
+void PhysicsWorld::syncStructure() {
+    impl_->syncStructure();
+}
 
 void PhysicsWorld::sceneLoaded(Scene&) {
     // Everything of the old scene left through OnDisable; drop whatever a
@@ -137,13 +170,13 @@ void PhysicsWorld::sceneLoaded(Scene&) {
 // The step order is written down in PhysicsWorld.h.
 void PhysicsWorld::fixedStep(float dt) {
     Impl& w = *impl_;
-    w.sync();                                // 1, 2
-    w.stepWheels(dt);                        // 3
-    w.integrate(dt);                         // 4
-    w.world->stepSimulation(dt, 0, dt);      // 5: one step of dt, no substeps
-    w.readBack();                            // 6
+    w.sync();                            // 1, 2
+    w.stepWheels(dt);                    // 3
+    w.integrate(dt);                     // 4
+    w.world->stepSimulation(dt, 0, dt);  // 5: one step of dt, no substeps
+    w.readBack();                        // 6
     ++w.steps;
-    w.contacts.collect(*w.dispatcher);       // 7
+    w.contacts.collect(*w.dispatcher);  // 7
     w.contacts.deliver();
 }
 
@@ -294,7 +327,8 @@ void PhysicsWorld::Impl::prune() {
     for (std::size_t i = bodies.size(); i-- > 0;)
         if (bodies[i]->rb->isDestroyed()) bodies[i]->rb->world_->removeBody(bodies[i]->rb);
     for (std::size_t i = colliders.size(); i-- > 0;)
-        if (colliders[i]->collider->isDestroyed()) colliders[i]->collider->world_->removeCollider(colliders[i]->collider);
+        if (colliders[i]->collider->isDestroyed())
+            colliders[i]->collider->world_->removeCollider(colliders[i]->collider);
     for (std::size_t i = wheels.size(); i-- > 0;)
         if (wheels[i]->isDestroyed()) wheels[i]->world_->removeWheel(wheels[i]);
 }
@@ -327,8 +361,10 @@ void PhysicsWorld::Impl::syncStructure() {
         placeCollider(*cp);
     }
     for (auto& bp : bodies) {
-        if (bp->rebuild) rebuildBody(*bp);
-        else if (bp->massDirty) updateMass(*bp);
+        if (bp->rebuild)
+            rebuildBody(*bp);
+        else if (bp->massDirty)
+            updateMass(*bp);
     }
     for (auto& bp : bodies) bp->wheelCount = 0;
     for (WheelCollider* wheel : wheels) {
@@ -373,9 +409,11 @@ void PhysicsWorld::Impl::placeCollider(ColliderProxy& cp) {
         o->setWorldTransform(poseOf(r.position_, r.rotation_) * cp.local);
     } else {
         o->setWorldTransform(worldPoseOf(t) * offsetBy(cp.offset));
-        o->forceActivationState(ISLAND_SLEEPING);  // never simulated: keeps its bounds out of Bullet's per-step refresh
+        o->forceActivationState(
+            ISLAND_SLEEPING);  // never simulated: keeps its bounds out of Bullet's per-step refresh
     }
-    world->addCollisionObject(o, cp.body ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter,
+    world->addCollisionObject(o,
+                              cp.body ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter);
     cp.objectInWorld = true;
 }
@@ -411,7 +449,8 @@ void PhysicsWorld::Impl::computeMass(BodyProxy& bp, Vector3& com, Vector3& inert
     }
     com = r.autoCenterOfMass_ ? (volume > 0 ? weighted / volume : Vector3()) : r.centerOfMass_;
     if (!r.autoInertia_) {
-        inertia = Vector3(std::max(r.inertia_.x, 1e-6f), std::max(r.inertia_.y, 1e-6f), std::max(r.inertia_.z, 1e-6f));
+        inertia = Vector3(std::max(r.inertia_.x, 1e-6f), std::max(r.inertia_.y, 1e-6f),
+                          std::max(r.inertia_.z, 1e-6f));
         return;
     }
     if (volume <= 0) {
@@ -464,8 +503,9 @@ void PhysicsWorld::Impl::rebuildBody(BodyProxy& bp) {
     bp.body->setLinearVelocity(toBt(r.velocity()));
     bp.body->setAngularVelocity(toBt(r.angularVelocity()));
     bp.kinematicInWorld = r.isKinematic_;  // the pair filter reads it while the body is added
-    world->addRigidBody(bp.body.get(), r.isKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
-                        btBroadphaseProxy::AllFilter);
+    world->addRigidBody(
+        bp.body.get(), r.isKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
+        btBroadphaseProxy::AllFilter);
     bp.body->setGravity(btVector3(0, 0, 0));  // gravity is added with the other forces (step 4)
     bp.inWorld = true;
     bp.rebuild = false;
@@ -496,9 +536,11 @@ void PhysicsWorld::Impl::updateMass(BodyProxy& bp) {
     b.setFriction(kFriction);
     b.setRestitution(0);
     const int c = r.constraints_;
-    b.setLinearFactor(factors(c & RigidbodyConstraints::FreezePositionX, c & RigidbodyConstraints::FreezePositionY,
+    b.setLinearFactor(factors(c & RigidbodyConstraints::FreezePositionX,
+                              c & RigidbodyConstraints::FreezePositionY,
                               c & RigidbodyConstraints::FreezePositionZ));
-    b.setAngularFactor(factors(c & RigidbodyConstraints::FreezeRotationX, c & RigidbodyConstraints::FreezeRotationY,
+    b.setAngularFactor(factors(c & RigidbodyConstraints::FreezeRotationX,
+                               c & RigidbodyConstraints::FreezeRotationY,
                                c & RigidbodyConstraints::FreezeRotationZ));
     b.forceActivationState(r.sleeping_ && !r.isKinematic_ ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     b.setCenterOfMassTransform(comTransform(bp));
@@ -514,11 +556,17 @@ void PhysicsWorld::Impl::syncBodies() {
     for (auto& bpPtr : bodies) {
         BodyProxy& bp = *bpPtr;
         Rigidbody& r = *bp.rb;
-        const Transform* t = r.transform();
+        Transform* t = r.transform();
         const std::uint64_t h = placementHash(t, nullptr);
         bp.moved = h != bp.placement;
         if (!bp.moved) continue;
         bp.placement = h;
+        if (!finite(t->position())) {
+            refuseMotion(r, "its position");
+            t->setPositionAndRotation(r.position_, r.rotation_);
+            bp.placement = placementHash(t, nullptr);
+            continue;
+        }
         r.position_ = r.prevPosition_ = t->position();
         r.rotation_ = r.prevRotation_ = t->rotation();
         r.moveTarget_ = false;
@@ -617,8 +665,8 @@ void PhysicsWorld::Impl::stepWheels(float dt) {
         BodyProxy* bp = rb ? rb->proxy_ : nullptr;
         const RayResult& hit = wheelHits[i];
         if (!bp || !hit.collider) {
-            wheel.applyContact(wheelRays[i], nullptr, Vector3(), bp ? bp->pendingDv : Vector3(), bp ? bp->wheelCount : 0,
-                               bp ? bp->groundedWheels : 0, gravity, dt);
+            wheel.applyContact(wheelRays[i], nullptr, Vector3(), bp ? bp->pendingDv : Vector3(),
+                               bp ? bp->wheelCount : 0, bp ? bp->groundedWheels : 0, gravity, dt);
             continue;
         }
         WheelHit wh;
@@ -627,8 +675,8 @@ void PhysicsWorld::Impl::stepWheels(float dt) {
         wh.collider = hit.collider->collider;
         Vector3 groundVelocity;
         if (hit.collider->body) groundVelocity = hit.collider->body->rb->GetPointVelocity(hit.point);
-        wheel.applyContact(wheelRays[i], &wh, groundVelocity, bp->pendingDv, bp->wheelCount, bp->groundedWheels, gravity,
-                           dt);
+        wheel.applyContact(wheelRays[i], &wh, groundVelocity, bp->pendingDv, bp->wheelCount,
+                           bp->groundedWheels, gravity, dt);
     }
 }
 
@@ -643,21 +691,27 @@ void PhysicsWorld::Impl::integrate(float dt) {
         bp.preVelocity = bp.preAngular = Vector3();
         if (!bp.body || !bp.inWorld) continue;
         if (r.isKinematic_) {
-            if (r.moveTarget_) bp.body->setWorldTransform(poseOf(r.movePosition_ + r.moveRotation_ * r.centerOfMass_,
-                                                                 r.moveRotation_));
+            if (r.moveTarget_)
+                bp.body->setWorldTransform(
+                    poseOf(r.movePosition_ + r.moveRotation_ * r.centerOfMass_, r.moveRotation_));
             continue;
         }
         if (r.sleeping_) continue;
         const float m = std::max(r.mass_, 1e-4f);
         Vector3 dv = (forces[0] / m + forces[1]) * dt + forces[2] / m + forces[3];
         if (r.useGravity_) dv += gravity * dt;
-        Vector3 dw = r.applyInverseInertia(torques[0] * dt + torques[2]) + r.freezeAngular(torques[1] * dt + torques[3]);
+        Vector3 dw = r.applyInverseInertia(torques[0] * dt + torques[2]) +
+                     r.freezeAngular(torques[1] * dt + torques[3]);
         Vector3 v = (r.velocity_ + dv) * (1.0f / (1.0f + std::max(r.drag_, 0.0f) * dt));
         Vector3 w = (r.angularVelocity_ + dw) * (1.0f / (1.0f + std::max(r.angularDrag_, 0.0f) * dt));
         const float maxW = std::max(r.maxAngularVelocity_, 0.0f);
         if (w.sqrMagnitude() > maxW * maxW) w = w.normalized() * maxW;
         v = r.freezeLinear(v);
         w = r.freezeAngular(w);
+        if (!finite(v) || !finite(w)) {
+            refuseMotion(r, "its velocity (or a force on it)");
+            v = w = Vector3();
+        }
         r.velocity_ = v;
         r.angularVelocity_ = w;
         bp.preVelocity = v;

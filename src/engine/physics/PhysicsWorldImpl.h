@@ -17,10 +17,18 @@
 
 namespace sky {
 
-inline btVector3 toBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 fromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion toBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion fromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+inline btVector3 toBt(Vector3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 fromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion toBt(Quaternion q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion fromBt(const btQuaternion& q) {
+    return Quaternion(q.x(), q.y(), q.z(), q.w());
+}
 
 struct BodyProxy;
 struct ColliderProxy;
@@ -56,7 +64,7 @@ struct ColliderProxy {
     bool objectInWorld = false;
     ObjRef ref;
     btTransform local = btTransform::getIdentity();  // shape pose in the body's frame (origin, not CoM)
-    std::uint64_t placement = 0;  // hash of the transform chain at the last sync
+    std::uint64_t placement = 0;                     // hash of the transform chain at the last sync
     int childIndex = -1;
 };
 
@@ -122,12 +130,12 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     PairFilter filter;
 
-    std::vector<std::unique_ptr<BodyProxy>> bodies;        // in order of arrival
+    std::vector<std::unique_ptr<BodyProxy>> bodies;         // in order of arrival
     std::vector<std::unique_ptr<ColliderProxy>> colliders;  // in order of arrival
     std::vector<WheelCollider*> wheels;
-    std::vector<RayResult> wheelHits;          // scratch, one per wheel
-    std::vector<WheelCollider::Ray> wheelRays;  // scratch, one per wheel
-    std::vector<RayResult> allHits;    // scratch for RaycastAll
+    std::vector<RayResult> wheelHits;                  // scratch, one per wheel
+    std::vector<WheelCollider::Ray> wheelRays;         // scratch, one per wheel
+    std::vector<RayResult> allHits;                    // scratch for RaycastAll
     std::vector<const btCollisionObject*> candidates;  // scratch: objects a ray's box meets
     ContactTracker contacts;
 
@@ -159,14 +167,16 @@ struct PhysicsWorld::Impl {
     void integrate(float dt);
     void readBack();
 
-    bool rayCast(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& filter, RayResult& out);
+    bool rayCast(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& filter,
+                 RayResult& out);
     void rayCastAll(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& filter,
                     std::vector<RayResult>& out);
     float rayLength(Vector3 origin, float maxDistance) const;
     void rayCandidates(Vector3 origin, Vector3 dir, float length);
     void boxCandidates(Vector3 lo, Vector3 hi);
     // The nearest hit among `candidates` (dir unit, length finite).
-    bool closestAmong(Vector3 origin, Vector3 dir, float length, const RayFilter& filter, RayResult& out) const;
+    bool closestAmong(Vector3 origin, Vector3 dir, float length, const RayFilter& filter,
+                      RayResult& out) const;
 
     BodyProxy* findBody(const Rigidbody* rb) const;
     ColliderProxy* findCollider(const Collider* c) const;

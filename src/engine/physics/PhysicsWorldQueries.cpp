@@ -21,7 +21,8 @@ bool layerHit(const ColliderProxy& cp, int mask) {
 bool objectWanted(const btCollisionObject* o, const RayFilter& f) {
     const auto* ref = static_cast<const ObjRef*>(o->getUserPointer());
     if (!ref || !ref->collides) return false;
-    if (ref->collider && ref->collider->collider->isDestroyed()) return false;  // gone at the end of this frame
+    if (ref->collider && ref->collider->collider->isDestroyed())
+        return false;  // gone at the end of this frame
     if (f.ignoreBody && ref->body == f.ignoreBody) return false;
     if (ref->trigger && !f.hitTriggers) return false;
     return !ref->collider || layerHit(*ref->collider, f.layerMask);
@@ -66,7 +67,8 @@ struct Ray {
 
 // Exact ray against a box, sphere or capsule at `pose`, in metres along the
 // ray. A ray that starts inside the shape does not hit it.
-bool castPrimitive(const btCollisionShape& shape, const btTransform& pose, const Ray& ray, float& t, Vector3& normal) {
+bool castPrimitive(const btCollisionShape& shape, const btTransform& pose, const Ray& ray, float& t,
+                   Vector3& normal) {
     const btMatrix3x3& basis = pose.getBasis();
     const btVector3 lo = (toBt(ray.origin) - pose.getOrigin()) * basis;  // = basis^T * v
     const btVector3 ld = toBt(ray.dir) * basis;
@@ -165,8 +167,8 @@ bool isPrimitive(const btCollisionShape& s) {
 }
 
 // Any shape: exact for primitives, Bullet's cast for the rest.
-bool castShape(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& pose, const Ray& ray,
-               float& t, Vector3& normal) {
+bool castShape(const btCollisionObject* o, const btCollisionShape& shape, const btTransform& pose,
+               const Ray& ray, float& t, Vector3& normal) {
     if (isPrimitive(shape)) return castPrimitive(shape, pose, ray, t, normal);
     const btVector3 from = toBt(ray.origin), to = toBt(ray.origin + ray.dir * ray.length);
     ShapeCast cb;
@@ -187,7 +189,8 @@ void castObject(const btCollisionObject* o, const RayFilter& f, const Ray& ray, 
     float t = 0;
     Vector3 normal;
     if (ref->collider) {
-        if (castShape(o, *o->getCollisionShape(), o->getWorldTransform(), ray, t, normal)) visit(ref->collider, t, normal);
+        if (castShape(o, *o->getCollisionShape(), o->getWorldTransform(), ray, t, normal))
+            visit(ref->collider, t, normal);
         return;
     }
     const BodyProxy& bp = *ref->body;

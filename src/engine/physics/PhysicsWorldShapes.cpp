@@ -17,11 +17,14 @@ namespace sky {
 namespace {
 
 void refuse(const Collider& c, const std::string& why) {
-    Log::warning(std::string(c.typeName()) + " on '" + (c.gameObject() ? c.gameObject()->path() : std::string("?")) +
+    Log::warning(std::string(c.typeName()) + " on '" +
+                 (c.gameObject() ? c.gameObject()->path() : std::string("?")) +
                  "' takes no part in physics: " + why);
 }
 
-Vector3 absolute(Vector3 v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+Vector3 absolute(Vector3 v) {
+    return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
 
 }  // namespace
 
@@ -69,9 +72,15 @@ void PhysicsWorld::Impl::buildShape(ColliderProxy& cp) {
             if (!(r > 0)) return refuse(c, "its radius is zero");
             const float cylinder = std::max(0.0f, h - 2 * r);
             switch (std::clamp(capsule.direction(), 0, 2)) {
-                case 0: cp.shape = std::make_unique<btCapsuleShapeX>(r, cylinder); break;
-                case 1: cp.shape = std::make_unique<btCapsuleShape>(r, cylinder); break;
-                default: cp.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder); break;
+                case 0:
+                    cp.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+                    break;
+                case 1:
+                    cp.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+                    break;
+                default:
+                    cp.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+                    break;
             }
             cp.offset = toBt(Vector3::Scale(capsule.center(), scale));
             cp.volume = Mathf::PI * r * r * cylinder + 4.0f / 3.0f * Mathf::PI * r * r * r;
@@ -133,7 +142,8 @@ void PhysicsWorld::Impl::buildShape(ColliderProxy& cp) {
             const Vector3 size = Vector3::Scale(terrain.size(), a);
             cp.heightData.resize(fractions.size());
             for (std::size_t i = 0; i < fractions.size(); ++i) cp.heightData[i] = fractions[i] * size.y;
-            auto field = std::make_unique<btHeightfieldTerrainShape>(n, n, cp.heightData.data(), 0.0f, size.y, 1, false);
+            auto field = std::make_unique<btHeightfieldTerrainShape>(n, n, cp.heightData.data(), 0.0f, size.y,
+                                                                     1, false);
             const float cell = 1.0f / static_cast<float>(n - 1);
             field->setLocalScaling(btVector3(size.x * cell, 1, size.z * cell));
             field->buildAccelerator();

@@ -33,7 +33,9 @@ std::string negative(const char* field, float v) {
     return out.str();
 }
 
-int modeIndex(ForceMode m) { return static_cast<int>(m); }
+int modeIndex(ForceMode m) {
+    return static_cast<int>(m);
+}
 
 }  // namespace
 
@@ -56,9 +58,11 @@ std::vector<std::string> RigidbodyConstraints::names(int flags) {
 
 void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {
     t.property<float>(
-         "mass", [](const Rigidbody& b) { return b.mass(); }, [](Rigidbody& b, const float& v) { b.setMass(v); })
+         "mass", [](const Rigidbody& b) { return b.mass(); },
+         [](Rigidbody& b, const float& v) { b.setMass(v); })
         .property<float>(
-            "drag", [](const Rigidbody& b) { return b.drag(); }, [](Rigidbody& b, const float& v) { b.setDrag(v); })
+            "drag", [](const Rigidbody& b) { return b.drag(); },
+            [](Rigidbody& b, const float& v) { b.setDrag(v); })
         .property<float>(
             "angularDrag", [](const Rigidbody& b) { return b.angularDrag(); },
             [](Rigidbody& b, const float& v) { b.setAngularDrag(v); })
@@ -82,8 +86,10 @@ void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {
         .property<bool>(
             "automaticCenterOfMass", [](const Rigidbody& b) { return b.autoCenterOfMass_; },
             [](Rigidbody& b, const bool& v) {
-                if (v) b.ResetCenterOfMass();
-                else b.setCenterOfMass(b.centerOfMass_);
+                if (v)
+                    b.ResetCenterOfMass();
+                else
+                    b.setCenterOfMass(b.centerOfMass_);
             })
         .property<Vector3>(
             "inertiaTensor", [](const Rigidbody& b) { return b.inertia_; },
@@ -91,8 +97,10 @@ void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {
         .property<bool>(
             "automaticInertiaTensor", [](const Rigidbody& b) { return b.autoInertia_; },
             [](Rigidbody& b, const bool& v) {
-                if (v) b.ResetInertiaTensor();
-                else b.setInertiaTensor(b.inertia_);
+                if (v)
+                    b.ResetInertiaTensor();
+                else
+                    b.setInertiaTensor(b.inertia_);
             })
         .property<Vector3>(
             "velocity", [](const Rigidbody& b) { return b.velocity_; },
@@ -109,7 +117,8 @@ void Rigidbody::Describe(TypeInfo<Rigidbody>& t) {
                 return "inertiaTensor must not be negative on any axis";
             if (!b.badConstraint_.empty())
                 return "constraints: unknown flag '" + b.badConstraint_ +
-                       "' (FreezePositionX/Y/Z, FreezeRotationX/Y/Z, FreezePosition, FreezeRotation, FreezeAll)";
+                       "' (FreezePositionX/Y/Z, FreezeRotationX/Y/Z, FreezePosition, FreezeRotation, "
+                       "FreezeAll)";
             return {};
         });
 }
@@ -180,7 +189,9 @@ Vector3 Rigidbody::freezeAngular(Vector3 w) const {
     return w;
 }
 
-Vector3 Rigidbody::velocity() const { return isKinematic_ ? Vector3() : velocity_; }
+Vector3 Rigidbody::velocity() const {
+    return isKinematic_ ? Vector3() : velocity_;
+}
 
 void Rigidbody::setVelocity(Vector3 v) {
     if (isKinematic_) return;
@@ -188,7 +199,9 @@ void Rigidbody::setVelocity(Vector3 v) {
     if (sleeping_ && v.sqrMagnitude() > 0) WakeUp();
 }
 
-Vector3 Rigidbody::angularVelocity() const { return isKinematic_ ? Vector3() : angularVelocity_; }
+Vector3 Rigidbody::angularVelocity() const {
+    return isKinematic_ ? Vector3() : angularVelocity_;
+}
 
 void Rigidbody::setAngularVelocity(Vector3 w) {
     if (isKinematic_) return;
@@ -203,7 +216,8 @@ Vector3 Rigidbody::centerOfMass() const {
 
 void Rigidbody::setCenterOfMass(Vector3 local) {
     // Game code may set the same value every frame; that must cost nothing.
-    if (!autoCenterOfMass_ && local.x == centerOfMass_.x && local.y == centerOfMass_.y && local.z == centerOfMass_.z)
+    if (!autoCenterOfMass_ && local.x == centerOfMass_.x && local.y == centerOfMass_.y &&
+        local.z == centerOfMass_.z)
         return;
     autoCenterOfMass_ = false;
     centerOfMass_ = local;
@@ -216,7 +230,9 @@ void Rigidbody::ResetCenterOfMass() {
     changed(false);
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const { return position() + rotation() * centerOfMass(); }
+Vector3 Rigidbody::worldCenterOfMass() const {
+    return position() + rotation() * centerOfMass();
+}
 
 Vector3 Rigidbody::inertiaTensor() const {
     if (world_) world_->syncStructure();
@@ -224,7 +240,8 @@ Vector3 Rigidbody::inertiaTensor() const {
 }
 
 void Rigidbody::setInertiaTensor(Vector3 diagonal) {
-    if (!autoInertia_ && diagonal.x == inertia_.x && diagonal.y == inertia_.y && diagonal.z == inertia_.z) return;
+    if (!autoInertia_ && diagonal.x == inertia_.x && diagonal.y == inertia_.y && diagonal.z == inertia_.z)
+        return;
     autoInertia_ = false;
     inertia_ = diagonal;
     changed(false);
@@ -295,7 +312,9 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (sleeping_ && force.sqrMagnitude() > 0) WakeUp();
 }
 
-void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
+    AddForce(rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (isKinematic_) return;
@@ -303,7 +322,9 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (sleeping_ && torque.sqrMagnitude() > 0) WakeUp();
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) {
+    AddTorque(rotation() * torque, mode);
+}
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) {
     if (isKinematic_) return;

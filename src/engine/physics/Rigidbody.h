@@ -166,7 +166,7 @@ private:
     Vector3 velocity_;
     Vector3 angularVelocity_;
     bool sleeping_ = false;
-    bool poseSet_ = false;    // position/rotation written by game code since the last step
+    bool poseSet_ = false;     // position/rotation written by game code since the last step
     bool moveTarget_ = false;  // MovePosition/MoveRotation pending
     Vector3 movePosition_;
     Quaternion moveRotation_;

@@ -96,7 +96,8 @@ std::string TerrainCollider::problem() const {
         return {};
     }
     if (recipe_ != "flat" && recipe_ != "hills") return "recipe '" + recipe_ + "' is not one of flat, hills";
-    if (recipe_ == "hills" && !(hillCount_ > 0 && hillCount_ <= 1000)) return "hillCount must be from 0 to 1000";
+    if (recipe_ == "hills" && !(hillCount_ > 0 && hillCount_ <= 1000))
+        return "hillCount must be from 0 to 1000";
     return {};
 }
 
@@ -131,7 +132,8 @@ void TerrainCollider::buildHeights(std::vector<float>& out) const {
     const int n = std::clamp(resolution_, 2, 4097);
     out.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0f);
     if (recipe_.empty()) {
-        for (std::size_t i = 0; i < out.size() && i < heights_.size(); ++i) out[i] = std::clamp(heights_[i], 0.0f, 1.0f);
+        for (std::size_t i = 0; i < out.size() && i < heights_.size(); ++i)
+            out[i] = std::clamp(heights_[i], 0.0f, 1.0f);
         return;
     }
     if (recipe_ != "hills") return;
@@ -148,7 +150,8 @@ void TerrainCollider::buildHeights(std::vector<float>& out) const {
                 fz *= 2;
                 amp *= 0.5f;
             }
-            out[static_cast<std::size_t>(z) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)] = sum / total;
+            out[static_cast<std::size_t>(z) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)] =
+                sum / total;
         }
 }
 
@@ -170,13 +173,17 @@ bool TerrainCollider::SampleHeight(Vector3 worldPoint, float& height) const {
     int x = std::min(static_cast<int>(gx), n - 2), z = std::min(static_cast<int>(gz), n - 2);
     float u = gx - static_cast<float>(x), v = gz - static_cast<float>(z);
     auto h = [&](int i, int j) {
-        return sampleCache_[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i)] *
+        return sampleCache_[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) +
+                            static_cast<std::size_t>(i)] *
                size.y;
     };
     // Each cell is split along the diagonal from (x+1, z) to (x, z+1), as the collider's triangles are.
     float y;
-    if (u + v <= 1) y = h(x, z) + (h(x + 1, z) - h(x, z)) * u + (h(x, z + 1) - h(x, z)) * v;
-    else y = h(x + 1, z + 1) + (h(x, z + 1) - h(x + 1, z + 1)) * (1 - u) + (h(x + 1, z) - h(x + 1, z + 1)) * (1 - v);
+    if (u + v <= 1)
+        y = h(x, z) + (h(x + 1, z) - h(x, z)) * u + (h(x, z + 1) - h(x, z)) * v;
+    else
+        y = h(x + 1, z + 1) + (h(x, z + 1) - h(x + 1, z + 1)) * (1 - u) +
+            (h(x + 1, z) - h(x + 1, z + 1)) * (1 - v);
     height = (t->position() + t->rotation() * Vector3(local.x, y, local.z)).y;
     return true;
 }

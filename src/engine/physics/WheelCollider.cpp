@@ -55,16 +55,21 @@ void WheelCollider::Describe(TypeInfo<WheelCollider>& t) {
             if (!w.gameObject() || !w.gameObject()->GetComponentInParent<Rigidbody>())
                 return "needs a Rigidbody on its object or on one above it";
             if (!(w.radius > 0)) return notBelow("radius", w.radius, 0, true);
-            if (!(w.suspensionDistance >= 0)) return notBelow("suspensionDistance", w.suspensionDistance, 0, false);
+            if (!(w.suspensionDistance >= 0))
+                return notBelow("suspensionDistance", w.suspensionDistance, 0, false);
             if (!(w.mass > 0)) return notBelow("mass", w.mass, 0, true);
-            if (!(w.suspensionSpring.spring >= 0)) return notBelow("spring", w.suspensionSpring.spring, 0, false);
-            if (!(w.suspensionSpring.damper >= 0)) return notBelow("damper", w.suspensionSpring.damper, 0, false);
+            if (!(w.suspensionSpring.spring >= 0))
+                return notBelow("spring", w.suspensionSpring.spring, 0, false);
+            if (!(w.suspensionSpring.damper >= 0))
+                return notBelow("damper", w.suspensionSpring.damper, 0, false);
             if (!(w.suspensionSpring.targetPosition >= 0 && w.suspensionSpring.targetPosition <= 1))
                 return "targetPosition must be from 0 to 1";
-            if (!(w.forwardFriction.stiffness >= 0)) return notBelow("forwardStiffness", w.forwardFriction.stiffness, 0, false);
+            if (!(w.forwardFriction.stiffness >= 0))
+                return notBelow("forwardStiffness", w.forwardFriction.stiffness, 0, false);
             if (!(w.sidewaysFriction.stiffness >= 0))
                 return notBelow("sidewaysStiffness", w.sidewaysFriction.stiffness, 0, false);
-            if (!(w.rollingResistance >= 0)) return notBelow("rollingResistance", w.rollingResistance, 0, false);
+            if (!(w.rollingResistance >= 0))
+                return notBelow("rollingResistance", w.rollingResistance, 0, false);
             if (!(w.brakeTorque >= 0)) return notBelow("brakeTorque", w.brakeTorque, 0, false);
             return {};
         });
@@ -106,7 +111,8 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 }
 
 void WheelCollider::applyContact(const Ray& ray, const WheelHit* hit, const Vector3& groundVelocity,
-                                 const Vector3& pendingDv, int count, int groundedCount, Vector3 gravity, float dt) {
+                                 const Vector3& pendingDv, int count, int groundedCount, Vector3 gravity,
+                                 float dt) {
     Rigidbody* b = body_;
     sprungMass_ = (b && count > 0) ? b->mass() / static_cast<float>(count) : 0;
     const float r = std::max(radius, 1e-3f);
@@ -136,11 +142,13 @@ void WheelCollider::applyContact(const Ray& ray, const WheelHit* hit, const Vect
     const float closing = Vector3::Dot(contactVelocity, ray.direction);
     const float weight = b->useGravity() ? sprungMass_ * gravity.magnitude() : 0.0f;
     const JointSpring& s = suspensionSpring;
-    const float load = std::max(0.0f, weight + s.spring * (x - s.targetPosition * travel) + s.damper * closing);
+    const float load =
+        std::max(0.0f, weight + s.spring * (x - s.targetPosition * travel) + s.damper * closing);
 
     // Tyre directions on the ground.
     const Vector3 n = hit->normal;
-    const Vector3 heading = steerAngle != 0 ? Quaternion::AngleAxis(steerAngle, up) * ray.forward : ray.forward;
+    const Vector3 heading =
+        steerAngle != 0 ? Quaternion::AngleAxis(steerAngle, up) * ray.forward : ray.forward;
     Vector3 forward = Vector3::ProjectOnPlane(heading, n).normalized();
     if (forward.sqrMagnitude() == 0) forward = Vector3::ProjectOnPlane(up, n).normalized();
     const Vector3 side = Vector3::Cross(n, forward).normalized();
@@ -180,7 +188,8 @@ void WheelCollider::applyContact(const Ray& ray, const WheelHit* hit, const Vect
     // does not shove it along a level runway.
     const Vector3 force = n * load + forward * fAlong + side * fAcross;
     b->AddForceAtPosition(force, hit->point);
-    if (Rigidbody* ground = hit->collider ? hit->collider->attachedRigidbody() : nullptr; ground && ground != b)
+    if (Rigidbody* ground = hit->collider ? hit->collider->attachedRigidbody() : nullptr;
+        ground && ground != b)
         ground->AddForceAtPosition(-force, hit->point);
 
     // Spin: the wheel rolls with the ground unless the brake out-grips the tyre.

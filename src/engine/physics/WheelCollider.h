@@ -31,8 +31,8 @@ class PhysicsWorld;
 class Rigidbody;
 
 struct JointSpring {
-    float spring = 35000;       // N/m
-    float damper = 4500;        // N s/m
+    float spring = 35000;         // N/m
+    float damper = 4500;          // N s/m
     float targetPosition = 0.5f;  // 0 = fully extended, 1 = fully compressed
 };
 
@@ -41,12 +41,12 @@ struct WheelFrictionCurve {
 };
 
 struct WheelHit {
-    Vector3 point;            // where the ray met the ground
-    Vector3 normal;           // the ground's normal there
-    Vector3 forwardDir;       // rolling direction along the ground
-    Vector3 sidewaysDir;      // across it, to the wheel's right
+    Vector3 point;        // where the ray met the ground
+    Vector3 normal;       // the ground's normal there
+    Vector3 forwardDir;   // rolling direction along the ground
+    Vector3 sidewaysDir;  // across it, to the wheel's right
     Collider* collider = nullptr;
-    float force = 0;          // suspension force, N
+    float force = 0;  // suspension force, N
     // Slip: (ground speed - tyre surface speed) / max(|ground speed|, 1) along
     // the rolling direction (positive while braking, negative while
     // spinning), and sideways speed / max(|forward speed|, 1) across it.
@@ -67,9 +67,9 @@ public:
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction;
     float rollingResistance = 0.002f;  // fraction of the load resisting rolling
-    float motorTorque = 0;   // N m, positive drives forward
-    float brakeTorque = 0;   // N m, not negative
-    float steerAngle = 0;    // degrees about the wheel's up axis, positive turns right
+    float motorTorque = 0;             // N m, positive drives forward
+    float brakeTorque = 0;             // N m, not negative
+    float steerAngle = 0;              // degrees about the wheel's up axis, positive turns right
 
     bool isGrounded() const { return grounded_; }
     // Revolutions per minute, negative when rolling backwards.

@@ -25,7 +25,7 @@ TEST_F(CollisionTest, LandingReportsOnceWithTheOtherSidesTagAndContacts) {
     EXPECT_EQ(c.rigidbody, nullptr);
     ASSERT_GT(c.contactCount, 0);
     EXPECT_NEAR(c.GetContact(0).normal.y, 1, 1e-3f);  // from the ground towards the crate
-    EXPECT_NEAR(c.GetContact(0).point.y, 0, 0.1f);  // a step's fall of overlap at most
+    EXPECT_NEAR(c.GetContact(0).point.y, 0, 0.1f);    // a step's fall of overlap at most
     // Impact speed after falling 2.5 m is about 7 m/s; the ground rises to meet the crate.
     EXPECT_NEAR(c.relativeVelocity.y, std::sqrt(2 * 9.81f * 2.5f), 0.5f);
     EXPECT_GT(c.impulse.y, 0);

@@ -18,7 +18,8 @@ public:
         Rigidbody* rb = GetComponent<Rigidbody>();
         rb->AddForceAtPosition({30, 0, 10}, rb->worldCenterOfMass() + Vector3(0.3f, 0.2f, 0));
         RaycastHit hit;
-        if (Physics::Raycast(transform()->position(), Vector3::down(), hit)) rb->AddForce({0, 2.0f / (1 + hit.distance), 0});
+        if (Physics::Raycast(transform()->position(), Vector3::down(), hit))
+            rb->AddForce({0, 2.0f / (1 + hit.distance), 0});
     }
 };
 SKY_COMPONENT(Pusher)
@@ -30,11 +31,15 @@ protected:
         land->AddComponent<TerrainCollider>()->setRecipe("hills", 65, {100, 8, 100}, 3, 4);
         std::vector<Rigidbody*> bodies;
         for (int i = 0; i < 12; ++i) {
-            GameObject* o = make("Thing", {-10 + 2.2f * static_cast<float>(i), 6 + static_cast<float>(i % 3), 0});
+            GameObject* o =
+                make("Thing", {-10 + 2.2f * static_cast<float>(i), 6 + static_cast<float>(i % 3), 0});
             o->transform()->setRotation(Quaternion::Euler(10.0f * static_cast<float>(i), 5, 0));
-            if (i % 3 == 0) o->AddComponent<SphereCollider>();
-            else if (i % 3 == 1) o->AddComponent<BoxCollider>()->setSize({1, 0.5f, 2});
-            else o->AddComponent<CapsuleCollider>()->setDirection(2);
+            if (i % 3 == 0)
+                o->AddComponent<SphereCollider>();
+            else if (i % 3 == 1)
+                o->AddComponent<BoxCollider>()->setSize({1, 0.5f, 2});
+            else
+                o->AddComponent<CapsuleCollider>()->setDirection(2);
             Rigidbody* rb = body(o, 1 + static_cast<float>(i));
             rb->setDrag(0.1f);
             rb->setAngularDrag(0.05f);

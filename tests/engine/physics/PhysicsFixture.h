@@ -24,7 +24,9 @@ public:
     static void Describe(TypeInfo<EventProbe>&) {}
     std::vector<std::string> events;
     std::vector<Collision> collisions;
-    void OnTriggerEnter(Collider* other) override { events.push_back("Enter:" + other->gameObject()->name()); }
+    void OnTriggerEnter(Collider* other) override {
+        events.push_back("Enter:" + other->gameObject()->name());
+    }
     void OnTriggerStay(Collider* other) override { events.push_back("Stay:" + other->gameObject()->name()); }
     void OnTriggerExit(Collider* other) override { events.push_back("Exit:" + other->gameObject()->name()); }
     void OnCollisionEnter(const Collision& c) override {

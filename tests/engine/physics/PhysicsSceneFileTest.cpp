@@ -12,7 +12,8 @@ namespace {
 
 bool build(const std::string& text, Scene& scene, std::string& error) {
     Json doc;
-    return SceneLoader::parse(text, "level.json", doc, error) && SceneLoader::build(doc, "level.json", scene, error);
+    return SceneLoader::parse(text, "level.json", doc, error) &&
+           SceneLoader::build(doc, "level.json", scene, error);
 }
 
 TEST(PhysicsSceneFile, EverySettingLoadsFromTheFile) {
@@ -28,13 +29,16 @@ TEST(PhysicsSceneFile, EverySettingLoadsFromTheFile) {
          "children": [{"name": "Wheel", "components": [
             {"type": "WheelCollider", "radius": 0.4, "suspensionDistance": 0.2, "spring": 20000, "damper": 3000,
              "targetPosition": 0.3, "forwardStiffness": 0.8, "brakeTorque": 5}]}]}
-    ]})", scene, error)) << error;
+    ]})",
+                      scene, error))
+        << error;
     auto* rb = scene.findByPath("Plane")->GetComponent<Rigidbody>();
     EXPECT_EQ(rb->mass(), 1200);
     EXPECT_FLOAT_EQ(rb->drag(), 0.1f);
     EXPECT_FALSE(rb->useGravity());
     EXPECT_TRUE(rb->isKinematic());
-    EXPECT_EQ(rb->constraints(), RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(rb->constraints(),
+              RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
     EXPECT_EQ(rb->centerOfMass(), Vector3(0, -0.5f, 0.25f));
     EXPECT_FALSE(rb->automaticCenterOfMass());
     EXPECT_EQ(rb->inertiaTensor(), Vector3(100, 200, 300));
@@ -77,23 +81,28 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"flat box", R"([{"name": "Yard", "children": [{"name": "Crate", "components": [
                     {"type": "BoxCollider", "size": [1, 0, 1]}]}]}])",
                 "Yard/Crate: BoxCollider: size must be greater than 0"},
-        Refusal{"negative box", R"([{"name": "Crate", "components": [{"type": "BoxCollider", "size": [1, 1, -2]}]}])",
+        Refusal{"negative box",
+                R"([{"name": "Crate", "components": [{"type": "BoxCollider", "size": [1, 1, -2]}]}])",
                 "Crate: BoxCollider: size must be greater than 0"},
-        Refusal{"zero sphere", R"([{"name": "Ball", "components": [{"type": "SphereCollider", "radius": 0}]}])",
+        Refusal{"zero sphere",
+                R"([{"name": "Ball", "components": [{"type": "SphereCollider", "radius": 0}]}])",
                 "Ball: SphereCollider: radius must be greater than 0"},
-        Refusal{"capsule axis", R"([{"name": "Pole", "components": [{"type": "CapsuleCollider", "direction": 3}]}])",
+        Refusal{"capsule axis",
+                R"([{"name": "Pole", "components": [{"type": "CapsuleCollider", "direction": 3}]}])",
                 "Pole: CapsuleCollider: direction must be 0 (x), 1 (y) or 2 (z)"},
         Refusal{"mesh index", R"([{"name": "Deck", "components": [{"type": "MeshCollider",
                     "vertices": [[0, 0, 0], [1, 0, 0], [0, 0, 1]], "indices": [0, 1, 3]}]}])",
                 "Deck: MeshCollider: indices: 3 is outside the 3 vertices"},
         Refusal{"empty mesh", R"([{"name": "Deck", "components": [{"type": "MeshCollider"}]}])",
                 "Deck: MeshCollider: needs vertices and indices, or a recipe"},
-        Refusal{"mesh recipe", R"([{"name": "Deck", "components": [{"type": "MeshCollider", "recipe": "teapot"}]}])",
+        Refusal{"mesh recipe",
+                R"([{"name": "Deck", "components": [{"type": "MeshCollider", "recipe": "teapot"}]}])",
                 "Deck: MeshCollider: recipe 'teapot'"},
         Refusal{"terrain heights", R"([{"name": "Land", "components": [{"type": "TerrainCollider",
                     "resolution": 3, "heights": [0, 0, 0, 0]}]}])",
                 "Land: TerrainCollider: heights must have resolution * resolution = 9 values (got 4)"},
-        Refusal{"terrain size", R"([{"name": "Land", "components": [{"type": "TerrainCollider", "size": [0, 1, 10]}]}])",
+        Refusal{"terrain size",
+                R"([{"name": "Land", "components": [{"type": "TerrainCollider", "size": [0, 1, 10]}]}])",
                 "Land: TerrainCollider: size must be greater than 0"},
         Refusal{"terrain on a body", R"([{"name": "Ship", "components": [{"type": "Rigidbody"}],
                     "children": [{"name": "Land", "components": [{"type": "TerrainCollider"}]}]}])",

@@ -13,8 +13,10 @@ TEST_F(PhysicsScript, SetsABodysVelocities) {
     ASSERT_NE(velocity, nullptr);
     ASSERT_NE(spin, nullptr);
     std::string error;
-    ASSERT_TRUE((*velocity)(Json{{"do", "velocity"}, {"target", "Player"}, {"value", {0, 0, 30}}}, error)) << error;
-    ASSERT_TRUE((*spin)(Json{{"do", "angularVelocity"}, {"target", "Player"}, {"value", {0, 1, 0}}}, error)) << error;
+    ASSERT_TRUE((*velocity)(Json{{"do", "velocity"}, {"target", "Player"}, {"value", {0, 0, 30}}}, error))
+        << error;
+    ASSERT_TRUE((*spin)(Json{{"do", "angularVelocity"}, {"target", "Player"}, {"value", {0, 1, 0}}}, error))
+        << error;
     EXPECT_EQ(rb->velocity(), Vector3(0, 0, 30));
     step();
     EXPECT_NEAR(rb->position().z, 0.6f, 1e-4f);

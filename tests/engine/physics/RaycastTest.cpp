@@ -44,14 +44,14 @@ TEST_P(RayDown, MeasuresTheHeightAboveFlatGround) {
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RayDown,
-                         ::testing::Values(DownCase{{0, 10, 0}, Mathf::Infinity, true, 10},
-                                           DownCase{{33.3f, 1.9f, -12}, Mathf::Infinity, true, 1.9f},
-                                           DownCase{{99, 2.1f, 99}, 5, true, 2.1f},
-                                           DownCase{{0, 500, 0}, Mathf::Infinity, true, 500},
-                                           DownCase{{0, 10, 0}, 9.5f, false, 0},
-                                           DownCase{{150, 10, 0}, Mathf::Infinity, false, 0},   // beside the field
-                                           DownCase{{0, -1, 0}, Mathf::Infinity, false, 0}));  // below it
+INSTANTIATE_TEST_SUITE_P(
+    Table, RayDown,
+    ::testing::Values(DownCase{{0, 10, 0}, Mathf::Infinity, true, 10},
+                      DownCase{{33.3f, 1.9f, -12}, Mathf::Infinity, true, 1.9f},
+                      DownCase{{99, 2.1f, 99}, 5, true, 2.1f},
+                      DownCase{{0, 500, 0}, Mathf::Infinity, true, 500}, DownCase{{0, 10, 0}, 9.5f, false, 0},
+                      DownCase{{150, 10, 0}, Mathf::Infinity, false, 0},  // beside the field
+                      DownCase{{0, -1, 0}, Mathf::Infinity, false, 0}));  // below it
 
 TEST_F(RaycastTest, AMissLeavesTheHitAlone) {
     RaycastHit hit;
@@ -163,10 +163,10 @@ TEST_F(RaycastTest, PrimitivesAreMetExactlyFromEverySide) {
         float distance;
         Vector3 normal;
     } cases[] = {
-        {{0, 20, 0}, Vector3::down(), 20 - 7.0f, Vector3::up()},          // cap
-        {{-10, 5, 0}, Vector3::right(), 9.5f, Vector3::left()},           // side
-        {{0, 2.9f, -10}, Vector3::forward(), 0, Vector3()},               // passes under
-        {{20, 5, -10}, Vector3::forward(), 9, Vector3::back()},           // scaled sphere
+        {{0, 20, 0}, Vector3::down(), 20 - 7.0f, Vector3::up()},               // cap
+        {{-10, 5, 0}, Vector3::right(), 9.5f, Vector3::left()},                // side
+        {{0, 2.9f, -10}, Vector3::forward(), 0, Vector3()},                    // passes under
+        {{20, 5, -10}, Vector3::forward(), 9, Vector3::back()},                // scaled sphere
         {{-20, 5, -10}, Vector3::forward(), 10 - std::sqrt(0.5f), Vector3()},  // turned box: hits an edge
     };
     for (const Case& c : cases) {

@@ -72,7 +72,8 @@ TEST_F(BodyTest, ForceAtAnOffCentrePointAlsoTurnsTheBody) {
     EXPECT_NEAR(rb->angularVelocity().y, -10.0f / 1.0f * 0.02f, 1e-4f);
     EXPECT_NEAR(rb->angularVelocity().x, 0, 1e-6f);
     // The pushed side moves faster than the centre, the far side backwards.
-    EXPECT_NEAR(rb->GetPointVelocity(rb->worldCenterOfMass() + Vector3(1, 0, 0)).z, rb->velocity().z + 0.2f, 1e-4f);
+    EXPECT_NEAR(rb->GetPointVelocity(rb->worldCenterOfMass() + Vector3(1, 0, 0)).z, rb->velocity().z + 0.2f,
+                1e-4f);
     EXPECT_LT(rb->GetPointVelocity(rb->worldCenterOfMass() + Vector3(-1, 0, 0)).z, 0);
     // A relative torque turns about the object's own axes.
     rb->setAngularVelocity({});
@@ -136,7 +137,7 @@ TEST_F(BodyTest, CentreOfMassFollowsTheCollidersUntilSet) {
     GameObject* o = make("B", {0, 10, 0});
     Rigidbody* rb = body(o, 1, false);
     make("Big", {2, 0, 0}, o->transform())->AddComponent<BoxCollider>()->setSize({2, 2, 2});  // volume 8
-    make("Small", {-2, 0, 0}, o->transform())->AddComponent<BoxCollider>();                  // volume 1
+    make("Small", {-2, 0, 0}, o->transform())->AddComponent<BoxCollider>();                   // volume 1
     EXPECT_NEAR(rb->centerOfMass().x, (8 * 2.0f - 2) / 9, 1e-4f);
     EXPECT_NEAR(rb->worldCenterOfMass().y, 10, 1e-4f);
     rb->setCenterOfMass({0, -1, 0});
@@ -193,6 +194,20 @@ TEST_F(BodyTest, DisabledBodyLeavesTheWorldAndItsCollidersStayBehind) {
     rb->setEnabled(true);
     step(100);
     EXPECT_NEAR(o->transform()->position().y, 0.5f, 0.05f);  // resting on the ground
+}
+
+TEST_F(BodyTest, NonFiniteInputStopsTheBodyInsteadOfLosingIt) {
+    Rigidbody* rb = body(make("B", {0, 5, 0}), 1, false);
+    rb->AddForce({std::nanf(""), 0, 0});
+    step();
+    EXPECT_EQ(rb->velocity(), Vector3());
+    rb->transform()->setPosition({Mathf::Infinity, 0, 0});
+    step();
+    EXPECT_EQ(rb->position(), Vector3(0, 5, 0));
+    EXPECT_EQ(rb->transform()->position(), Vector3(0, 5, 0));
+    rb->setVelocity({1, 0, 0});
+    step();
+    EXPECT_NEAR(rb->position().x, 0.02f, 1e-5f);  // still simulated
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ TEST_P(TriggerCrossing, EntersStaysEveryStepThenExits) {
     rb->setIsKinematic(GetParam().kinematic);
     if (!GetParam().kinematic) rb->setVelocity({0, 0, 10});  // 0.2 m a step
     for (int i = 0; i < 50; ++i) {
-        if (GetParam().kinematic) plane->transform()->setPosition({0, 0, -5 + 0.2f * static_cast<float>(i + 1)});
+        if (GetParam().kinematic)
+            plane->transform()->setPosition({0, 0, -5 + 0.2f * static_cast<float>(i + 1)});
         step();
     }
     // Overlap while the centres are less than 1.5 m apart: about 15 steps.

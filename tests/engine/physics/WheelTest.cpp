@@ -62,7 +62,7 @@ TEST_F(WheelTest, StandsOnItsWheelsWithoutTouchingTheGround) {
     EXPECT_NEAR(wheels[0]->sprungMass(), 400, 1e-3f);
     EXPECT_LT(speed(), 0.05f);
     EXPECT_GT(plane->transform()->position().y - 0.5f, 0.2f);  // the hull stays clear
-    EXPECT_EQ(probe->count("Hit:"), 0);  // wheel contact is never a collision
+    EXPECT_EQ(probe->count("Hit:"), 0);                        // wheel contact is never a collision
 }
 
 TEST_F(WheelTest, RollsStraightAndFreelyOnAnIdleMotor) {
