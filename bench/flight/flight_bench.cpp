@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "controls/CrossPlatformInputManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/Engine.h"
@@ -106,9 +107,23 @@ void BM_AeroplaneController_Move(benchmark::State& state) {
     Time::clock().endFixedStep();
 }
 
+// The altitude ray on its own: most of Move's cost.
+void BM_AltitudeRay(benchmark::State& state) {
+    Range range;
+    const Transform* t = range.controller->transform();
+    RaycastHit hit;
+    long long before = bench::allocations();
+    for (auto _ : state) {
+        bool any = Physics::Raycast(t->position() - Vector3::up() * 10, Vector3::down(), hit);
+        benchmark::DoNotOptimize(any);
+    }
+    reportAllocations(state, before);
+}
+
 }  // namespace
 }  // namespace sky
 
 BENCHMARK(sky::BM_ArcadeAeroplane_FixedStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(sky::BM_AeroplaneController_Move)->Unit(benchmark::kNanosecond);
+BENCHMARK(sky::BM_AltitudeRay)->Unit(benchmark::kNanosecond);
 BENCHMARK_MAIN();
