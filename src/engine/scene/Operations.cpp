@@ -84,34 +84,34 @@ Component* findTarget(GameObject* target, std::string_view componentType, std::s
 }
 }  // namespace
 
-bool invokeOperation(GameObject* target, std::string_view componentType, std::string_view name,
-                     const OperationArg& arg, std::string* err) {
+namespace {
+// The component of `target` that declares the operation, or null with `err` filled.
+Component* resolveOperation(GameObject* target, std::string_view componentType, std::string_view name,
+                            const OperationInfo*& op, std::string* err) {
     if (!target) {
         if (err) *err = "no target object";
-        return false;
+        return nullptr;
     }
-    const OperationInfo* op = nullptr;
     Component* c = findTarget(target, componentType, name, op);
-    if (!c) {
-        if (err) *err = "'" + target->path() + "' has no operation '" + std::string(name) + "'";
-        return false;
-    }
+    if (!c && err) *err = "'" + target->path() + "' has no operation '" + std::string(name) + "'";
+    return c;
+}
+}  // namespace
+
+bool invokeOperation(GameObject* target, std::string_view componentType, std::string_view name,
+                     const OperationArg& arg, std::string* err) {
+    const OperationInfo* op = nullptr;
+    Component* c = resolveOperation(target, componentType, name, op, err);
+    if (!c) return false;
     op->call(*c, arg);
     return true;
 }
 
 bool invokeOperationJson(GameObject* target, std::string_view componentType, std::string_view name, const Json& arg,
                          std::string* err) {
-    if (!target) {
-        if (err) *err = "no target object";
-        return false;
-    }
     const OperationInfo* op = nullptr;
-    Component* c = findTarget(target, componentType, name, op);
-    if (!c) {
-        if (err) *err = "'" + target->path() + "' has no operation '" + std::string(name) + "'";
-        return false;
-    }
+    Component* c = resolveOperation(target, componentType, name, op, err);
+    if (!c) return false;
     OperationArg a;
     std::string e;
     if (!toOperationArg(arg, op->arg, nullptr, a, e)) {
