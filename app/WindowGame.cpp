@@ -1,0 +1,248 @@
+// The game in a window: built into libskyferry_window.so with the renderer,
+// the sound device and the desktop controls, and entered from runWindow.
+//
+// One loop turn: window and device events into the input feed, the desktop
+// controls' per-frame work (tilt easing, throttle lever), one engine frame
+// (whose draw step renders), a screenshot if one is due, then the swap.
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "WindowRun.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio_openal/OpenAlBackend.h"
+#include "engine/audio_openal/SynthClipLoader.h"
+#include "engine/input/Screen.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/DesktopControls.h"
+#include "engine/render/DesktopSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/ScriptRunner.h"
+#include "engine/scene3d/QualitySettings.h"
+#include "engine/time/Time.h"
+
+#ifndef SKY_CONTENT_DIR
+#define SKY_CONTENT_DIR "content"
+#endif
+
+namespace sky {
+namespace {
+
+std::string contentDirFor(const CommandLine& cl) {
+    if (!cl.contentDir.empty()) return cl.contentDir;
+    if (const char* env = std::getenv("SKYFERRY_CONTENT")) return env;
+    return SKY_CONTENT_DIR;
+}
+
+bool readBuildList(const std::string& contentDir, std::vector<std::string>& names, std::string& error) {
+    std::ifstream in(contentDir + "/build-list.json");
+    if (!in) {
+        error = contentDir + "/build-list.json: cannot open the build list";
+        return false;
+    }
+    Json doc = Json::parse(in, nullptr, false, true);
+    if (doc.is_discarded() || !doc.is_array()) {
+        error = contentDir + "/build-list.json: expected a JSON list of scene names";
+        return false;
+    }
+    for (const Json& n : doc) {
+        if (!n.is_string()) {
+            error = contentDir + "/build-list.json: scene names must be strings";
+            return false;
+        }
+        names.push_back(n.get<std::string>());
+    }
+    return true;
+}
+
+void registerPrefsScriptAction() {
+    ScriptActions::add("setPref", [](const Json& a, std::string& error) {
+        if (!a.contains("key") || !a["key"].is_string() || !a.contains("value")) {
+            error = "setPref needs \"key\" and \"value\"";
+            return false;
+        }
+        const std::string key = a["key"].get<std::string>();
+        const Json& v = a["value"];
+        if (v.is_number_integer()) PlayerPrefs::SetInt(key, v.get<int>());
+        else if (v.is_number_float()) PlayerPrefs::SetFloat(key, v.get<float>());
+        else if (v.is_string()) PlayerPrefs::SetString(key, v.get<std::string>());
+        else if (v.is_boolean()) PlayerPrefs::SetString(key, v.get<bool>() ? "true" : "false");
+        else {
+            error = "setPref: the value must be an integer, a number or a string";
+            return false;
+        }
+        return true;
+    });
+}
+
+// $XDG_PICTURES_DIR, else ~/Pictures, else the working folder.
+std::string picturesDir() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* p = std::getenv("XDG_PICTURES_DIR"); p && *p && fs::is_directory(p, ec)) return p;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        std::string dir = std::string(home) + "/Pictures";
+        if (fs::is_directory(dir, ec) || fs::create_directories(dir, ec)) return dir;
+    }
+    return ".";
+}
+
+std::string screenshotName() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return picturesDir() + "/skyferry-" + stamp + ".png";
+}
+
+int play(const CommandLine& cl) {
+    const auto launched = std::chrono::steady_clock::now();
+    const std::string content = contentDirFor(cl);
+    std::vector<std::string> buildList;
+    std::string error;
+    if (!readBuildList(content, buildList, error)) {
+        std::cerr << "skyferry: " << error << "\n";
+        return 2;
+    }
+    SceneManager::get().setContentDir(content);
+    SceneManager::get().setBuildList(buildList);
+    const std::string first = !cl.scene.empty() ? cl.scene : (buildList.empty() ? std::string() : buildList[0]);
+    if (first.empty() || !SceneManager::get().sceneExists(first)) {
+        std::cerr << "skyferry: no scene named '" << first << "' in " << content << "/scenes\n";
+        return 2;
+    }
+    if (!cl.logPath.empty() && !Log::setFile(cl.logPath)) {
+        std::cerr << "skyferry: cannot write the log file " << cl.logPath << "\n";
+        return 2;
+    }
+    const bool screenshotRun = !cl.screenshotPath.empty();
+    if (cl.screenshotAt && !screenshotRun) {
+        std::cerr << "skyferry: --at needs --screenshot PATH\n";
+        return 2;
+    }
+
+    std::vector<std::string> warnings;
+    DesktopSettings settings = DesktopSettings::load(DesktopSettings::defaultPath(), warnings);
+    for (const auto& w : warnings) Log::warning(w);
+
+    Window window;
+    WindowOptions wo;
+    wo.width = settings.width;
+    wo.height = settings.height;
+    wo.fullscreen = !screenshotRun && (settings.fullscreen || QualitySettings::fullScreen());
+    // A scripted screenshot runs as fast as it can, not at the display's pace.
+    wo.vsync = settings.vsync && !screenshotRun;
+    if (!window.open(wo, error)) {
+        if (error == "no display")
+            std::cerr << "skyferry: no display to open a window on; run with --headless, or under a virtual display: "
+                         "xvfb-run -a skyferry ...\n";
+        else
+            std::cerr << "skyferry: " << error << "; run with --headless, or under xvfb-run -a\n";
+        return 2;
+    }
+    Screen::setSize(window.width(), window.height());
+    Log::info("renderer: " + window.rendererInfo());
+
+    // Sound: the device if there is one (clips with their samples), else silence.
+    std::unique_ptr<OpenAlBackend> device;
+    if (!screenshotRun && !std::getenv("SKYFERRY_NO_SOUND")) {
+        std::string why;
+        device = OpenAlBackend::open(why);
+        if (device) {
+            SynthClipLoader::registerClips(true);
+            Log::info("sound: " + device->deviceName());
+        } else {
+            Log::info("sound: " + why + "; playing silently");
+        }
+    }
+
+    PlayerPrefs::open(cl.prefsPath);
+    registerPrefsScriptAction();
+    int status = 0;
+    {
+        Engine engine(EngineOptions{content, cl.seed});
+        auto renderer = std::make_unique<RenderSystem>(window, content);
+        if (!renderer->init(error)) {
+            std::cerr << "skyferry: the renderer cannot start: " << error << "\n";
+            PlayerPrefs::close();
+            return 1;
+        }
+        RenderSystem* render = renderer.get();
+        engine.addSystem(std::move(renderer));
+        if (device)
+            if (AudioSystem* audio = engine.system<AudioSystem>()) audio->setBackend(std::move(device));
+        if (!cl.scriptPath.empty()) {
+            auto runner = std::make_unique<ScriptRunner>();
+            if (!runner->loadFile(cl.scriptPath, error)) {
+                std::cerr << "skyferry: " << error << "\n";
+                PlayerPrefs::close();
+                return 2;
+            }
+            engine.addSystem(std::move(runner));
+        }
+        DesktopControls controls(window, settings);
+        bool fullscreenSetting = QualitySettings::fullScreen();
+        bool firstFrame = true;
+        if (engine.loadFirstScene(first)) {
+            auto last = std::chrono::steady_clock::now();
+            const double until = cl.seconds.value_or(-1.0);
+            while (!controls.quitRequested()) {
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) controls.handle(e);
+                if (controls.quitRequested()) break;
+                const auto now = std::chrono::steady_clock::now();
+                float dt = cl.frameDt;
+                if (!screenshotRun) dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);
+                last = now;
+                controls.update(dt);
+                if (!engine.runFrame(dt)) break;
+                if (firstFrame) {
+                    firstFrame = false;
+                    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
+                    Log::info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
+                }
+                // The game's full-screen and never-sleep settings; F11 writes back into the setting.
+                if (QualitySettings::fullScreen() != fullscreenSetting) {
+                    fullscreenSetting = QualitySettings::fullScreen();
+                    window.setFullscreen(fullscreenSetting);
+                } else if (window.fullscreen() != fullscreenSetting) {
+                    fullscreenSetting = window.fullscreen();
+                    QualitySettings::setFullScreen(fullscreenSetting);
+                }
+                if (QualitySettings::neverSleep() != window.neverSleep()) window.setNeverSleep(QualitySettings::neverSleep());
+                if (controls.takeScreenshotRequest()) {
+                    const std::string path = screenshotName();
+                    if (render->captureToPng(path, error)) Log::info("screenshot: " + path);
+                    else Log::warning("screenshot failed: " + error);
+                }
+                if (screenshotRun && Time::unscaledTime() + 1e-6 >= cl.screenshotAt.value_or(0.0)) {
+                    if (!render->captureToPng(cl.screenshotPath, error)) {
+                        std::cerr << "skyferry: " << error << "\n";
+                        status = 1;
+                    }
+                    break;
+                }
+                window.swap();
+                if (until >= 0 && Time::unscaledTime() + 1e-6 >= until) break;
+            }
+        }
+        if (engine.exitStatus() != 0) status = engine.exitStatus();
+    }
+    PlayerPrefs::close();
+    Log::setFile("");
+    return status;
+}
+
+}  // namespace
+}  // namespace sky
+
+extern "C" int skyferry_window_main(const sky::CommandLine& cl) { return sky::play(cl); }

@@ -1,0 +1,452 @@
+#include "engine/render/CanvasRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/input/Screen.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/PictureCache.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace sky {
+
+namespace {
+
+const char* kVertex = R"(
+in vec2 aPos;
+in vec2 aUv;
+in vec4 aColor;
+in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uTex;
+uniform sampler2D uGlyphs;
+out vec4 fragColor;
+void main() {
+    vec4 t = vMode > 0.5 ? vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r) : texture(uTex, vUv);
+    fragColor = vColor * t;
+}
+)";
+
+constexpr float kPi = 3.14159265f;
+
+void toBytes(Color c, std::uint8_t out[4]) {
+    out[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
+    out[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
+    out[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
+    out[3] = static_cast<std::uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255));
+}
+
+// Pixels per element unit along the element's axes (turned or not).
+float pixelScale(const UiPlacement& p) {
+    const Affine2D& m = p.toScreen;
+    return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
+
+Vector2 uvAt(Vector2 local, const Rect& r, const Rect& uv) {
+    const float fx = r.width != 0 ? (local.x - r.x) / r.width : 0, fy = r.height != 0 ? (local.y - r.y) / r.height : 0;
+    // Pictures are stored top row first: v grows downwards.
+    return {uv.x + fx * uv.width, uv.y + (1 - fy) * uv.height};
+}
+
+TextAlignX alignX(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return TextAlignX::Center;
+        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return TextAlignX::Right;
+        default: return TextAlignX::Left;
+    }
+}
+TextAlignY alignY(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return TextAlignY::Middle;
+        case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return TextAlignY::Bottom;
+        default: return TextAlignY::Top;
+    }
+}
+FontFace faceOf(FontStyle s) {
+    switch (s) {
+        case FontStyle::Bold: return FontFace::Bold;
+        case FontStyle::Italic: return FontFace::Italic;
+        case FontStyle::BoldAndItalic: return FontFace::BoldItalic;
+        default: return FontFace::Regular;
+    }
+}
+
+}  // namespace
+
+CanvasRenderer::~CanvasRenderer() {
+    if (vao_ && gl::DeleteVertexArrays) {
+        gl::DeleteVertexArrays(1, &vao_);
+        gl::DeleteBuffers(1, &vbo_);
+    }
+}
+
+bool CanvasRenderer::init(std::string& error) {
+    if (!shader_.build("canvas", kVertex, kFragment, error)) return false;
+    uScreen_ = shader_.uniform("uScreen");
+    shader_.use();
+    gl::Uniform1i(shader_.uniform("uTex"), 0);
+    gl::Uniform1i(shader_.uniform("uGlyphs"), 1);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_.upload(GpuTexture::Format::Rgba8, 1, 1, white, false);
+    atlas_.upload(GpuTexture::Format::R8, GlyphAtlas::kSize, GlyphAtlas::kSize, glyphs_.pixels(), true);
+    atlasRevision_ = glyphs_.revision();
+
+    gl::GenVertexArrays(1, &vao_);
+    gl::GenBuffers(1, &vbo_);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(Vertex);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    gl::EnableVertexAttribArray(4);
+    gl::VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, text)));
+    gl::BindVertexArray(0);
+    vertices_.reserve(8192);
+    return true;
+}
+
+void CanvasRenderer::useTexture(const GpuTexture* tex) {
+    if (!tex) tex = &white_;
+    if (!batches_.empty() && batches_.back().texture == tex) return;
+    const auto at = static_cast<std::uint32_t>(vertices_.size());
+    if (!batches_.empty() && batches_.back().count == 0) {
+        batches_.back().texture = tex;
+        return;
+    }
+    if (!batches_.empty()) batches_.back().count = at - batches_.back().first;
+    batches_.push_back({tex, at, 0});
+}
+
+void CanvasRenderer::push(Vector2 s, Vector2 uv, const std::uint8_t* rgba, float text) {
+    vertices_.push_back({s.x, s.y, uv.x, uv.y, {rgba[0], rgba[1], rgba[2], rgba[3]}, text});
+}
+
+void CanvasRenderer::quad(const UiPlacement& p, Rect r, Rect uv, const std::uint8_t* rgba) {
+    const Vector2 a = p.toScreen.apply({r.xMin(), r.yMin()}), b = p.toScreen.apply({r.xMin(), r.yMax()}),
+                  c = p.toScreen.apply({r.xMax(), r.yMax()}), d = p.toScreen.apply({r.xMax(), r.yMin()});
+    const Vector2 ta{uv.x, uv.y + uv.height}, tb{uv.x, uv.y}, tc{uv.x + uv.width, uv.y}, td{uv.x + uv.width, uv.y + uv.height};
+    push(a, ta, rgba);
+    push(b, tb, rgba);
+    push(c, tc, rgba);
+    push(a, ta, rgba);
+    push(c, tc, rgba);
+    push(d, td, rgba);
+}
+
+void CanvasRenderer::fan(const UiPlacement& p, Vector2 centre, const std::vector<Vector2>& ring, const Rect& r,
+                         const Rect& uv, const std::uint8_t* rgba, bool closed) {
+    const Vector2 sc = p.toScreen.apply(centre), tc = uvAt(centre, r, uv);
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i + (closed ? 0 : 1) < n; ++i) {
+        const Vector2 a = ring[i], b = ring[(i + 1) % n];
+        push(sc, tc, rgba);
+        push(p.toScreen.apply(a), uvAt(a, r, uv), rgba);
+        push(p.toScreen.apply(b), uvAt(b, r, uv), rgba);
+    }
+}
+
+void CanvasRenderer::drawImage(const Image& img, const UiPlacement& p, Color color) {
+    Rect r = p.rect;
+    Rect uv{0, 0, 1, 1};
+    const GpuTexture* tex = nullptr;
+    if (img.kind == Image::Kind::Picture) {
+        tex = img.picture ? pictures_.byPicture(img.picture) : pictures_.byName(img.sprite);
+        if (tex && img.preserveAspect && tex->height() > 0 && r.height > 0) {
+            const float want = static_cast<float>(tex->width()) / tex->height(), have = r.width / r.height;
+            if (have > want) {
+                const float w = r.height * want;
+                r.x += (r.width - w) * 0.5f;
+                r.width = w;
+            } else {
+                const float h = r.width / want;
+                r.y += (r.height - h) * 0.5f;
+                r.height = h;
+            }
+        }
+    }
+    std::uint8_t rgba[4];
+    toBytes(color, rgba);
+    useTexture(tex);
+    const float amount = img.fillAmount();
+    switch (img.fillMethod) {
+        case Image::FillMethod::Horizontal: {
+            if (amount <= 0) return;
+            Rect part = r, puv = uv;
+            part.width = r.width * amount;
+            puv.width = amount;
+            if (img.fillOrigin == 1) {
+                part.x = r.xMax() - part.width;
+                puv.x = 1 - amount;
+            }
+            quad(p, part, puv, rgba);
+            return;
+        }
+        case Image::FillMethod::Vertical: {
+            if (amount <= 0) return;
+            Rect part = r, puv = uv;
+            part.height = r.height * amount;
+            puv.height = amount;  // v runs downwards: the bottom part is the far end of v
+            puv.y = 1 - amount;
+            if (img.fillOrigin == 1) {
+                part.y = r.yMax() - part.height;
+                puv.y = 0;
+            }
+            quad(p, part, puv, rgba);
+            return;
+        }
+        case Image::FillMethod::Radial360: {
+            if (amount <= 0) return;
+            const float starts[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+            const float a0 = starts[std::clamp(img.fillOrigin, 0, 3)] * kPi / 180;
+            const float dir = img.fillClockwise ? -1.0f : 1.0f;
+            const float sweep = amount * 2 * kPi;
+            const Vector2 c = r.center();
+            const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+            // Points where a ray from the centre meets the border, angles
+            // measured as if the rectangle were square (corners at 45 degrees).
+            auto border = [&](float a) {
+                float x = std::cos(a), y = std::sin(a);
+                const float m = std::max(std::fabs(x), std::fabs(y));
+                return Vector2(c.x + x / m * hw, c.y + y / m * hh);
+            };
+            // The corners the sweep passes, in sweep order.
+            std::array<std::pair<float, int>, 4> corners;
+            for (int k = 0; k < 4; ++k) {
+                const float corner = (45.0f + 90.0f * k) * kPi / 180;
+                corners[k] = {std::fmod((corner - a0) * dir + 4 * kPi, 2 * kPi), k};
+            }
+            std::sort(corners.begin(), corners.end());
+            ring_.clear();
+            ring_.push_back(border(a0));
+            for (const auto& [d, k] : corners)
+                if (d > 1e-5f && d < sweep - 1e-5f) ring_.push_back(border(a0 + d * dir));
+            ring_.push_back(border(a0 + sweep * dir));
+            fan(p, c, ring_, r, uv, rgba, amount >= 1.0f);
+            return;
+        }
+        case Image::FillMethod::None: break;
+    }
+    const float radius = std::min({img.cornerRadius, r.width * 0.5f, r.height * 0.5f});
+    if (img.kind != Image::Kind::Rounded || radius <= 0) {
+        quad(p, r, uv, rgba);
+        return;
+    }
+    // Rounded: a fan over the outline, then a one-pixel feather that fades
+    // to clear so the curves do not look stepped.
+    const int steps = std::clamp(static_cast<int>(radius * pixelScale(p) / 3), 3, 12);
+    ring_.clear();
+    feather_.clear();
+    const Vector2 centres[4] = {{r.xMax() - radius, r.yMax() - radius}, {r.xMin() + radius, r.yMax() - radius},
+                                {r.xMin() + radius, r.yMin() + radius}, {r.xMax() - radius, r.yMin() + radius}};
+    const float px = 1.0f / std::max(1e-4f, pixelScale(p));
+    for (int k = 0; k < 4; ++k)
+        for (int s = 0; s <= steps; ++s) {
+            const float a = (90.0f * k + 90.0f * s / steps) * kPi / 180;
+            const Vector2 n(std::cos(a), std::sin(a));
+            ring_.push_back(centres[k] + n * radius);
+            feather_.push_back(centres[k] + n * (radius + px));
+        }
+    fan(p, r.center(), ring_, r, uv, rgba, true);
+    std::uint8_t clear[4] = {rgba[0], rgba[1], rgba[2], 0};
+    const std::size_t n = ring_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const Vector2 a = ring_[i], b = ring_[j], fa = feather_[i], fb = feather_[j];
+        push(p.toScreen.apply(a), uvAt(a, r, uv), rgba);
+        push(p.toScreen.apply(fa), uvAt(fa, r, uv), clear);
+        push(p.toScreen.apply(fb), uvAt(fb, r, uv), clear);
+        push(p.toScreen.apply(a), uvAt(a, r, uv), rgba);
+        push(p.toScreen.apply(fb), uvAt(fb, r, uv), clear);
+        push(p.toScreen.apply(b), uvAt(b, r, uv), rgba);
+    }
+}
+
+const TextLayoutResult& CanvasRenderer::layoutFor(const Text& txt, float scale, const Rect& r) {
+    CachedText& c = texts_[&txt];
+    c.lastFrame = frame_;
+    const bool same = c.generation == glyphs_.generation() && c.text == txt.text && c.pixelScale == scale &&
+                      c.width == r.width && c.height == r.height && c.fontSize == txt.fontSize &&
+                      c.style == static_cast<int>(txt.fontStyle) && c.alignment == static_cast<int>(txt.alignment) &&
+                      c.wrap == txt.wrap && c.bestFit == txt.bestFit && c.minSize == txt.minSize &&
+                      c.maxSize == txt.maxSize && c.lineSpacing == txt.lineSpacing;
+    if (same) return c.layout;
+    TextLayoutRequest rq;
+    rq.text = txt.text;
+    rq.face = faceOf(txt.fontStyle);
+    rq.boxWidth = r.width * scale;
+    rq.boxHeight = r.height * scale;
+    rq.wrap = txt.wrap;
+    rq.lineSpacing = txt.lineSpacing;
+    rq.alignX = alignX(txt.alignment);
+    rq.alignY = alignY(txt.alignment);
+    if (txt.bestFit) {
+        // The largest size that fits, from the top of the range down.
+        const int lo = std::max(1, std::min(txt.minSize, txt.maxSize)), hi = std::max(txt.minSize, txt.maxSize);
+        for (int size = hi; size >= lo; --size) {
+            rq.pixelSize = size * scale;
+            glyphs_.layout(rq, c.layout);
+            if (c.layout.height <= rq.boxHeight + 0.5f && c.layout.width <= rq.boxWidth + 0.5f) break;
+        }
+    } else {
+        rq.pixelSize = std::max(1, txt.fontSize) * scale;
+        glyphs_.layout(rq, c.layout);
+    }
+    c.generation = glyphs_.generation();
+    c.text = txt.text;
+    c.pixelScale = scale;
+    c.width = r.width;
+    c.height = r.height;
+    c.fontSize = txt.fontSize;
+    c.style = static_cast<int>(txt.fontStyle);
+    c.alignment = static_cast<int>(txt.alignment);
+    c.wrap = txt.wrap;
+    c.bestFit = txt.bestFit;
+    c.minSize = txt.minSize;
+    c.maxSize = txt.maxSize;
+    c.lineSpacing = txt.lineSpacing;
+    return c.layout;
+}
+
+void CanvasRenderer::drawText(const Text& txt, const UiPlacement& p, Color color) {
+    if (txt.text.empty()) return;
+    const float s = pixelScale(p);
+    if (s <= 1e-4f) return;
+    const Rect& r = p.rect;
+    const TextLayoutResult& lay = layoutFor(txt, s, r);
+    std::uint8_t rgba[4];
+    toBytes(color, rgba);
+    const float inv = 1.0f / s;
+    for (const GlyphQuad& q : lay.quads) {
+        // Layout pixels (y down from the top-left) to element units, then to the screen.
+        const Vector2 a = p.toScreen.apply({r.x + q.x0 * inv, r.yMax() - q.y1 * inv});
+        const Vector2 b = p.toScreen.apply({r.x + q.x0 * inv, r.yMax() - q.y0 * inv});
+        const Vector2 c = p.toScreen.apply({r.x + q.x1 * inv, r.yMax() - q.y0 * inv});
+        const Vector2 d = p.toScreen.apply({r.x + q.x1 * inv, r.yMax() - q.y1 * inv});
+        push(a, {q.u0, q.v1}, rgba, 1);
+        push(b, {q.u0, q.v0}, rgba, 1);
+        push(c, {q.u1, q.v0}, rgba, 1);
+        push(a, {q.u0, q.v1}, rgba, 1);
+        push(c, {q.u1, q.v0}, rgba, 1);
+        push(d, {q.u1, q.v1}, rgba, 1);
+    }
+}
+
+void CanvasRenderer::walk(GameObject* go, const UiPlacement& parent, float alpha, bool isRoot) {
+    if (go->isDestroyed() || !go->activeInHierarchy()) return;
+    UiRect* rect = nullptr;
+    const Image* image = nullptr;
+    const Text* text = nullptr;
+    for (const auto& comp : go->components()) {
+        Component* c = comp.get();
+        if (c->isDestroyed()) continue;
+        if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+            if (g->enabled()) alpha *= Mathf::Clamp01(g->alpha);
+        } else if (auto* u = dynamic_cast<UiRect*>(c)) {
+            if (!rect) rect = u;
+        } else if (auto* i = dynamic_cast<Image*>(c)) {
+            if (!image && i->enabled()) image = i;
+        } else if (auto* t = dynamic_cast<Text*>(c)) {
+            if (!text && t->enabled()) text = t;
+        }
+    }
+    UiPlacement here = parent;
+    if (rect && !isRoot) {
+        here = rect->placeIn(parent);
+        if (image || text) ++elements_;
+        if (image) {
+            Color col = image->color * image->tint();
+            col.a *= alpha;
+            if (col.a > 0.002f) drawImage(*image, here, col);
+        }
+        if (text) {
+            Color col = text->color * text->tint();
+            col.a *= alpha;
+            if (col.a > 0.002f) drawText(*text, here, col);
+        }
+    }
+    if (alpha <= 0.0f) return;  // a faded-out branch draws nothing below
+    for (Transform* child : go->transform()->children()) walk(child->gameObject(), here, alpha, false);
+}
+
+void CanvasRenderer::build() {
+    ++frame_;
+    vertices_.clear();
+    batches_.clear();
+    elements_ = 0;
+    roots_.clear();
+    for (Canvas* c : Canvas::all())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
+    std::stable_sort(roots_.begin(), roots_.end(), [](const void* a, const void* b) {
+        return static_cast<const Canvas*>(a)->sortingOrder < static_cast<const Canvas*>(b)->sortingOrder;
+    });
+    for (const void* v : roots_) {
+        const Canvas* c = static_cast<const Canvas*>(v);
+        walk(c->gameObject(), c->placement(), 1.0f, true);
+    }
+    if (!batches_.empty()) batches_.back().count = static_cast<std::uint32_t>(vertices_.size()) - batches_.back().first;
+    // Forget layouts of texts that were not drawn for a while.
+    if (frame_ % 300 == 0)
+        std::erase_if(texts_, [this](const auto& kv) { return frame_ - kv.second.lastFrame > 300; });
+}
+
+void CanvasRenderer::draw(int width, int height) {
+    build();
+    drawCalls_ = 0;
+    if (vertices_.empty()) return;
+    if (glyphs_.revision() != atlasRevision_) {
+        atlas_.update(glyphs_.pixels());
+        atlasRevision_ = glyphs_.revision();
+    }
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_FALSE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    shader_.use();
+    gl::Uniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    atlas_.bind(1);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > vboCapacity_) {
+        vboCapacity_ = bytes * 2;
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    for (const Batch& b : batches_) {
+        if (b.count == 0) continue;
+        b.texture->bind(0);
+        gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++drawCalls_;
+    }
+    gl::BindVertexArray(0);
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_TRUE);
+}
+
+}  // namespace sky

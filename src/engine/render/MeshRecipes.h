@@ -1,0 +1,57 @@
+#pragma once
+// The mesh recipes scene files name on a MeshRenderer, built in code. Sizes
+// are the renderer's `size` (metres); `params` and `colors` per recipe:
+//
+//   box        size = the box                                   colors: -
+//   plane      size.x by size.z, facing up; params [cells]
+//   quad       size.x by size.y, standing, facing -z
+//   cylinder   diameter size.x (x) and size.z (z), height size.y; params [segments = 16]
+//   cone       base diameter size.x / size.z, height size.y, tip up; params [segments = 16]
+//   sphere     diameters size; params [segments = 16]
+//   capsule    diameter size.x, height size.y; params [segments = 16]
+//   torus      a ring standing in the xy plane (a ring to fly through): outer
+//              width size.x, height size.y, tube size.z; params [segments = 32, tube segments = 10]
+//   wedge      a ramp over the box size: high at -z, down to nothing at +z
+//   terrain    the object's corner at its origin, spanning size.x by size.z,
+//              heights 0 to size.y. With a TerrainCollider on the same object
+//              its heights are drawn (what you see is what you hit); else
+//              params [resolution = 65, seed = 1, hill count = 4] make hills
+//              like the collider's "hills". colors [shore, grass, rock, snow]
+//   aircraft   a light aeroplane, nose along +z, wingspan size.x, height
+//              size.y, length size.z; params [propeller = 1 (0: spinner only,
+//              for a separate spinning "propeller"), low wing = 0 (1: low wing)]
+//              colors [fuselage, wings, tail, propeller, canopy, undercarriage]
+//   propeller  blades turning in the xy plane, diameter size.x, depth size.z;
+//              params [blades = 2]; colors [blades, spinner]
+//   wheel      axle along x: width size.x, diameter size.y; colors [tyre, hub]
+//
+// Vertex colours come from `colors` (white where a recipe has no parts);
+// the renderer multiplies them by the MeshRenderer's `color`.
+#include <string>
+#include <vector>
+
+#include "engine/render/MeshData.h"
+#include "shared/Color.h"
+#include "shared/Vector3.h"
+
+namespace sky {
+
+struct RecipeRequest {
+    std::string mesh;
+    Vector3 size{1, 1, 1};
+    std::vector<float> params;
+    std::vector<Color> colors;
+    // Terrain only: heights (fractions of size.y) from a collider, row by row along z.
+    const std::vector<float>* heights = nullptr;
+    int heightResolution = 0;
+};
+
+class MeshRecipes {
+public:
+    // False (and an empty mesh) for an unknown recipe.
+    static bool build(const RecipeRequest& request, MeshData& out);
+    // Hills as the terrain collider makes them, for a terrain without one.
+    static void hills(int resolution, Vector3 size, int seed, float hillCount, std::vector<float>& out);
+};
+
+}  // namespace sky

@@ -1,0 +1,838 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/log/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/MeshRecipes.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/SceneShaders.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/Light.h"
+#include "engine/scene3d/LineRenderer.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "engine/scene3d/QualitySettings.h"
+#include "engine/scene3d/TrailRenderer.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
+
+namespace sky {
+
+namespace {
+
+constexpr float kCell = 256.0f;          // metres per side of a static batch cell
+constexpr int kMaxGroupVertices = 1 << 20;
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+int patternOf(const std::string& texture) {
+    if (texture.empty() || texture[0] != '@') return 0;
+    if (texture == "@runway") return 1;
+    if (texture == "@water") return 2;
+    if (texture == "@stripes") return 3;
+    if (texture == "@arrows") return 4;
+    if (texture == "@checker") return 5;
+    return 0;
+}
+
+const TypeInfoBase* typeOf(const std::type_info& t) { return TypeRegistry::find(std::type_index(t)); }
+
+// Sum over the chain of parents of each placement's version: it changes
+// whenever anything that places the object changes (or it is re-parented).
+std::uint64_t placementSignature(const Transform* t) {
+    std::uint64_t s = 1469598103934665603ull;
+    for (; t; t = t->parent()) {
+        s ^= t->version() + 0x9e3779b97f4a7c15ull + reinterpret_cast<std::uintptr_t>(t);
+        s *= 1099511628211ull;
+    }
+    return s;
+}
+
+float maxScale(const Matrix4x4& m) {
+    const Vector3 x = m.MultiplyVector({1, 0, 0}), y = m.MultiplyVector({0, 1, 0}), z = m.MultiplyVector({0, 0, 1});
+    return std::sqrt(std::max({x.sqrMagnitude(), y.sqrMagnitude(), z.sqrMagnitude()}));
+}
+
+Vector4 planeOf(const Matrix4x4& m, int row, float sign) {
+    Vector4 p(m.at(3, 0) + sign * m.at(row, 0), m.at(3, 1) + sign * m.at(row, 1), m.at(3, 2) + sign * m.at(row, 2),
+              m.at(3, 3) + sign * m.at(row, 3));
+    const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    return len > 0 ? Vector4(p.x / len, p.y / len, p.z / len, p.w / len) : p;
+}
+
+TextAlignX alignXOf(TextAnchor a) {
+    const int i = static_cast<int>(a) % 3;
+    return i == 0 ? TextAlignX::Left : i == 1 ? TextAlignX::Center : TextAlignX::Right;
+}
+TextAlignY alignYOf(TextAnchor a) {
+    const int i = static_cast<int>(a) / 3;
+    return i == 0 ? TextAlignY::Top : i == 1 ? TextAlignY::Middle : TextAlignY::Bottom;
+}
+
+}  // namespace
+
+struct SceneRenderer::TextCache {
+    struct Entry {
+        std::string text;
+        std::uint64_t generation = 0, seen = 0;
+        TextLayoutResult layout;
+    };
+    std::unordered_map<const WorldText*, Entry> entries;
+};
+
+bool SceneRenderer::GroupKey::operator<(const GroupKey& o) const {
+    if (pattern != o.pattern) return pattern < o.pattern;
+    if (texture != o.texture) return texture < o.texture;
+    if (layer != o.layer) return layer < o.layer;
+    if (cellX != o.cellX) return cellX < o.cellX;
+    if (cellZ != o.cellZ) return cellZ < o.cellZ;
+    if (cast != o.cast) return cast < o.cast;
+    return receive < o.receive;
+}
+
+SceneRenderer::SceneRenderer(GlyphAtlas& glyphs, PictureCache& pictures)
+    : glyphs_(glyphs), pictures_(pictures), textCache_(std::make_unique<TextCache>()) {}
+
+SceneRenderer::~SceneRenderer() {
+    if (!gl::DeleteVertexArrays) return;
+    if (emptyVao_) gl::DeleteVertexArrays(1, &emptyVao_);
+    if (fxVao_) gl::DeleteVertexArrays(1, &fxVao_);
+    if (fxVbo_) gl::DeleteBuffers(1, &fxVbo_);
+    if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) gl::DeleteTextures(1, &shadowTex_);
+}
+
+int SceneRenderer::shadowMapSize(int level) { return level <= 0 ? 0 : level == 1 ? 1024 : 2048; }
+
+bool SceneRenderer::init(std::string& error) {
+    using namespace shaders;
+    if (!lit_.build("lit", kLitVertex, std::string(kLogDepth) + kLitFragment, error)) return false;
+    if (!depth_.build("shadow", kDepthVertex, kDepthFragment, error)) return false;
+    if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
+    if (!fx_.build("effects", kFxVertex, std::string(kLogDepth) + kFxFragment, error)) return false;
+    const ShaderProgram& p = lit_;
+    u_ = {p.uniform("uViewProj"), p.uniform("uModel"), p.uniform("uNormalMat"), p.uniform("uShadowMat"),
+          p.uniform("uTint"), p.uniform("uUvTransform"), p.uniform("uSunDir"), p.uniform("uSunColor"),
+          p.uniform("uSkyAmbient"), p.uniform("uGroundAmbient"), p.uniform("uCameraPos"), p.uniform("uFogColor"),
+          p.uniform("uFogDensity"), p.uniform("uSkyZenith"), p.uniform("uPattern"), p.uniform("uUseTexture"),
+          p.uniform("uShadows"), p.uniform("uShadowTexel"), p.uniform("uPointCount"), p.uniform("uPointPos"),
+          p.uniform("uPointColor"), p.uniform("uTime"), p.uniform("uLogDepth")};
+    lit_.use();
+    gl::Uniform1i(lit_.uniform("uTexture"), 0);
+    gl::Uniform1i(lit_.uniform("uShadowMap"), 2);
+    fx_.use();
+    gl::Uniform1i(fx_.uniform("uGlyphs"), 1);
+    gl::GenVertexArrays(1, &emptyVao_);
+
+    gl::GenVertexArrays(1, &fxVao_);
+    gl::GenBuffers(1, &fxVbo_);
+    gl::BindVertexArray(fxVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+    const GLsizei stride = sizeof(FxVertex);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FxVertex, x)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(FxVertex, rgba)));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FxVertex, u)));
+    gl::EnableVertexAttribArray(4);
+    gl::VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FxVertex, mode)));
+    gl::BindVertexArray(0);
+    fx_verts_.reserve(4096);
+    return true;
+}
+
+void SceneRenderer::reset() {
+    items_.clear();
+    groups_.clear();
+    textCache_->entries.clear();
+    // Meshes are kept: the next scene often uses the same recipes.
+}
+
+// ---------------------------------------------------------------- gathering
+
+std::shared_ptr<SceneRenderer::MeshEntry> SceneRenderer::meshFor(const MeshRenderer& r, Item& it) {
+    RecipeRequest rq;
+    rq.mesh = r.mesh;
+    rq.size = r.size;
+    rq.params = r.params;
+    rq.colors = r.colors;
+    std::vector<float> heights;
+    if (r.mesh == "terrain") {
+        if (auto* tc = r.GetComponent<TerrainCollider>()) {
+            tc->buildHeights(heights);
+            rq.heights = &heights;
+            rq.heightResolution = tc->resolution();
+            rq.size = tc->size();
+        }
+    }
+    // The key names everything the geometry depends on.
+    scratchKey_ = r.mesh;
+    auto add = [this](float f) {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "|%.5g", static_cast<double>(f));
+        scratchKey_ += buf;
+    };
+    add(rq.size.x), add(rq.size.y), add(rq.size.z);
+    scratchKey_ += "|p";
+    for (float p : rq.params) add(p);
+    scratchKey_ += "|c";
+    for (const Color& c : rq.colors) add(c.r), add(c.g), add(c.b), add(c.a);
+    if (rq.heights) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (float v : heights) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        scratchKey_ += "|h" + std::to_string(h);
+    }
+    if (auto found = meshes_[scratchKey_].lock()) return found;
+    auto e = std::make_shared<MeshEntry>();
+    if (!MeshRecipes::build(rq, e->data)) Log::warning("MeshRenderer on '" + r.gameObject()->path() + "': unknown recipe '" + r.mesh + "'");
+    Vector3 mn, mx;
+    e->data.bounds(mn, mx);
+    e->centre = (mn + mx) * 0.5f;
+    e->radius = (mx - mn).magnitude() * 0.5f;
+    e->gpu.upload(e->data);
+    meshes_[scratchKey_] = e;
+    (void)it;
+    return e;
+}
+
+void SceneRenderer::leaveGroup(const MeshRenderer* r, Item& it) {
+    if (!it.inGroup) return;
+    auto g = groups_.find(it.group);
+    if (g != groups_.end()) {
+        std::erase(g->second.members, r);
+        g->second.dirty = true;
+    }
+    it.inGroup = false;
+    it.stillFrames = 0;
+    ++it.churn;
+}
+
+void SceneRenderer::placeItem(const MeshRenderer& r, Item& it) {
+    const Transform* t = r.transform();
+    if (it.body) {
+        // Drawn between the body's last two fixed steps, children riding along.
+        const Transform* bt = it.body->transform();
+        const Matrix4x4 bodyNow = Matrix4x4::TRS(it.body->interpolatedPosition(alpha_), it.body->interpolatedRotation(alpha_),
+                                                 bt->lossyScale());
+        it.model = t == bt ? bodyNow : bodyNow * bt->worldToLocalMatrix() * t->localToWorldMatrix();
+    } else {
+        it.model = t->localToWorldMatrix();
+    }
+    it.normal = it.model.inverse().transpose();
+    if (it.entry) {
+        it.centre = it.model.MultiplyPoint3x4(it.entry->centre);
+        it.radius = it.entry->radius * maxScale(it.model);
+    }
+}
+
+void SceneRenderer::refreshItem(const MeshRenderer& r, Item& it) {
+    const MeshRenderer* key = &r;
+    // Geometry.
+    std::uint64_t heightsSig = 0;
+    if (r.mesh == "terrain")
+        if (auto* tc = r.GetComponent<TerrainCollider>()) {
+            const Vector3 s = tc->size();
+            heightsSig = static_cast<std::uint64_t>(tc->resolution()) * 1000003u + std::hash<std::string>{}(tc->recipe()) +
+                         static_cast<std::uint64_t>(tc->seed()) * 7919u +
+                         static_cast<std::uint64_t>(std::lround((s.x + 3 * s.y + 7 * s.z) * 16));
+        }
+    if (!it.entry || it.mesh != r.mesh || it.size != r.size || it.params != r.params || it.colors != r.colors ||
+        it.heightsSignature != heightsSig) {
+        leaveGroup(key, it);
+        it.mesh = r.mesh;
+        it.size = r.size;
+        it.params = r.params;
+        it.colors = r.colors;
+        it.heightsSignature = heightsSig;
+        it.entry = meshFor(r, it);
+        it.placeSignature = ~0ull;
+    }
+    // Look.
+    if (it.textureName != r.texture) {
+        leaveGroup(key, it);
+        it.textureName = r.texture;
+        it.pattern = patternOf(r.texture);
+        it.texture = it.pattern == 0 && !r.texture.empty() && r.texture[0] != '@' ? pictures_.byName(r.texture) : nullptr;
+    }
+    const Vector4 uv(r.mainTextureScale.x, r.mainTextureScale.y, r.mainTextureOffset.x, r.mainTextureOffset.y);
+    const int layer = r.gameObject()->layer();
+    if (it.tint != r.color || !(it.uv.x == uv.x && it.uv.y == uv.y && it.uv.z == uv.z && it.uv.w == uv.w) ||
+        it.layer != layer || it.cast != r.castShadows || it.receive != r.receiveShadows) {
+        leaveGroup(key, it);
+        it.tint = r.color;
+        it.uv = uv;
+        it.layer = layer;
+        it.cast = r.castShadows;
+        it.receive = r.receiveShadows;
+    }
+    it.blended = it.tint.a < 0.999f;
+    // Placement: a body driven by physics, or the transform chain.
+    it.body = nullptr;
+    for (const Transform* t = r.transform(); t; t = t->parent()) {
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled() && !rb->isKinematic()) {
+            it.body = rb;
+            break;
+        }
+    }
+    const std::uint64_t sig = placementSignature(r.transform());
+    if (it.body) {
+        leaveGroup(key, it);
+        placeItem(r, it);
+        it.placeSignature = sig;
+    } else if (sig != it.placeSignature) {
+        if (it.placeSignature != ~0ull) leaveGroup(key, it);
+        placeItem(r, it);
+        it.placeSignature = sig;
+    } else {
+        ++it.stillFrames;
+    }
+    // Batching: still things join a batch at once the first time, and only
+    // after a growing wait once they have shown they move.
+    const int wait = std::min(600, it.churn * 60);
+    if (!it.inGroup && !it.body && !it.blended && it.entry && !it.entry->data.empty() && it.stillFrames >= wait) {
+        GroupKey k;
+        k.pattern = it.pattern;
+        k.texture = it.texture;
+        k.layer = it.layer;
+        k.cellX = static_cast<int>(std::floor(it.centre.x / kCell));
+        k.cellZ = static_cast<int>(std::floor(it.centre.z / kCell));
+        k.cast = it.cast;
+        k.receive = it.receive;
+        Group& g = groups_[k];
+        g.members.push_back(key);
+        g.dirty = true;
+        it.inGroup = true;
+        it.group = k;
+    }
+    if (!it.inGroup) (it.blended ? blended_ : lone_).push_back(key);
+}
+
+void SceneRenderer::collect() {
+    ++frame_;
+    static const TypeInfoBase* meshT = typeOf(typeid(MeshRenderer));
+    static const TypeInfoBase* trailT = typeOf(typeid(TrailRenderer));
+    static const TypeInfoBase* lineT = typeOf(typeid(LineRenderer));
+    static const TypeInfoBase* textT = typeOf(typeid(WorldText));
+    static const TypeInfoBase* lightT = typeOf(typeid(Light));
+    live_.clear();
+    lone_.clear();
+    blended_.clear();
+    trails_.clear();
+    lines_.clear();
+    texts_.clear();
+    points_.clear();
+    bool haveSun = false;
+    for (Scene* scene : SceneManager::get().loadedScenes())
+        for (const auto& obj : scene->objects()) {
+            const GameObject* g = obj.get();
+            if (g->isDestroyed() || !g->activeInHierarchy()) continue;
+            for (const auto& comp : g->components()) {
+                const Component* c = comp.get();
+                if (c->isDestroyed() || !c->enabled()) continue;
+                const TypeInfoBase* t = c->typeInfo();
+                if (t == meshT) live_.push_back(static_cast<const MeshRenderer*>(c));
+                else if (t == trailT) trails_.push_back(static_cast<const TrailRenderer*>(c));
+                else if (t == lineT) lines_.push_back(static_cast<const LineRenderer*>(c));
+                else if (t == textT) texts_.push_back(static_cast<const WorldText*>(c));
+                else if (t == lightT) {
+                    const auto* l = static_cast<const Light*>(c);
+                    if (l->intensity <= 0) continue;
+                    const Vector3 col(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
+                    if (l->type == Light::Type::Directional) {
+                        if (haveSun) continue;
+                        haveSun = true;
+                        sun_.direction = c->transform()->forward().normalized();
+                        sun_.color = col;
+                        sun_.shadows = l->shadows == Light::Shadows::Hard;
+                    } else {
+                        points_.push_back({c->transform()->position(), l->range, col});
+                    }
+                }
+            }
+        }
+    if (!haveSun) sun_ = Sun{Vector3(0.35f, -0.8f, 0.5f).normalized(), {1.0f, 0.96f, 0.88f}, true};
+
+    for (const MeshRenderer* r : live_) {
+        Item& it = items_[r];
+        it.seen = frame_;
+        refreshItem(*r, it);
+    }
+    for (auto it = items_.begin(); it != items_.end();) {
+        if (it->second.seen != frame_) {
+            leaveGroup(it->first, it->second);
+            it = items_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    rebuildGroups();
+}
+
+void SceneRenderer::rebuildGroups() {
+    for (auto g = groups_.begin(); g != groups_.end();) {
+        Group& grp = g->second;
+        if (grp.members.empty()) {
+            g = groups_.erase(g);
+            continue;
+        }
+        if (grp.dirty) {
+            grp.merged.clear();
+            Vector3 mn(1e30f, 1e30f, 1e30f), mx(-1e30f, -1e30f, -1e30f);
+            for (const MeshRenderer* m : grp.members) {
+                const Item& it = items_[m];
+                const MeshData& src = it.entry->data;
+                if (grp.merged.vertices.size() + src.vertices.size() > kMaxGroupVertices) break;
+                const auto base = static_cast<std::uint32_t>(grp.merged.vertices.size());
+                const Color t = it.tint;
+                for (MeshVertex v : src.vertices) {
+                    const Vector3 p = it.model.MultiplyPoint3x4({v.px, v.py, v.pz});
+                    const Vector3 n = it.normal.MultiplyVector({v.nx, v.ny, v.nz}).normalized();
+                    v.px = p.x, v.py = p.y, v.pz = p.z;
+                    v.nx = n.x, v.ny = n.y, v.nz = n.z;
+                    v.r = toByte(v.r / 255.0f * t.r), v.g = toByte(v.g / 255.0f * t.g), v.b = toByte(v.b / 255.0f * t.b);
+                    v.u = v.u * it.uv.x + it.uv.z;
+                    v.v = v.v * it.uv.y + it.uv.w;
+                    grp.merged.vertices.push_back(v);
+                    mn = {std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z)};
+                    mx = {std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z)};
+                }
+                for (std::uint32_t i : src.indices) grp.merged.indices.push_back(base + i);
+            }
+            grp.centre = (mn + mx) * 0.5f;
+            grp.radius = (mx - mn).magnitude() * 0.5f;
+            grp.triangles = grp.merged.indices.size() / 3;
+            grp.gpu.upload(grp.merged);
+            grp.merged.clear();
+            grp.merged.vertices.shrink_to_fit();
+            grp.merged.indices.shrink_to_fit();
+            grp.dirty = false;
+        }
+        ++g;
+    }
+}
+
+// ---------------------------------------------------------------- views
+
+void SceneRenderer::setupView(const Camera& cam, int width, int height, View& v) const {
+    const float aspect = static_cast<float>(width) / std::max(1, height);
+    v.camera = &cam;
+    v.view = cam.worldToCameraMatrix();
+    v.proj = cam.projectionMatrix(aspect);
+    v.viewProj = v.proj * v.view;
+    v.position = cam.transform()->position();
+    v.forward = cam.transform()->forward();
+    v.nearPlane = cam.nearClipPlane;
+    v.farPlane = cam.farClipPlane;
+    for (int i = 0; i < 3; ++i) {
+        v.planes[i * 2] = planeOf(v.viewProj, i, 1);
+        v.planes[i * 2 + 1] = planeOf(v.viewProj, i, -1);
+    }
+}
+
+bool SceneRenderer::visible(const View& v, Vector3 c, float radius, int layer) const {
+    if (v.camera) {
+        if (!(v.camera->cullingMask & (1 << std::clamp(layer, 0, 31)))) return false;
+        if (Vector3::Distance(c, v.position) - radius > v.camera->cullDistanceFor(layer)) return false;
+    }
+    for (const Vector4& p : v.planes)
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
+    return true;
+}
+
+void SceneRenderer::pickLights(Vector3 centre, float radius) {
+    pickedCount_ = 0;
+    float dist[4];
+    for (int i = 0; i < static_cast<int>(points_.size()); ++i) {
+        const float d = Vector3::Distance(points_[i].position, centre) - radius;
+        if (d > points_[i].range) continue;
+        // Keep the four nearest.
+        int slot = pickedCount_ < 4 ? pickedCount_++ : -1;
+        if (slot < 0) {
+            slot = 0;
+            for (int k = 1; k < 4; ++k)
+                if (dist[k] > dist[slot]) slot = k;
+            if (dist[slot] <= d) continue;
+        }
+        picked_[slot] = i;
+        dist[slot] = d;
+    }
+    float pos[16], col[12];
+    for (int k = 0; k < pickedCount_; ++k) {
+        const PointLight& p = points_[picked_[k]];
+        pos[k * 4] = p.position.x, pos[k * 4 + 1] = p.position.y, pos[k * 4 + 2] = p.position.z, pos[k * 4 + 3] = p.range;
+        col[k * 3] = p.color.x, col[k * 3 + 1] = p.color.y, col[k * 3 + 2] = p.color.z;
+    }
+    gl::Uniform1i(u_.pointCount, pickedCount_);
+    if (pickedCount_) {
+        gl::Uniform4fv(u_.pointPos, pickedCount_, pos);
+        gl::Uniform3fv(u_.pointColor, pickedCount_, col);
+    }
+}
+
+void SceneRenderer::renderShadows(const View& v) {
+    const int level = QualitySettings::GetQualityLevel();
+    const int size = shadowMapSize(level);
+    shadowsOn_ = size > 0 && sun_.shadows && QualitySettings::shadows() == QualitySettings::Shadows::HardOnly &&
+                 sun_.direction.y < -0.05f;
+    if (!shadowsOn_) return;
+    if (size != shadowSize_) {
+        if (!shadowTex_) gl::GenTextures(1, &shadowTex_);
+        gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!shadowFbo_) gl::GenFramebuffers(1, &shadowFbo_);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+        const GLenum none = GL_NONE;
+        gl::DrawBuffers(1, &none);
+        gl::ReadBuffer(GL_NONE);
+        if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warning("shadows are not available on this GPU");
+            gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+            shadowsOn_ = false;
+            shadowSize_ = -1;
+            return;
+        }
+        shadowSize_ = size;
+    }
+    if (shadowSize_ <= 0) {
+        shadowsOn_ = false;
+        return;
+    }
+    // An ortho box along the sun around the part of the view nearest the camera,
+    // moved in whole texels so shadow edges do not crawl as the camera moves.
+    const float radius = std::min(level >= 2 ? 90.0f : 70.0f, v.farPlane);
+    const Vector3 centre = v.position + v.forward * (radius * 0.6f);
+    const Quaternion q = Quaternion::LookRotation(sun_.direction, std::fabs(sun_.direction.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    const Matrix4x4 rot = Matrix4x4::Rotate(Quaternion::Inverse(q));
+    Vector3 c = rot.MultiplyPoint3x4(centre);
+    const float texel = 2 * radius / shadowSize_;
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const Matrix4x4 proj = Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius * 4, c.z + radius);
+    const Matrix4x4 lightViewProj = proj * rot;
+    Matrix4x4 bias = Matrix4x4::identity();
+    bias.at(0, 0) = bias.at(1, 1) = bias.at(2, 2) = 0.5f;
+    bias.at(0, 3) = bias.at(1, 3) = bias.at(2, 3) = 0.5f;
+    shadowMat_ = bias * lightViewProj;
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    gl::Viewport(0, 0, shadowSize_, shadowSize_);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(1.5f, 3.0f);
+    depth_.use();
+    gl::UniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, lightViewProj.data());
+    const int uModel = depth_.uniform("uModel");
+    auto inBox = [&](Vector3 p, float r) {
+        const Vector3 l = rot.MultiplyPoint3x4(p);
+        return std::fabs(l.x - c.x) < radius + r && std::fabs(l.y - c.y) < radius + r && l.z - r < c.z + radius;
+    };
+    const Matrix4x4 id = Matrix4x4::identity();
+    gl::UniformMatrix4fv(uModel, 1, GL_FALSE, id.data());
+    for (auto& [key, g] : groups_) {
+        if (!key.cast || !inBox(g.centre, g.radius)) continue;
+        g.gpu.draw();
+        ++stats_.drawCalls;
+        ++stats_.shadowCasters;
+    }
+    for (const MeshRenderer* m : lone_) {
+        const Item& it = items_[m];
+        if (!it.cast || !it.entry || !inBox(it.centre, it.radius)) continue;
+        gl::UniformMatrix4fv(uModel, 1, GL_FALSE, it.model.data());
+        it.entry->gpu.draw();
+        ++stats_.drawCalls;
+        ++stats_.shadowCasters;
+    }
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::drawSky(const View& v) {
+    Matrix4x4 turn = v.view;
+    turn.m[12] = turn.m[13] = turn.m[14] = 0;
+    const Matrix4x4 inv = (v.proj * turn).inverse();
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    sky_.use();
+    gl::UniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, inv.data());
+    gl::Uniform3f(sky_.uniform("uZenith"), zenith_.r, zenith_.g, zenith_.b);
+    gl::Uniform3f(sky_.uniform("uHorizon"), horizon_.r, horizon_.g, horizon_.b);
+    gl::Uniform3f(sky_.uniform("uGround"), ground_.r, ground_.g, ground_.b);
+    gl::Uniform3f(sky_.uniform("uSunDir"), sun_.direction.x, sun_.direction.y, sun_.direction.z);
+    gl::Uniform3f(sky_.uniform("uSunColor"), sun_.color.x, sun_.color.y, sun_.color.z);
+    gl::BindVertexArray(emptyVao_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    gl::DepthMask(GL_TRUE);
+}
+
+void SceneRenderer::setFrameUniforms(const View& v) {
+    lit_.use();
+    gl::UniformMatrix4fv(u_.viewProj, 1, GL_FALSE, v.viewProj.data());
+    gl::UniformMatrix4fv(u_.shadowMat, 1, GL_FALSE, shadowMat_.data());
+    gl::Uniform3f(u_.sunDir, sun_.direction.x, sun_.direction.y, sun_.direction.z);
+    // Sunlight fades as the sun sets; the sky keeps some light in the shade.
+    const float day = Mathf::Clamp01(-sun_.direction.y * 3.0f);
+    gl::Uniform3f(u_.sunColor, sun_.color.x * day, sun_.color.y * day, sun_.color.z * day);
+    gl::Uniform3f(u_.skyAmbient, 0.30f + zenith_.r * 0.25f, 0.33f + zenith_.g * 0.25f, 0.38f + zenith_.b * 0.25f);
+    gl::Uniform3f(u_.groundAmbient, 0.22f, 0.21f, 0.19f);
+    gl::Uniform3f(u_.cameraPos, v.position.x, v.position.y, v.position.z);
+    gl::Uniform3f(u_.fogColor, horizon_.r, horizon_.g, horizon_.b);
+    gl::Uniform1f(u_.fogDensity, fogDensity_);
+    gl::Uniform3f(u_.skyZenith, zenith_.r, zenith_.g, zenith_.b);
+    gl::Uniform1i(u_.shadows, shadowsOn_ ? 1 : 0);
+    gl::Uniform1f(u_.shadowTexel, shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f);
+    gl::Uniform1f(u_.time, time_);
+    gl::Uniform1f(u_.logDepth, 2.0f / std::log2(v.farPlane + 1.0f));
+    if (shadowsOn_) {
+        gl::ActiveTexture(GL_TEXTURE2);
+        gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+    }
+}
+
+void SceneRenderer::bindLook(int pattern, const GpuTexture* tex, const Vector4& uv, Color tint) {
+    gl::Uniform1i(u_.pattern, pattern);
+    gl::Uniform1i(u_.useTexture, tex ? 1 : 0);
+    if (tex) tex->bind(0);
+    gl::Uniform4f(u_.uvTransform, uv.x, uv.y, uv.z, uv.w);
+    gl::Uniform4f(u_.tint, tint.r, tint.g, tint.b, tint.a);
+}
+
+void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
+    const Matrix4x4 id = Matrix4x4::identity();
+    if (!blendedPass) {
+        gl::UniformMatrix4fv(u_.model, 1, GL_FALSE, id.data());
+        gl::UniformMatrix4fv(u_.normalMat, 1, GL_FALSE, id.data());
+        for (auto& [key, g] : groups_) {
+            if (!visible(v, g.centre, g.radius, key.layer)) continue;
+            bindLook(key.pattern, key.texture, {1, 1, 0, 0}, Color::white());
+            gl::Uniform1i(u_.shadows, shadowsOn_ && key.receive ? 1 : 0);
+            pickLights(g.centre, g.radius);
+            g.gpu.draw();
+            ++stats_.drawCalls;
+            ++stats_.batches;
+            stats_.triangles += static_cast<int>(g.triangles);
+        }
+    }
+    auto& list = blendedPass ? blended_ : lone_;
+    if (blendedPass)  // far to near
+        std::sort(list.begin(), list.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
+            return Vector3::Distance(items_[a].centre, v.position) > Vector3::Distance(items_[b].centre, v.position);
+        });
+    for (const MeshRenderer* m : list) {
+        const Item& it = items_[m];
+        if (!it.entry || !visible(v, it.centre, it.radius, it.layer)) continue;
+        gl::UniformMatrix4fv(u_.model, 1, GL_FALSE, it.model.data());
+        gl::UniformMatrix4fv(u_.normalMat, 1, GL_FALSE, it.normal.data());
+        bindLook(it.pattern, it.texture, it.uv, it.tint);
+        gl::Uniform1i(u_.shadows, shadowsOn_ && it.receive ? 1 : 0);
+        pickLights(it.centre, it.radius);
+        it.entry->gpu.draw();
+        ++stats_.drawCalls;
+        ++stats_.loneMeshes;
+        stats_.triangles += static_cast<int>(it.entry->gpu.indexCount() / 3);
+    }
+}
+
+// ---------------------------------------------------------------- effects
+
+void SceneRenderer::drawEffects(const View& v) {
+    fx_verts_.clear();
+    const Vector3 camRight = Vector3(v.view.at(0, 0), v.view.at(0, 1), v.view.at(0, 2));
+    const Vector3 camUp = Vector3(v.view.at(1, 0), v.view.at(1, 1), v.view.at(1, 2));
+    auto push = [this](Vector3 p, Color c, float u, float vv, float mode) {
+        fx_verts_.push_back({p.x, p.y, p.z, {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}, u, vv, mode});
+    };
+    // A ribbon through points, turned to face the camera along its length.
+    auto ribbon = [&](auto count, auto pointAt, auto widthAt, auto colorAt, float mode) {
+        const int n = static_cast<int>(count);
+        for (int i = 0; i + 1 < n; ++i) {
+            const Vector3 a = pointAt(i), b = pointAt(i + 1);
+            Vector3 dir = b - a;
+            if (dir.sqrMagnitude() < 1e-10f) continue;
+            auto side = [&](Vector3 p) {
+                Vector3 s = Vector3::Cross(dir, v.position - p).normalized();
+                return s.sqrMagnitude() > 0 ? s : camRight;
+            };
+            const Vector3 sa = side(a) * (widthAt(i) * 0.5f), sb = side(b) * (widthAt(i + 1) * 0.5f);
+            const Color ca = colorAt(i), cb = colorAt(i + 1);
+            const float ua = static_cast<float>(i), ub = static_cast<float>(i + 1);
+            push(a - sa, ca, ua, 0, mode), push(a + sa, ca, ua, 1, mode), push(b + sb, cb, ub, 1, mode);
+            push(a - sa, ca, ua, 0, mode), push(b + sb, cb, ub, 1, mode), push(b - sb, cb, ub, 0, mode);
+        }
+    };
+    const float now = Time::time();
+    for (const TrailRenderer* t : trails_) {
+        const auto& pts = t->points();
+        if (pts.size() < 2 || t->time <= 0) continue;
+        auto age = [&](int i) { return Mathf::Clamp01((now - pts[static_cast<std::size_t>(i)].time) / t->time); };
+        ribbon(
+            pts.size(), [&](int i) { return pts[static_cast<std::size_t>(i)].position; },
+            [&](int i) { return Mathf::Lerp(t->startWidth, t->endWidth, age(i)); },
+            [&](int i) { return Color::Lerp(t->startColor, t->endColor, age(i)); }, 2.0f);
+    }
+    for (const LineRenderer* l : lines_) {
+        const int n = l->positionCount();
+        if (n < 2) continue;
+        const Matrix4x4 m = l->useWorldSpace ? Matrix4x4::identity() : l->transform()->localToWorldMatrix();
+        const int count = n + (l->loop ? 1 : 0);
+        auto at = [&](int i) { return m.MultiplyPoint3x4(l->positions[static_cast<std::size_t>(i % n)]); };
+        auto f = [&](int i) { return count > 1 ? static_cast<float>(i) / (count - 1) : 0.0f; };
+        ribbon(
+            count, at, [&](int i) { return Mathf::Lerp(l->startWidth, l->endWidth, f(i)); },
+            [&](int i) { return Color::Lerp(l->startColor, l->endColor, f(i)); }, 0.0f);
+    }
+    // World-space texts: laid out once per change at a fixed raster size, placed in metres.
+    constexpr float kRaster = 48.0f;
+    for (const WorldText* w : texts_) {
+        if (w->text.empty() || w->color.a <= 0) continue;
+        auto& e = textCache_->entries[w];
+        e.seen = frame_;
+        if (e.text != w->text || e.generation != glyphs_.generation()) {
+            TextLayoutRequest rq;
+            rq.text = w->text;
+            rq.pixelSize = kRaster;
+            rq.wrap = false;
+            rq.alignX = alignXOf(w->anchor);
+            glyphs_.layout(rq, e.layout);
+            e.text = w->text;
+            e.generation = glyphs_.generation();
+        }
+        const float k = w->size / std::max(1.0f, glyphs_.lineHeight(kRaster));
+        const Transform* t = w->transform();
+        const Vector3 o = t->position();
+        const Vector3 right = w->faceCamera ? camRight : t->right(), up = w->faceCamera ? camUp : t->up();
+        const TextAlignY ay = alignYOf(w->anchor);
+        // Laid out in a box of no width: the alignment already centres or
+        // right-aligns the lines about x 0; the anchor row picks the height.
+        const float dy = ay == TextAlignY::Top ? 0 : ay == TextAlignY::Middle ? e.layout.height * 0.5f : e.layout.height;
+        auto place = [&](float x, float y) { return o + right * (x * k) + up * ((dy - y) * k); };
+        for (const GlyphQuad& q : e.layout.quads) {
+            const Vector3 a = place(q.x0, q.y1), b = place(q.x0, q.y0), c = place(q.x1, q.y0), d = place(q.x1, q.y1);
+            push(a, w->color, q.u0, q.v1, 1), push(b, w->color, q.u0, q.v0, 1), push(c, w->color, q.u1, q.v0, 1);
+            push(a, w->color, q.u0, q.v1, 1), push(c, w->color, q.u1, q.v0, 1), push(d, w->color, q.u1, q.v1, 1);
+        }
+    }
+    if (frame_ % 300 == 0)
+        std::erase_if(textCache_->entries, [this](const auto& kv) { return frame_ - kv.second.seen > 300; });
+    if (fx_verts_.empty()) return;
+
+    fx_.use();
+    gl::UniformMatrix4fv(fx_.uniform("uViewProj"), 1, GL_FALSE, v.viewProj.data());
+    gl::Uniform3f(fx_.uniform("uCameraPos"), v.position.x, v.position.y, v.position.z);
+    gl::Uniform3f(fx_.uniform("uFogColor"), horizon_.r, horizon_.g, horizon_.b);
+    gl::Uniform1f(fx_.uniform("uFogDensity"), fogDensity_);
+    gl::Uniform1f(fx_.uniform("uLogDepth"), 2.0f / std::log2(v.farPlane + 1.0f));
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::BindVertexArray(fxVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+    const std::size_t bytes = fx_verts_.size() * sizeof(FxVertex);
+    if (bytes > fxCapacity_) {
+        fxCapacity_ = bytes * 2;
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fxCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), fx_verts_.data());
+    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(fx_verts_.size()));
+    ++stats_.drawCalls;
+    gl::BindVertexArray(0);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+}
+
+// ---------------------------------------------------------------- frame
+
+void SceneRenderer::draw(int width, int height) {
+    stats_ = {};
+    time_ = Time::time();
+    alpha_ = Mathf::Clamp01(static_cast<float>(Time::clock().fixedAccumulator / Time::kFixedDeltaTime));
+    collect();
+    cameras_.clear();
+    for (const Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled()) cameras_.push_back(c);
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, width, height);
+    gl::DepthMask(GL_TRUE);
+    if (cameras_.empty()) {
+        gl::ClearColor(0.05f, 0.07f, 0.1f, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const Camera* main = Camera::main();
+    bool first = true;
+    for (const Camera* cam : cameras_) {
+        View v;
+        setupView(*cam, width, height, v);
+        // Haze thick enough to hide the edge of the world, thin enough to see far from the air.
+        fogDensity_ = 1.0f / std::clamp(v.farPlane * 0.55f, 300.0f, 9000.0f);
+        if (cam == main || (first && !main)) renderShadows(v);
+        gl::Viewport(0, 0, width, height);
+        switch (cam->clearFlags) {
+            case Camera::ClearFlags::Skybox:
+                gl::Clear(GL_DEPTH_BUFFER_BIT);
+                drawSky(v);
+                break;
+            case Camera::ClearFlags::SolidColor:
+                gl::ClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
+                gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case Camera::ClearFlags::Depth: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
+            case Camera::ClearFlags::Nothing:
+                if (first) gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+        }
+        first = false;
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(GL_LEQUAL);
+        gl::DepthMask(GL_TRUE);
+        gl::Enable(GL_CULL_FACE);
+        gl::CullFace(GL_BACK);
+        gl::FrontFace(GL_CW);  // clockwise seen from the front: the left-handed winding
+        gl::Disable(GL_BLEND);
+        setFrameUniforms(v);
+        drawMeshes(v, false);
+        if (!blended_.empty()) {
+            gl::Enable(GL_BLEND);
+            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            gl::DepthMask(GL_FALSE);
+            drawMeshes(v, true);
+            gl::DepthMask(GL_TRUE);
+            gl::Disable(GL_BLEND);
+        }
+        drawEffects(v);
+    }
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::BindVertexArray(0);
+}
+
+}  // namespace sky
