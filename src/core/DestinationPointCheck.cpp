@@ -1,0 +1,95 @@
+#include "core/DestinationPointCheck.h"
+
+#include <string>
+
+#include "core/LevelManager.h"
+#include "core/MidStationHandler.h"
+#include "core/Partner.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "flight/AeroplaneController.h"
+
+namespace sky {
+
+DestinationPointCheck* DestinationPointCheck::myScript = nullptr;
+
+namespace {
+
+// The minimap's marker component; a marker that is switched off leaves the
+// map for good.
+constexpr const char* kMarkerType = "MiniMapMarker";
+
+bool isPlayer(const Collider* other) {
+    return other && other->CompareTag("Body");
+}
+
+// The forward speed of the aeroplane the collider belongs to; the flown
+// aeroplane when the collider's own body has no controller.
+const AeroplaneController* planeOf(const Collider* other) {
+    if (const Rigidbody* rb = other->attachedRigidbody())
+        if (auto* c = rb->gameObject()->GetComponent<AeroplaneController>()) return c;
+    if (auto* c = other->gameObject()->GetComponentInParent<AeroplaneController>()) return c;
+    if (LevelManager::MyPlayer)
+        if (auto* c = LevelManager::MyPlayer->GetComponent<AeroplaneController>()) return c;
+    return AeroplaneController::myScript;
+}
+
+}  // namespace
+
+void DestinationPointCheck::Describe(TypeInfo<DestinationPointCheck>& t) {
+    t.field("Is_OnlyOnce", &DestinationPointCheck::Is_OnlyOnce)
+        .field("CheckWithStay", &DestinationPointCheck::CheckWithStay)
+        .field("ISMidDestination", &DestinationPointCheck::ISMidDestination)
+        .instance(&DestinationPointCheck::myScript);
+}
+
+void DestinationPointCheck::Start() {
+    Is_OnlyOnce = true;
+}
+
+void DestinationPointCheck::switchOffMarker() {
+    // The marker sits on the destination itself or on a child of it; a
+    // destination without one (no minimap in this build) has nothing to hide.
+    std::vector<Transform*> todo{transform()};
+    while (!todo.empty()) {
+        Transform* t = todo.back();
+        todo.pop_back();
+        if (Component* marker = Partner::findOn(t->gameObject(), kMarkerType))
+            if (!Partner::call(marker, "SwitchOff")) marker->setEnabled(false);
+        for (Transform* child : t->children()) todo.push_back(child);
+    }
+}
+
+void DestinationPointCheck::OnTriggerEnter(Collider* other) {
+    if (!isPlayer(other)) return;
+    if (Is_OnlyOnce && ISMidDestination) {
+        Is_OnlyOnce = false;
+        switchOffMarker();
+        MidStationHandler::NextStation = gameObject()->name();
+        if (LevelManager::myScript) LevelManager::myScript->MidDestination_check();
+        // The station's group (its markers, its other volumes) goes with it.
+        if (Transform* parent = transform()->parent()) parent->gameObject()->SetActive(false);
+    } else if (Is_OnlyOnce && !CheckWithStay) {
+        Is_OnlyOnce = false;
+        switchOffMarker();
+        if (LevelManager::myScript) LevelManager::myScript->LevelComplete_Call();
+        Log::info("Level Checking From Here");
+    }
+}
+
+void DestinationPointCheck::OnTriggerStay(Collider* other) {
+    if (!isPlayer(other) || !Is_OnlyOnce || !CheckWithStay) return;
+    const AeroplaneController* plane = planeOf(other);
+    if (!plane) return;  // nothing to tell whether it has stopped
+    const int speed = static_cast<int>(plane->ForwardSpeed);
+    if (speed != 0) return;
+    Is_OnlyOnce = false;
+    Log::info("speed of body " + std::to_string(speed));
+    switchOffMarker();
+    if (LevelManager::myScript) LevelManager::myScript->LevelComplete_Call();
+}
+
+SKY_COMPONENT(DestinationPointCheck)
+
+}  // namespace sky
