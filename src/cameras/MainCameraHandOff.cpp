@@ -1,0 +1,32 @@
+#include "cameras/MainCameraHandOff.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene3d/Camera.h"
+
+namespace sky {
+
+void MainCameraHandOff::placeLookingAt(const Camera* own, Vector3 position, Vector3 target) {
+    Camera* main = Camera::main();
+    if (!main) return;
+    Transform* t = main->transform();
+    t->setPosition(position);
+    t->LookAt(target);
+    lend(own);
+}
+
+void MainCameraHandOff::place(const Camera* own, Vector3 position, Quaternion rotation) {
+    Camera* main = Camera::main();
+    if (!main) return;
+    main->transform()->setPositionAndRotation(position, rotation);
+    lend(own);
+}
+
+void MainCameraHandOff::lend(const Camera* own) {
+    Camera* main = Camera::main();
+    if (!main || !own || main == own) return;
+    main->fieldOfView = own->fieldOfView;
+    main->nearClipPlane = own->nearClipPlane;
+    main->farClipPlane = own->farClipPlane;
+}
+
+}  // namespace sky
