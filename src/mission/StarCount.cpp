@@ -1,0 +1,72 @@
+#include "mission/StarCount.h"
+
+#include <string>
+
+#include "core/LevelManager.h"
+#include "core/Partner.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "mission/CheckPlayerPos.h"
+
+namespace sky {
+
+namespace {
+
+// The minimap marker on the object or below it (the overlay's MiniMapMarker).
+Component* markerOn(const GameObject* o) {
+    if (!o) return nullptr;
+    if (Component* m = Partner::findOn(o, "MiniMapMarker")) return m;
+    for (const Transform* child : o->transform()->children())
+        if (Component* m = markerOn(child->gameObject())) return m;
+    return nullptr;
+}
+
+GameObject* parentOf(const Component& c) {
+    Transform* p = c.transform()->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void StarCount::Describe(TypeInfo<StarCount>& t) {
+    t.field("ISStar", &StarCount::ISStar).field("Is_OnlyOnce", &StarCount::Is_OnlyOnce);
+}
+
+void StarCount::Start() {
+    Is_OnlyOnce = true;
+}
+
+void StarCount::hide() const {
+    if (auto* r = GetComponent<MeshRenderer>()) r->setEnabled(false);
+}
+
+void StarCount::OnTriggerEnter(Collider* other) {
+    if (!other || !other->CompareTag("Body") || !Is_OnlyOnce) return;
+    Is_OnlyOnce = false;
+    Component* marker = markerOn(gameObject());
+
+    if (ISStar) {
+        int count = 0;
+        if (LevelManager* lm = LevelManager::myScript) count = ++lm->CollectedStars;
+        Partner::call(marker, "SwitchOff");  // inactive and disabled
+        hide();  // the trigger stays, but no longer counts
+        Log::info("Stars : " + std::to_string(count));
+        return;
+    }
+
+    ++LevelManager::checkPointScore;
+    Partner::set(marker, "isActive", false);  // off the map; the component stays enabled
+    hide();
+    if (LevelManager* lm = LevelManager::myScript; lm && lm->SavePointPos)
+        lm->SavePointPos->transform()->setPosition(transform()->position());
+    if (GameObject* parent = parentOf(*this)) {
+        if (auto* label = parent->GetComponent<CheckPlayerPos>()) label->setEnabled(false);
+        if (auto* mesh = parent->GetComponent<MeshCollider>()) mesh->setEnabled(false);
+    }
+}
+
+SKY_COMPONENT(StarCount)
+
+}  // namespace sky
