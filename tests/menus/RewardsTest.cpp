@@ -60,6 +60,8 @@ protected:
             lm->StarValues = {{}, {}, {}, Vector3(0, 250.7f, 500.2f)};
             lm->TotalStarsInLevel = {1, 1, 1, 3};
             lm->_LFULLDATA = s.createObject("Level4")->AddComponent<LevelFullData>();
+            lm->Victory_Page = s.createObject("Victory_Page");
+            lm->Victory_Page->SetActive(false);
             s.createObject("Timer")->AddComponent<TimerScript>();
             auto* gm = s.createObject("GameManager")->AddComponent<GameManager>();
             gm->AllCoinsTxet = {s.createObject("Wallet")->AddComponent<Text>()};
@@ -184,6 +186,15 @@ TEST_F(RewardsTest, MissingPerLevelValuesGrantNothingInsteadOfReadingPastTheList
     EXPECT_FALSE(starShown(2));
     EXPECT_FALSE(starShown(3));
     EXPECT_FALSE(PlayerPrefs::HasKey(MyGamePrefs::LevelStars[6]));
+}
+
+TEST_F(RewardsTest, TheLevelRunOpensAndPaysTheVictoryPage) {
+    LevelManager::checkPointScore = 1;
+    lm->SetOrbitCamFalse();  // the end of the victory shots
+    EXPECT_TRUE(lm->Victory_Page->activeSelf());
+    EXPECT_TRUE(rw->Rewards_Page->activeSelf());
+    EXPECT_EQ(rw->Text_Stars->text, "1*100  100");
+    EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Total_Coins), 1100);
 }
 
 }  // namespace
