@@ -6,7 +6,9 @@ namespace sky {
 
 SKY_ENGINE_SYSTEM(SoundClipSet)
 
-SoundClipSet::SoundClipSet() { registerMissing(); }
+SoundClipSet::SoundClipSet() {
+    registerMissing();
+}
 
 const std::vector<SoundClipSet::Clip>& SoundClipSet::clips() {
     static const std::vector<Clip> c = {

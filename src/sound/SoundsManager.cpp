@@ -66,8 +66,10 @@ GameObject* SoundsManager::sound(std::string_view field) const {
 }
 
 void SoundsManager::PlaySound(std::string field) {
-    if (AudioSource* s = source(sound(field))) s->Play();
-    else Log::warning("SoundsManager: no sound source for '" + field + "'");
+    if (AudioSource* s = source(sound(field)))
+        s->Play();
+    else
+        Log::warning("SoundsManager: no sound source for '" + field + "'");
 }
 
 void SoundsManager::PlaySoundLoop(std::string field) {

@@ -45,7 +45,9 @@ protected:
         PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 4);
         MidStationHandler::NextStation.clear();
         g_pages.clear();
-        AdPageEvent::handler = [](AdPageEvent::PageType p, int level, int) { g_pages.emplace_back(p, level); };
+        AdPageEvent::handler = [](AdPageEvent::PageType p, int level, int) {
+            g_pages.emplace_back(p, level);
+        };
         sink_ = Log::addSink([this](LogLevel, std::string_view t) { lines.emplace_back(t); });
 
         SceneManager::get().registerBuilder("Dest", [this](Scene& s, std::string&) {

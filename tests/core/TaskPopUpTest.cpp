@@ -38,9 +38,9 @@ protected:
             lm->CountryLevelObj = {s.createObject("CountryLevelObj0")};
             GameObject* canvas = s.createObject("Canvas");
             popUp = canvas->AddComponent<TaskPopUp>();
-            GameObject** slots[] = {&popUp->TaskAlpha,     &popUp->TaskPanel,  &popUp->Ttl_Task,
-                                    &popUp->Text_Task,     &popUp->Btn_Start,  &popUp->Text_TaskShow,
-                                    &popUp->Text_Star1,    &popUp->Text_Star2, &popUp->Text_Star3};
+            GameObject** slots[] = {&popUp->TaskAlpha,  &popUp->TaskPanel,  &popUp->Ttl_Task,
+                                    &popUp->Text_Task,  &popUp->Btn_Start,  &popUp->Text_TaskShow,
+                                    &popUp->Text_Star1, &popUp->Text_Star2, &popUp->Text_Star3};
             elements.clear();
             for (GameObject** slot : slots) {
                 GameObject* e = s.createObject("E" + std::to_string(elements.size()), canvas->transform());
@@ -77,7 +77,7 @@ TEST_F(TaskPopUpTest, ShowsTheLevelTaskOrTheTrainingTask) {
     const Case cases[] = {
         {3, 2, "Land on the ship", "300"},  // stage above 2: the level's task
         {9, 1, "Fly to Paris", "300"},
-        {5, 3, "", "300"},                  // no task written for that level
+        {5, 3, "", "300"},                    // no task written for that level
         {2, 1, "Take off and climb", "500"},  // training: its task and the first star's coins
         {0, 2, "", "500"},
     };

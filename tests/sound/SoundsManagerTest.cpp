@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/LevelManager.h"
 #include "core/MyGamePrefs.h"
 #include "core/Partner.h"
 #include "engine/audio/AudioClips.h"
@@ -15,8 +16,8 @@
 namespace sky::test {
 namespace {
 
-const char* const kFields[] = {"Sound_Menu",  "Sound_Button",  "Sound_Idle",   "Sound_LC",
-                               "Sound_LF",    "Sound_Blast",   "Sound_TakeOff", "Sound_InFlight"};
+const char* const kFields[] = {"Sound_Menu", "Sound_Button", "Sound_Idle",    "Sound_LC",
+                               "Sound_LF",   "Sound_Blast",  "Sound_TakeOff", "Sound_InFlight"};
 
 class SoundsManagerTest : public ::testing::Test {
 protected:
@@ -24,9 +25,9 @@ protected:
         PlayerPrefs::DeleteAll();
         AudioListener::setVolume(1);
         SceneManager::get().setContentDir(SKY_SOURCE_DIR "/content");
-        // The flight scene stands in as an empty one here: only the hand-over matters.
+        // The flight scene cut down to its level run, which reaches the sounds by name.
         SceneManager::get().registerBuilder("GameplayEurope", [](Scene& s, std::string&) {
-            s.createObject("Flight");
+            s.createObject("LevelManager")->AddComponent<LevelManager>();
             return true;
         });
         SceneManager::get().registerBuilder("Other", [](Scene& s, std::string&) {
@@ -74,7 +75,7 @@ TEST_F(SoundsManagerTest, StartSceneMakesTheManagerAndOpensTheFlight) {
 
 TEST_F(SoundsManagerTest, KeptAcrossLoadsWithItsSoundsPlayingOn) {
     ASSERT_TRUE(loadStart()) << error;
-    frames(1);
+    frames(2);  // on into the flight scene, its level run started
     SoundsManager* manager = SoundsManager::myScript;
     // The intro's loop keeps playing into the next scene until someone stops it.
     ASSERT_TRUE(Partner::call(manager, "PlaySoundLoop", "Sound_InFlight"));
@@ -88,16 +89,23 @@ TEST_F(SoundsManagerTest, KeptAcrossLoadsWithItsSoundsPlayingOn) {
     EXPECT_TRUE(source("Sound_InFlight")->isPlaying());
     EXPECT_GT(source("Sound_InFlight")->time(), before);
 
-    // Opening the start scene again keeps the first manager and drops the new copy.
+    // Opening the start scene again keeps the first manager and drops the new
+    // copy; its flight scene's level run then stops the loop.
     SceneManager::get().LoadScene("Start");
-    frames(3);
+    frames(1);
     EXPECT_EQ(SoundsManager::myScript, manager);
+    EXPECT_TRUE(source("Sound_InFlight")->isPlaying());
+    frames(2);
     int managers = 0;
     for (Scene* s : SceneManager::get().loadedScenes())
         for (const auto& o : s->objects())
             if (!o->isDestroyed() && o->GetComponent<SoundsManager>()) ++managers;
     EXPECT_EQ(managers, 1);
-    EXPECT_TRUE(source("Sound_InFlight")->isPlaying());
+    EXPECT_EQ(SceneManager::get().activeSceneName(), "GameplayEurope");
+    EXPECT_FALSE(source("Sound_InFlight")->isPlaying());
+    // A defeat plays its jingle.
+    LevelManager::myScript->Defeat_In("Crashed");
+    EXPECT_TRUE(source("Sound_LF")->isPlaying());
 }
 
 TEST_F(SoundsManagerTest, NamedCallsPlayRestartAndStop) {
