@@ -41,7 +41,13 @@ void DestinationPointCheck::Describe(TypeInfo<DestinationPointCheck>& t) {
     t.field("Is_OnlyOnce", &DestinationPointCheck::Is_OnlyOnce)
         .field("CheckWithStay", &DestinationPointCheck::CheckWithStay)
         .field("ISMidDestination", &DestinationPointCheck::ISMidDestination)
-        .instance(&DestinationPointCheck::myScript);
+        .instance(&DestinationPointCheck::myScript)
+        .validate([](const DestinationPointCheck& d) -> std::string {
+            // Without a trigger volume of its own the aeroplane could never reach it.
+            for (const Collider* c : d.gameObject()->GetComponents<Collider>())
+                if (c->isTrigger()) return {};
+            return "a destination needs a trigger collider on its object";
+        });
 }
 
 void DestinationPointCheck::Start() {

@@ -6,6 +6,7 @@
 #include "core/AdPageEvent.h"
 #include "core/DestinationPointCheck.h"
 #include "core/GameManager.h"
+#include "core/LevelFullData.h"
 #include "core/LevelManager.h"
 #include "core/MidStationHandler.h"
 #include "core/MyGamePrefs.h"
@@ -15,6 +16,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Text.h"
@@ -210,6 +212,46 @@ TEST_F(DestinationTest, ContinueJourneyHidesThePopUpAndResumesWithABoarding) {
     mid->ContinueJourney();
     EXPECT_FALSE(mid->Mobj->activeSelf());
     EXPECT_TRUE(LevelManager::ISDestinTemp);
+}
+
+// A level holder from a file: destinations need their own trigger volume,
+// and level data left at its defaults gives 6000 s and 1000 coins.
+TEST(LevelFileTest, DestinationsNeedATriggerAndLevelDataHasDefaults) {
+    struct Case {
+        const char* collider;  // components beside the destination
+        const char* error;     // expected load error, or "" for a clean load
+    };
+    const Case cases[] = {
+        {R"({"type": "BoxCollider", "isTrigger": true})", ""},
+        {R"({"type": "BoxCollider"})",
+         "Level1/Goal: DestinationPointCheck: a destination needs a trigger collider"},
+        {R"({"type": "LevelFullData"})",
+         "Level1/Goal: DestinationPointCheck: a destination needs a trigger collider"},
+    };
+    Engine engine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collider);
+        const std::string text = std::string(R"({"objects": [{"name": "Level1",
+            "components": [{"type": "LevelFullData"}],
+            "children": [{"name": "Goal", "components": [)") +
+                                 c.collider + R"(, {"type": "DestinationPointCheck"}]}]}]})";
+        Scene scene("Level");
+        Json doc;
+        std::string error;
+        ASSERT_TRUE(SceneLoader::parse(text, "level.json", doc, error)) << error;
+        const bool ok = SceneLoader::build(doc, "level.json", scene, error);
+        if (*c.error) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(ok) << error;
+        const auto* data = scene.findByPath("Level1")->GetComponent<LevelFullData>();
+        EXPECT_EQ(data->LeveL_Time, 6000);
+        EXPECT_EQ(data->LevelReward, 1000);
+        EXPECT_EQ(data->Level_Rings, 0);
+        EXPECT_TRUE(data->DelayAiPlanes.empty());
+    }
 }
 
 }  // namespace
