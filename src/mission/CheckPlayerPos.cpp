@@ -18,7 +18,8 @@ std::string CheckPlayerPos::labelFor(float distance) {
 void CheckPlayerPos::Update() {
     const GameObject* player = LevelManager::MyPlayer;
     if (!player || player->isDestroyed() || !Mtext) return;
-    Mtext->text = labelFor(Vector3::Distance(Mtext->transform()->position(), player->transform()->position()));
+    Mtext->text =
+        labelFor(Vector3::Distance(Mtext->transform()->position(), player->transform()->position()));
 }
 
 SKY_COMPONENT(CheckPlayerPos)

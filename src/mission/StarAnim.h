@@ -14,8 +14,8 @@ public:
     // started yet plays no star.
     static StarAnim* mee;
 
-    GameObject* myObj = nullptr;      // the star image that flies
-    GameObject* Target = nullptr;     // where it flies to, in the same parent space as myObj
+    GameObject* myObj = nullptr;       // the star image that flies
+    GameObject* Target = nullptr;      // where it flies to, in the same parent space as myObj
     TrailRenderer* lrender = nullptr;  // the star's trail
 
     void Start() override;

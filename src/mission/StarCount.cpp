@@ -51,7 +51,7 @@ void StarCount::OnTriggerEnter(Collider* other) {
         int count = 0;
         if (LevelManager* lm = LevelManager::myScript) count = ++lm->CollectedStars;
         Partner::call(marker, "SwitchOff");  // inactive and disabled
-        hide();  // the trigger stays, but no longer counts
+        hide();                              // the trigger stays, but no longer counts
         Log::info("Stars : " + std::to_string(count));
         return;
     }

@@ -24,7 +24,8 @@ void WheelGroundCheck::Awake() {
 
 void WheelGroundCheck::Update() {
     RaycastHit hit;
-    if (!Physics::Raycast(transform()->position(), Vector3::down(), hit)) return;  // open sky: keep the last state
+    if (!Physics::Raycast(transform()->position(), Vector3::down(), hit))
+        return;  // open sky: keep the last state
     const GameObject* surface = hit.collider ? hit.collider->gameObject() : nullptr;
     if (!surface) return;
     if (hit.distance <= kControlPointReach && surface->name().find("ControlPoint") != std::string::npos)

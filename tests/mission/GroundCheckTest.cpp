@@ -33,10 +33,10 @@ TEST_F(GroundCheckTest, OnlyCrashTagsCrash) {
         const char* tag;
         bool crash;
     } cases[] = {
-        {"Ground", true},     {"RunWay", true},  {"RunWayShip", true}, {"Water", true},
-        {"Objects", true},    {"Rocks", true},   {"Airballon", true},  {"SecondHit", true},
-        {"Walls", true},      {"Fan", true},     {"Runway1", false},   {"MainRunwayEast", false},
-        {"", false},          {"ground", false}, {"Body", false},      {"GroundFloor", false},
+        {"Ground", true},  {"RunWay", true},  {"RunWayShip", true}, {"Water", true},
+        {"Objects", true}, {"Rocks", true},   {"Airballon", true},  {"SecondHit", true},
+        {"Walls", true},   {"Fan", true},     {"Runway1", false},   {"MainRunwayEast", false},
+        {"", false},       {"ground", false}, {"Body", false},      {"GroundFloor", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GroundCheck::isCrashTag(c.tag), c.crash) << c.tag;
@@ -79,7 +79,8 @@ TEST_F(GroundCheckTest, ContinuePlayRestoresTheAeroplaneAtTheSavePoint) {
     GameObject* blast = ground()->ModelBlast;
     EXPECT_FALSE(blast->activeSelf());
     EXPECT_EQ(blast->transform()->parent(), ground()->Model->transform());
-    EXPECT_EQ(blast->transform()->localPosition(), Vector3(0, 0.5f, 0));  // on the aeroplane, not at the old wreck
+    EXPECT_EQ(blast->transform()->localPosition(),
+              Vector3(0, 0.5f, 0));  // on the aeroplane, not at the old wreck
 
     EXPECT_TRUE(crashAt(40.0f));  // armed again
 }

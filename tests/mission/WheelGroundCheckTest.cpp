@@ -37,9 +37,10 @@ TEST_F(WheelGroundCheckTest, RunwayWithinTwoUnitsByTag) {
         const char* tag;
         bool onGround;
     } cases[] = {
-        {1.9f, "MainRunwayEast", true}, {2.1f, "MainRunwayEast", false}, {1.9f, "Runway", true},
-        {1.9f, "RunWay", true},         {1.9f, "RunWayShip", true},
-        {1.9f, "runway", false},        {1.9f, "Ground", false},         {0.5f, "", false},
+        {1.9f, "MainRunwayEast", true}, {2.1f, "MainRunwayEast", false},
+        {1.9f, "Runway", true},         {1.9f, "RunWay", true},
+        {1.9f, "RunWayShip", true},     {1.9f, "runway", false},
+        {1.9f, "Ground", false},        {0.5f, "", false},
     };
     for (const auto& c : cases) {
         probe->GroundName = "Ship1";
@@ -76,7 +77,7 @@ TEST_F(WheelGroundCheckTest, WheelTriggerOnlyLogs) {
     Lines lines;
     wheels->OnTriggerEnter(box);
     EXPECT_EQ(lines.all, (std::vector<std::string>{"Coontrol Point Hit ControlPoint", "Wheels on Ground",
-                                                  "Coontrol Point Hit"}));
+                                                   "Coontrol Point Hit"}));
 }
 
 }  // namespace
