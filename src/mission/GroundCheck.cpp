@@ -7,7 +7,6 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/Partner.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -28,9 +27,9 @@ bool inPlay() {
     return GameManager::myScript && GameManager::myScript->MyGameState == GameManager::GameState::AtInGame;
 }
 
+// Silent without a sound manager (a flight scene started on its own).
 void playBlast() {
-    if (GameObject* s = Partner::getObject(Partner::find("SoundsManager"), "Sound_Blast"))
-        if (auto* src = s->GetComponent<AudioSource>()) src->Play();
+    Partner::call("SoundsManager", "PlaySound", std::string("Sound_Blast"));
 }
 
 void setActive(GameObject* o, bool on) {

@@ -1,6 +1,6 @@
 #include "mission/PlayArea_Tween.h"
 
-#include "core/Partner.h"
+#include "core/AlphaScript.h"
 
 namespace sky {
 
@@ -24,11 +24,12 @@ void PlayArea_Tween::PlayArea_In() {
 void PlayArea_Tween::fadeTo(float alpha) {
     for (GameObject* element : PlayAreaObjs) {
         // An element without a fader (or an empty slot) is left as it is.
-        Component* fader = Partner::findOn(element, "AlphaScript");
+        AlphaScript* fader =
+            element && !element->isDestroyed() ? element->GetComponent<AlphaScript>() : nullptr;
         if (!fader) continue;
-        Partner::set(fader, "AlphaValue", alpha);
-        Partner::set(fader, "TimeInSec", kFadeTime);
-        Partner::call(fader, "AlphFade");
+        fader->AlphaValue = alpha;
+        fader->TimeInSec = kFadeTime;
+        fader->AlphFade();
     }
 }
 

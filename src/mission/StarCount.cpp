@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/LevelManager.h"
-#include "core/Partner.h"
+#include "core/MiniMapMarker.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
@@ -13,15 +13,6 @@
 namespace sky {
 
 namespace {
-
-// The minimap marker on the object or below it (the overlay's MiniMapMarker).
-Component* markerOn(const GameObject* o) {
-    if (!o) return nullptr;
-    if (Component* m = Partner::findOn(o, "MiniMapMarker")) return m;
-    for (const Transform* child : o->transform()->children())
-        if (Component* m = markerOn(child->gameObject())) return m;
-    return nullptr;
-}
 
 GameObject* parentOf(const Component& c) {
     Transform* p = c.transform()->parent();
@@ -45,19 +36,19 @@ void StarCount::hide() const {
 void StarCount::OnTriggerEnter(Collider* other) {
     if (!other || !other->CompareTag("Body") || !Is_OnlyOnce) return;
     Is_OnlyOnce = false;
-    Component* marker = markerOn(gameObject());
+    MiniMapMarker* marker = MiniMapMarker::of(gameObject());
 
     if (ISStar) {
         int count = 0;
         if (LevelManager* lm = LevelManager::myScript) count = ++lm->CollectedStars;
-        Partner::call(marker, "SwitchOff");  // inactive and disabled
-        hide();                              // the trigger stays, but no longer counts
+        if (marker) marker->SwitchOff();  // inactive and disabled
+        hide();                           // the trigger stays, but no longer counts
         Log::info("Stars : " + std::to_string(count));
         return;
     }
 
     ++LevelManager::checkPointScore;
-    Partner::set(marker, "isActive", false);  // off the map; the component stays enabled
+    if (marker) marker->isActive = false;  // off the map; the component stays enabled
     hide();
     if (LevelManager* lm = LevelManager::myScript; lm && lm->SavePointPos)
         lm->SavePointPos->transform()->setPosition(transform()->position());

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "MissionFixture.h"
-#include "core/Partner.h"
+#include "core/MiniMapMarker.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/scene/TypeRegistry.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/TrailRenderer.h"
 #include "engine/ui/WorldText.h"
@@ -29,8 +28,7 @@ protected:
                 GameObject* p = s.createObject("Pass", h->transform());
                 p->AddComponent<BoxCollider>()->setIsTrigger(true);
                 p->AddComponent<MeshRenderer>();
-                if (const TypeInfoBase* marker = TypeRegistry::find("MiniMapMarker"))
-                    p->AddComponent(*marker);
+                p->AddComponent<MiniMapMarker>();
                 return p;
             };
             pass("Ring1", Vector3(0, 100, 60))->AddComponent<RingCount>();
@@ -67,9 +65,7 @@ protected:
         for (const auto& c : find(holder)->transform()->GetChild(0)->gameObject()->components())
             if (!c->isDestroyed()) c->OnTriggerEnter(body);
     }
-    Component* marker(const char* holder) const {
-        return Partner::findOn(find(holder)->transform()->GetChild(0)->gameObject(), "MiniMapMarker");
-    }
+    MiniMapMarker* marker(const char* holder) const { return on<MiniMapMarker>(holder); }
     GameObject* star() const { return StarAnim::mee->myObj; }
     int rings() const { return LevelManager::myScript->CollectedRings; }
 
@@ -152,12 +148,8 @@ TEST_F(CollectablesTest, StarCountsOnceAndVanishes) {
     EXPECT_EQ(lines.count("Stars : 1"), 1);
     EXPECT_FALSE(on<MeshRenderer>("Star")->enabled());
     EXPECT_TRUE(find("Star")->activeSelf());
-    if (Component* m = marker("Star")) {
-        bool shown = true;
-        EXPECT_TRUE(Partner::getBool(m, "isActive", shown));
-        EXPECT_FALSE(shown);
-        EXPECT_FALSE(m->enabled());
-    }
+    EXPECT_FALSE(marker("Star")->isActive);
+    EXPECT_FALSE(marker("Star")->enabled());
 }
 
 TEST_F(CollectablesTest, CheckpointMovesTheSavePointAndFreezesItsLabel) {
@@ -172,12 +164,8 @@ TEST_F(CollectablesTest, CheckpointMovesTheSavePointAndFreezesItsLabel) {
     EXPECT_FALSE(on<MeshRenderer>("Checkpoint")->enabled());
     EXPECT_FALSE(label->enabled());
     EXPECT_FALSE(find("Checkpoint")->GetComponent<MeshCollider>()->enabled());
-    if (Component* m = marker("Checkpoint")) {
-        bool shown = true;
-        EXPECT_TRUE(Partner::getBool(m, "isActive", shown));
-        EXPECT_FALSE(shown);
-        EXPECT_TRUE(m->enabled());  // the marker component stays on
-    }
+    EXPECT_FALSE(marker("Checkpoint")->isActive);
+    EXPECT_TRUE(marker("Checkpoint")->enabled());  // the marker component stays on
     player()->transform()->setPosition(Vector3(40, 120, 0));
     frames(1);
     EXPECT_EQ(label->Mtext->text, "160");  // frozen

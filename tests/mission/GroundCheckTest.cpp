@@ -1,7 +1,6 @@
 #include "mission/GroundCheck.h"
 
 #include "MissionFixture.h"
-#include "core/Partner.h"
 #include "engine/time/DelayedCalls.h"
 
 namespace sky::test {
@@ -10,9 +9,6 @@ namespace {
 class GroundCheckTest : public MissionFixture {
 protected:
     void SetUp() override { load(); }
-
-    // Whether the game manager can take the crash offer in this build.
-    static bool offerBuilt() { return Partner::hasOperation(GameManager::myScript, "Call_CrashLife"); }
 
     bool crashAt(float speed, const std::string& tag = "Ground") {
         controller()->ForwardSpeed = speed;
@@ -57,10 +53,8 @@ TEST_F(GroundCheckTest, CrashBlowsUpTheModelAndOpensTheOfferOnce) {
     const std::size_t pending = DelayedCalls::count();
     EXPECT_FALSE(crashAt(40.0f, "Rocks"));
     EXPECT_EQ(DelayedCalls::count(), pending);
-    if (offerBuilt()) {
-        EXPECT_TRUE(GameManager::myScript->IsInvoking("Call_CrashLife"));
-        EXPECT_EQ(pending, 1u);
-    }
+    EXPECT_TRUE(GameManager::myScript->IsInvoking("Call_CrashLife"));
+    EXPECT_EQ(pending, 1u);
 
     // The wreck stays where it blew up while the aeroplane moves on.
     player()->transform()->setPosition(Vector3(500, 500, 500));

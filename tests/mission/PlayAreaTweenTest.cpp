@@ -1,8 +1,7 @@
 #include "mission/PlayArea_Tween.h"
 
 #include "MissionFixture.h"
-#include "core/Partner.h"
-#include "engine/scene/TypeRegistry.h"
+#include "core/AlphaScript.h"
 #include "engine/ui/Image.h"
 
 namespace sky::test {
@@ -13,34 +12,29 @@ namespace {
 class PlayAreaTweenTest : public MissionFixture {
 protected:
     void SetUp() override {
-        if (!TypeRegistry::find("AlphaScript")) GTEST_SKIP() << "no screen fader in this build";
         load([](Scene& s) {
             auto* overlay = s.createObject("PlayArea")->AddComponent<PlayArea_Tween>();
             for (const char* name : {"Throttle", "Speed", "Plain"}) {
                 GameObject* e = s.createObject(name, overlay->transform());
                 e->AddComponent<Image>();
-                if (std::string_view(name) != "Plain") e->AddComponent(*TypeRegistry::find("AlphaScript"));
+                if (std::string_view(name) != "Plain") e->AddComponent<AlphaScript>();
                 overlay->PlayAreaObjs.push_back(e);
             }
             overlay->PlayAreaObjs.push_back(nullptr);  // an empty slot
         });
-        Partner::set(fader("Speed"), "Delay", 0.4f);
-        Partner::set(fader("Speed"), "TimeInSec", 3.0f);
+        fader("Speed")->Delay = 0.4f;
+        fader("Speed")->TimeInSec = 3.0f;
     }
     GameObject* element(const char* name) const { return find(("PlayArea/" + std::string(name)).c_str()); }
-    Component* fader(const char* name) const { return Partner::findOn(element(name), "AlphaScript"); }
+    AlphaScript* fader(const char* name) const { return element(name)->GetComponent<AlphaScript>(); }
     float alpha(const char* name) const { return element(name)->GetComponent<Image>()->color.a; }
 };
 
 TEST_F(PlayAreaTweenTest, OutFadesEveryFaderToZeroInHalfASecondKeepingItsDelay) {
     PlayArea_Tween::myScript->PlayArea_Out();
-    float value = -1;
-    EXPECT_TRUE(Partner::getFloat(fader("Speed"), "AlphaValue", value));
-    EXPECT_EQ(value, 0.0f);
-    EXPECT_TRUE(Partner::getFloat(fader("Speed"), "TimeInSec", value));
-    EXPECT_EQ(value, 0.5f);
-    EXPECT_TRUE(Partner::getFloat(fader("Speed"), "Delay", value));
-    EXPECT_EQ(value, 0.4f);
+    EXPECT_EQ(fader("Speed")->AlphaValue, 0.0f);
+    EXPECT_EQ(fader("Speed")->TimeInSec, 0.5f);
+    EXPECT_EQ(fader("Speed")->Delay, 0.4f);
 
     seconds(0.6f);
     EXPECT_EQ(alpha("Throttle"), 0.0f);

@@ -1,7 +1,6 @@
 #include "mission/TimerScript.h"
 
 #include "MissionFixture.h"
-#include "core/Partner.h"
 
 namespace sky::test {
 namespace {
@@ -64,10 +63,12 @@ TEST_F(TimerScriptTest, HaltsForGoodOnceTheRunIsOver) {
 }
 
 TEST_F(TimerScriptTest, ZeroOpensTheTimeOutOfferOnce) {
-    if (!Partner::hasOperation(GameManager::myScript, "Call_AddLife"))
-        GTEST_SKIP() << "the game manager has no time-out offer in this build";
+    GameObject* offer = SceneManager::get().activeScene()->createObject("mg_LifeObj");
+    offer->SetActive(false);
+    GameManager::myScript->mg_LifeObj = offer;
     timer->TimerTimeInSec = 0;
     frames(1);
+    EXPECT_TRUE(offer->activeSelf());
     EXPECT_TRUE(LevelManager::Lfailed);
     EXPECT_TRUE(timer->Is_Stop);
     EXPECT_EQ(ground()->DefeatReason, "TimeOut");
