@@ -9,7 +9,6 @@
 #include "core/MenuManager.h"
 #include "core/MyGamePrefs.h"
 #include "core/Partner.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -46,14 +45,9 @@ int truncated(float v) {
     return static_cast<int>(v);
 }
 
+// The sound manager plays and stops its sounds by field name.
 void playSound(const char* field, bool play) {
-    if (GameObject* s = Partner::getObject(Partner::find("SoundsManager"), field))
-        if (auto* src = s->GetComponent<AudioSource>()) {
-            if (play)
-                src->Play();
-            else
-                src->Stop();
-        }
+    Partner::call("SoundsManager", play ? "PlaySound" : "StopSound", std::string(field));
 }
 
 // A partner that sits on the player's aeroplane (the crash probe): the one on
@@ -238,6 +232,9 @@ void GameManager::WatchToContinueTime() {
 }
 
 void GameManager::endFailed(GameObject* popUp, const char* reason) {
+    // A flight ends once: a second refusal (both controls, a double press)
+    // has nothing left to end.
+    if (MyGameState == GameState::AtLevelF) return;
     Time::setTimeScale(1.0f);
     setActive(popUp, false);
     MyGameState = GameState::AtLevelF;

@@ -360,6 +360,8 @@ TEST_F(GameManagerTest, RefusingTheCrashOfferEarlyEndsTheFlightOnce) {
     gm->Call_CrashLife();
     seconds(1);
     gm->On_BtnClick("Closecarshlife");
+    gm->On_BtnClick("Closecarshlife");
+    gm->On_BtnClick("Close");
     seconds(6);  // past the lapse
     EXPECT_TRUE(defeated());
     EXPECT_EQ(message(), "Oops...your flight was crashed");
