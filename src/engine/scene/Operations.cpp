@@ -122,8 +122,8 @@ bool invokeOperationJson(GameObject* target, std::string_view componentType, std
     return true;
 }
 
-bool invoke(const OperationCall& call, const Json& extraArg) {
-    if (call.empty()) return true;
+namespace {
+bool invokeOne(const OperationCall& call, const Json& extraArg) {
     std::string err;
     const Json& arg = call.arg.is_null() ? extraArg : call.arg;
     if (!invokeOperationJson(call.target, call.component, call.call, arg, &err)) {
@@ -132,11 +132,39 @@ bool invoke(const OperationCall& call, const Json& extraArg) {
     }
     return true;
 }
+}  // namespace
+
+bool invoke(const OperationCall& call, const Json& extraArg) {
+    if (call.empty()) return true;
+    // Copied first: a call may change the binding it came from.
+    std::vector<OperationCall> rest = call.then;
+    bool ok = invokeOne(call, extraArg);
+    for (const OperationCall& c : rest) ok = invokeOne(c, extraArg) && ok;
+    return ok;
+}
 
 bool FieldCodec<OperationCall>::read(const Json& j, OperationCall& v, const RefResolver& r, std::string& err) {
     if (j.is_null()) {
         v = OperationCall{};
         return true;
+    }
+    if (j.is_array()) {
+        OperationCall first;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            OperationCall c;
+            if (!read(j[i], c, r, err)) {
+                err = "call " + std::to_string(i) + ": " + err;
+                return false;
+            }
+            if (i == 0) first = std::move(c);
+            else first.then.push_back(std::move(c));
+        }
+        v = std::move(first);
+        return true;
+    }
+    if (j.is_object() && j.contains("then")) {
+        err = "\"then\" is not a key of a call; give a list of calls instead";
+        return false;
     }
     if (!j.is_object() || !j.contains("call") || !j["call"].is_string()) {
         err = "expected {\"target\": path, \"call\": operation}";
@@ -175,10 +203,16 @@ bool FieldCodec<OperationCall>::read(const Json& j, OperationCall& v, const RefR
 
 Json FieldCodec<OperationCall>::write(const OperationCall& v) {
     if (v.empty()) return nullptr;
-    Json j = {{"target", v.target ? v.target->path() : std::string()}, {"call", v.call}};
-    if (!v.component.empty()) j["component"] = v.component;
-    if (!v.arg.is_null()) j["arg"] = v.arg;
-    return j;
+    auto one = [](const OperationCall& c) {
+        Json j = {{"target", c.target ? c.target->path() : std::string()}, {"call", c.call}};
+        if (!c.component.empty()) j["component"] = c.component;
+        if (!c.arg.is_null()) j["arg"] = c.arg;
+        return j;
+    };
+    if (v.then.empty()) return one(v);
+    Json list = Json::array({one(v)});
+    for (const auto& c : v.then) list.push_back(one(c));
+    return list;
 }
 
 }  // namespace sky

@@ -10,13 +10,22 @@ namespace sky {
 
 // A call bound in a scene file: {"target": "Path/To/Object", "call": "Name", "arg": 3}.
 // A component type may be named too ("component": "LevelManager") when the
-// object holds several components with the same operation.
+// object holds several components with the same operation. A list of calls
+// ([{...}, {...}]) runs them in order: the first is this one, the rest `then`.
 struct OperationCall {
     GameObject* target = nullptr;
     std::string component;
     std::string call;
     Json arg;  // null for none
+    std::vector<OperationCall> then;
     bool empty() const { return call.empty(); }
+    // Whether this call or one that follows it runs `operation`.
+    bool calls(std::string_view operation) const {
+        if (call == operation) return true;
+        for (const auto& c : then)
+            if (c.call == operation) return true;
+        return false;
+    }
 };
 
 template <>
@@ -24,11 +33,20 @@ struct HoldsRefs<OperationCall> : std::true_type {};
 
 // A call whose target is freed becomes an empty call.
 inline bool forgetDead(OperationCall& call, const DeadSet& dead) {
-    if (call.target && dead.count(call.target)) {
+    auto isDead = [&](const OperationCall& c) { return c.target && dead.count(c.target); };
+    std::size_t before = call.then.size();
+    std::erase_if(call.then, isDead);
+    bool changed = call.then.size() != before;
+    if (isDead(call)) {
+        std::vector<OperationCall> rest = std::move(call.then);
         call = OperationCall{};
-        return true;
+        if (!rest.empty()) {
+            call = std::move(rest.front());
+            call.then.assign(std::make_move_iterator(rest.begin() + 1), std::make_move_iterator(rest.end()));
+        }
+        changed = true;
     }
-    return false;
+    return changed;
 }
 
 // Converts a JSON value to the argument kind the operation takes.
@@ -54,6 +72,7 @@ struct FieldCodec<OperationCall> {
     static void copy(const OperationCall& a, OperationCall& b, const RefRemap& m) {
         b = a;
         b.target = m.map(a.target);
+        for (auto& c : b.then) c.target = m.map(c.target);
     }
 };
 

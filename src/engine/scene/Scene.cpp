@@ -189,6 +189,7 @@ void Scene::unloadAll() {
 
 void Scene::moveRootTo(GameObject* root, Scene& other) {
     if (&other == this || root->scene_ != this) return;
+    std::vector<Component*> moved;
     std::vector<GameObject*> subtree;
     std::vector<Transform*> todo{root->transform()};
     while (!todo.empty()) {
@@ -217,8 +218,14 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
             dirty_ = true;
             other.componentAttached(comp);
             if (queued) other.startQueue_.push_back(comp);
+            moved.push_back(comp);
         }
     }
+    // Moved while this scene is still waking (DontDestroyOnLoad in Awake):
+    // this scene's wake-up pass no longer sees them, so they wake now. While
+    // the scene is being built, the scene manager wakes the survivors with it.
+    if (!building_)
+        for (Component* c : moved) c->wake();
 }
 
 }  // namespace sky

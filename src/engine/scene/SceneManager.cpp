@@ -99,6 +99,7 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
     refreshLoaded();
     Time::clock().levelLoadTime = Time::clock().time;
     active_->awakeAll();
+    persistent_->awakeAll();  // objects the new scene handed over while it was built
     for (auto& hook : loadedHooks_) hook(*active_);
 }
 

@@ -183,3 +183,35 @@ TEST(References, ReferenceFieldsToADestroyedObjectReadAsNone) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// Keeps itself (and its children) across loads from inside Awake.
+class KeepMe : public Component {
+public:
+    static void Describe(TypeInfo<KeepMe>&) {}
+    void Awake() override { DontDestroyOnLoad(gameObject()); }
+};
+SKY_COMPONENT(KeepMe)
+
+TEST(Persistence, ObjectKeptFromAwakeStillWakesAndStartsItsChildren) {
+    Engine engine;
+    calls().clear();
+    SceneManager::get().registerBuilder("Keep", [](Scene& s, std::string&) {
+        GameObject* root = s.createObject("Manager");
+        root->AddComponent<KeepMe>();
+        s.createObject("Source", root->transform())->AddComponent<Probe>()->label = "child";
+        return true;
+    });
+    std::string error;
+    ASSERT_TRUE(SceneManager::get().loadNow("Keep", error)) << error;
+    engine.runFrame(0.004f);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"child.Awake", "child.OnEnable", "child.Start", "child.Update",
+                                                 "child.LateUpdate"}));
+    EXPECT_EQ(SceneManager::get().persistentScene().findByPath("Manager/Source")->GetComponent<Probe>()->hasStarted(),
+              true);
+}
+
+}  // namespace
+}  // namespace sky::test

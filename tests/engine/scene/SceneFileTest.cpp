@@ -103,12 +103,38 @@ TEST(SceneFile, BoundCallsRunTheNamedOperationWithItsArgument) {
     std::string error;
     ASSERT_TRUE(build(R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})", scene, error)) << error;
     GameObject* a = scene.findByPath("A");
-    OperationCall call{a, "", "Add", Json(4)};
+    OperationCall call{a, "", "Add", Json(4), {}};
     EXPECT_TRUE(invoke(call));
     EXPECT_TRUE(invoke(call));
     EXPECT_EQ(a->GetComponent<Probe>()->count, 8);
-    OperationCall bad{a, "", "Missing", Json()};
+    OperationCall bad{a, "", "Missing", Json(), {}};
     EXPECT_FALSE(invoke(bad));
+}
+
+TEST(SceneFile, AListOfCallsRunsEachInOrder) {
+    Engine engine;
+    calls().clear();
+    Scene scene("S");
+    std::string error;
+    OperationCall call;
+    ASSERT_TRUE(build(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}]},
+                                      {"name": "B", "components": [{"type": "Probe", "label": "b"}]}]})",
+                      scene, error))
+        << error;
+    struct Resolver : RefResolver {
+        Scene& s;
+        explicit Resolver(Scene& sc) : s(sc) {}
+        GameObject* findObject(std::string_view p) const override { return s.findByPath(p); }
+    } resolver(scene);
+    ASSERT_TRUE(FieldCodec<OperationCall>::read(
+        Json::parse(R"([{"target": "B", "call": "Ping"}, {"target": "A", "call": "Add", "arg": 2}, {"target": "A", "call": "Ping"}])"),
+        call, resolver, error))
+        << error;
+    EXPECT_TRUE(call.calls("Add"));
+    EXPECT_TRUE(invoke(call));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"b.Ping", "a.Ping"}));
+    EXPECT_EQ(scene.findByPath("A")->GetComponent<Probe>()->count, 2);
+    EXPECT_EQ(FieldCodec<OperationCall>::write(call).size(), 3u);
 }
 
 }  // namespace
