@@ -4,7 +4,7 @@
 
 #include "core/LevelManager.h"
 #include "core/MidStationHandler.h"
-#include "core/Partner.h"
+#include "engine/scene/Partner.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

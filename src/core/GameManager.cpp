@@ -8,7 +8,7 @@
 #include "core/LoadingManager.h"
 #include "core/MenuManager.h"
 #include "core/MyGamePrefs.h"
-#include "core/Partner.h"
+#include "engine/scene/Partner.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"

@@ -11,7 +11,7 @@
 #include "core/GamePlatform.h"
 #include "core/LevelFullData.h"
 #include "core/MyGamePrefs.h"
-#include "core/Partner.h"
+#include "engine/scene/Partner.h"
 #include "core/Phase_Tween.h"
 #include "core/SelectCountryManager.h"
 #include "core/StartCountryManger.h"

@@ -5,7 +5,7 @@
 
 #include "core/LevelManager.h"
 #include "core/MyGamePrefs.h"
-#include "core/Partner.h"
+#include "engine/scene/Partner.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 

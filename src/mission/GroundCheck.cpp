@@ -6,7 +6,7 @@
 #include "controls/NumberText.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
-#include "core/Partner.h"
+#include "engine/scene/Partner.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"

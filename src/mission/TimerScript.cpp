@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/GameManager.h"
-#include "core/Partner.h"
+#include "engine/scene/Partner.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "mission/GroundCheck.h"

@@ -13,7 +13,7 @@
 #include "core/LoadingManager.h"
 #include "core/MenuManager.h"
 #include "core/MyGamePrefs.h"
-#include "core/Partner.h"
+#include "engine/scene/Partner.h"
 #include "core/SelectCountryManager.h"
 #include "core/StartCountryManger.h"
 #include "engine/log/Log.h"

@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/MiniMap.h"
 #include "core/MiniMapMarker.h"
-#include "core/Partner.h"
+#include "engine/scene/Partner.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"

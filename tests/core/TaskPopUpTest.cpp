@@ -4,7 +4,7 @@
 
 #include "core/LevelManager.h"
 #include "core/MyGamePrefs.h"
-#include "core/Partner.h"
+#include "engine/scene/Partner.h"
 #include "core/TaskPopUp.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Engine.h"

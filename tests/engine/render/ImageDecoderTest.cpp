@@ -17,8 +17,8 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Image gradient(int w, int h) {
-    Image img;
+Picture gradient(int w, int h) {
+    Picture img;
     img.width = w;
     img.height = h;
     img.rgba.resize(static_cast<std::size_t>(w) * h * 4);
@@ -33,7 +33,7 @@ Image gradient(int w, int h) {
     return img;
 }
 
-std::vector<std::uint8_t> encodeJpeg(const Image& img) {
+std::vector<std::uint8_t> encodeJpeg(const Picture& img) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -74,11 +74,11 @@ protected:
 };
 
 TEST_F(ImageDecoderTest, PngRoundTripsExactlyWithAlpha) {
-    const Image src = gradient(37, 21);
+    const Picture src = gradient(37, 21);
     std::string error;
     const std::string path = (dir / "g.png").string();
     ASSERT_TRUE(ImageDecoder::writePng(path, src, error)) << error;
-    Image back;
+    Picture back;
     ASSERT_TRUE(ImageDecoder::load(path, back, error)) << error;
     EXPECT_EQ(back.width, 37);
     EXPECT_EQ(back.height, 21);
@@ -86,9 +86,9 @@ TEST_F(ImageDecoderTest, PngRoundTripsExactlyWithAlpha) {
 }
 
 TEST_F(ImageDecoderTest, JpegDecodesToOpaqueRgbaTopRowFirst) {
-    const Image src = gradient(64, 32);
+    const Picture src = gradient(64, 32);
     const auto bytes = encodeJpeg(src);
-    Image img;
+    Picture img;
     std::string error;
     ASSERT_TRUE(ImageDecoder::decode(bytes, img, error)) << error;
     ASSERT_EQ(img.width, 64);
@@ -120,13 +120,13 @@ TEST_F(ImageDecoderTest, BadBytesGiveAClearErrorNotACrash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Image img;
+        Picture img;
         error.clear();
         EXPECT_FALSE(ImageDecoder::decode(c.bytes, img, error));
         EXPECT_NE(error.find(c.expect), std::string::npos) << error;
-        EXPECT_TRUE(img.empty());
+        EXPECT_FALSE(img.valid());
     }
-    Image img;
+    Picture img;
     EXPECT_FALSE(ImageDecoder::load((dir / "missing.png").string(), img, error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
@@ -136,7 +136,7 @@ TEST_F(ImageDecoderTest, LimitsRefuseOversizedPictures) {
     const std::string path = (dir / "big.png").string();
     ASSERT_TRUE(ImageDecoder::writePng(path, gradient(300, 20), error));
     const auto bytes = readFile(path);
-    Image img;
+    Picture img;
     ImageLimits sides;
     sides.maxSide = 256;
     EXPECT_FALSE(ImageDecoder::decode(bytes, img, error, sides));

@@ -165,7 +165,7 @@ struct Rgb {
     float r = 0, g = 0, b = 0;
 };
 
-Rgb average(const Image& img, float x0, float y0, float x1, float y1) {
+Rgb average(const Picture& img, float x0, float y0, float x1, float y1) {
     Rgb s;
     int n = 0;
     for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
@@ -183,7 +183,7 @@ Rgb average(const Image& img, float x0, float y0, float x1, float y1) {
 struct Ink {
     int count = 0, left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
 };
-Ink titleInk(const Image& img) {
+Ink titleInk(const Picture& img) {
     Ink k;
     for (int y = 0; y < img.height / 4; ++y)
         for (int x = 0; x < img.width; ++x) {
@@ -214,7 +214,7 @@ protected:
         }
         return {SKY_GAME_EXE};
     }
-    Image screenshot(const std::string& display, double at, const std::string& name) {
+    Picture screenshot(const std::string& display, double at, const std::string& name) {
         const std::vector<std::string> env = {"DISPLAY=" + display, std::string("SKYFERRY_WINDOW_MODULE=") + SKY_WINDOW_MODULE,
                                               "SKYFERRY_SETTINGS=" + (scratch_ / "none.json").string()};
         std::vector<std::string> cmd = game(env);
@@ -226,7 +226,7 @@ protected:
             cmd.push_back(a);
         const ProcessResult r = run(cmd, env, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
         EXPECT_EQ(r.status, 0) << r.output;
-        Image img;
+        Picture img;
         std::string error;
         EXPECT_TRUE(ImageDecoder::load(png, img, error)) << error << "\n" << r.output;
         return img;
@@ -241,8 +241,8 @@ TEST_F(RenderTest, ShowcaseShowsSkyGroundTitleAndTheClickedTitle) {
     std::string why;
     ASSERT_TRUE(x.start(xvfb_, why)) << why;
 
-    const Image before = screenshot(x.display(), 0.5, "before");
-    const Image after = screenshot(x.display(), 2.0, "after");  // the script clicks at 1.0 s
+    const Picture before = screenshot(x.display(), 0.5, "before");
+    const Picture after = screenshot(x.display(), 2.0, "after");  // the script clicks at 1.0 s
     ASSERT_EQ(before.width, 1280);
     ASSERT_EQ(before.height, 720);
     ASSERT_EQ(after.width, 1280);

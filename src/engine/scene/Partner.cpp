@@ -1,4 +1,4 @@
-#include "core/Partner.h"
+#include "engine/scene/Partner.h"
 
 #include "engine/log/Log.h"
 #include "engine/scene/Operations.h"

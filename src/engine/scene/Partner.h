@@ -1,10 +1,11 @@
 #pragma once
-// Reaches components of subsystems that come later, or that sit above the
-// game core (boarding scene, timer, tutorial, sound manager, orbit camera,
-// result pages, landing probe, ...), without including their headers: they
-// are found by type name and used through the fields and operations their
-// type tables declare. Whatever is absent (type not built, nothing placed,
-// no such field) is skipped quietly, as an optional partner should be.
+// Reaches components that a module may not include: those of folders that
+// build on it (the game core reaching the timer, the landing probe or the
+// result pages; the controls reaching the aeroplane) or that may be absent
+// altogether (the tutorial layer). They are found by type name and used
+// through the fields and operations their type tables declare. Whatever is
+// absent (type not built, nothing placed, no such field) is skipped quietly,
+// as an optional partner should be.
 #include <string>
 #include <string_view>
 
