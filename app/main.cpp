@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "PrefsCli.h"
+#include "WindowRun.h"
 #include "core/FlightTelemetry.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -146,9 +147,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.prefsCommand) return runPrefsCli(cl.prefsArgs, std::cout, std::cerr);
-    if (!cl.headless) {
-        std::cerr << "skyferry: this build has no window yet; run with --headless (see --help)\n";
-        return 2;
-    }
+    if (!cl.headless) return runWindow(cl);
     return runHeadless(cl);
 }
