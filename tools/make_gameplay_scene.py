@@ -83,26 +83,83 @@ def label(name, text, size=(300, 60), font=28):
 
 
 # ---- world ------------------------------------------------------------------
+#
+# The terrain object sits TERRAIN_DROP below sea level so the sea floor can
+# lie under the water; the land itself (airports, the flat belt around the
+# routes) is at height 0.
+
+TERRAIN_RES, TERRAIN_SPAN, TERRAIN_HEIGHT = 65, 24000.0, 600.0
+TERRAIN_CORNER = (-8000.0, -6000.0)
+TERRAIN_DROP = 20.0
+WATER_TOP = -1.0
+COAST_X = (6200.0, 7600.0)  # the beach falls from land to sea floor between these
+
+
+def ground_height(x, z):
+    """Height of the terrain surface at (x, z): 0 on the land belt, hills beyond, sea floor east."""
+    dx = max(0.0, abs(x - 1500.0) - 4500.0)
+    dz = max(0.0, abs(z - 6000.0) - 9000.0)
+    ramp = min(1.0, math.hypot(dx, dz) / 2500.0)
+    hills = 0.5 + 0.25 * math.sin(x / 1300.0) + 0.25 * math.cos(z / 1700.0)
+    land = ramp * hills * (TERRAIN_HEIGHT - TERRAIN_DROP)
+    # East of the coast the land gives way to the sea floor.
+    shore = min(1.0, max(0.0, (COAST_X[1] - x) / (COAST_X[1] - COAST_X[0])))
+    return shore * land - (1.0 - shore) * TERRAIN_DROP
+
 
 def terrain():
-    # Flat around the airports and the climb-out paths, rolling hills beyond.
-    res, span, height = 65, 24000.0, 600.0
-    corner = (-8000.0, -6000.0)
+    res, span = TERRAIN_RES, TERRAIN_SPAN
+    corner = TERRAIN_CORNER
     heights = []
     for iz in range(res):
         z = corner[1] + span * iz / (res - 1)
         for ix in range(res):
             x = corner[0] + span * ix / (res - 1)
-            dx = max(0.0, abs(x - 1500.0) - 4500.0)
-            dz = max(0.0, abs(z - 6000.0) - 9000.0)
-            ramp = min(1.0, math.hypot(dx, dz) / 2500.0)
-            hills = 0.5 + 0.25 * math.sin(x / 1300.0) + 0.25 * math.cos(z / 1700.0)
-            heights.append(round(ramp * hills, 4))
+            heights.append(round((ground_height(x, z) + TERRAIN_DROP) / TERRAIN_HEIGHT, 5))
+    size = [span, TERRAIN_HEIGHT, span]
     return obj("Terrain", [
-        comp("TerrainCollider", resolution=res, size=[span, height, span], heights=heights),
-        comp("MeshRenderer", mesh="terrain", size=[span, height, span], color=[0.33, 0.5, 0.25, 1],
+        comp("TerrainCollider", resolution=res, size=size, heights=heights),
+        comp("MeshRenderer", mesh="terrain", size=size, color=[0.33, 0.5, 0.25, 1], castShadows=False),
+    ], position=(corner[0], -TERRAIN_DROP, corner[1]), tag="Ground")
+
+
+def sea():
+    # Everything east of the beach, down to the terrain's eastern edge.
+    west = COAST_X[0] + 400
+    east = TERRAIN_CORNER[0] + TERRAIN_SPAN
+    width = east - west
+    return obj("Sea", [
+        comp("BoxCollider", size=[width, 2, TERRAIN_SPAN]),
+        comp("MeshRenderer", mesh="box", size=[width, 2, TERRAIN_SPAN], color=[0.12, 0.35, 0.6, 1],
              castShadows=False),
-    ], position=(corner[0], 0, corner[1]), tag="Ground")
+    ], position=(west + width / 2, WATER_TOP - 1, TERRAIN_CORNER[1] + TERRAIN_SPAN / 2), tag="Water")
+
+
+SHIP_DECK = (90.0, 1.0, 1000.0)  # width, thickness, length
+SHIP_DECK_TOP = 18.0
+SHIPS = [("Ship1", (10000.0, 3000.0)), ("Ship2", (10000.0, 9500.0))]  # deck centres, both bows north
+
+
+def ship(name, centre):
+    x, z = centre
+    w, t, length = SHIP_DECK
+    hull_h = SHIP_DECK_TOP - t - WATER_TOP
+    deck = obj(name, [
+        comp("BoxCollider", size=[w, t, length]),
+        comp("MeshRenderer", mesh="box", size=[w, t, length], color=[0.3, 0.32, 0.35, 1]),
+    ], position=(x, SHIP_DECK_TOP - t / 2, z), tag="RunWayShip")
+    hull = obj("Hull", [
+        comp("BoxCollider", size=[w - 10, hull_h, length - 20]),
+        comp("MeshRenderer", mesh="box", size=[w - 10, hull_h, length - 20], color=[0.55, 0.12, 0.1, 1]),
+    ], position=(x, WATER_TOP + hull_h / 2, z), tag="Objects")
+    # The bridge stands off the deck's edge, clear of the landing strip.
+    bridge = obj("Bridge", [
+        comp("BoxCollider", size=[20, 30, 80]),
+        comp("MeshRenderer", mesh="box", size=[20, 30, 80], color=[0.9, 0.9, 0.88, 1]),
+    ], position=(x + w / 2 + 12, SHIP_DECK_TOP + 15 - 10, z + length / 4), tag="Objects")
+    marker = obj("Marker", [comp("WorldText", text=name, size=30, color=[1, 1, 1, 1])],
+                 position=(x, SHIP_DECK_TOP + 60, z - length / 2))
+    return obj(name + "Group", children=[deck, hull, bridge, marker])
 
 
 def airport(index, origin):
@@ -119,7 +176,9 @@ def airport(index, origin):
         comp("BoxCollider", size=[60, 18, 40]),
         comp("MeshRenderer", mesh="box", size=[60, 18, 40], color=[0.55, 0.58, 0.6, 1]),
     ], position=(x - 130, 9, z + 900), tag="Objects")
-    return obj("Airport%d" % index, children=[runway, tower, hangar])
+    sign = obj("Sign", [comp("WorldText", text="Runway %d" % index, size=20, color=[1, 1, 1, 1])],
+               position=(x, 40, z - 40))
+    return obj("Airport%d" % index, children=[runway, tower, hangar, sign])
 
 
 def control_point(name, position, yaw):
@@ -127,10 +186,20 @@ def control_point(name, position, yaw):
                position=position, rotation=(0, yaw, 0))
 
 
+def clouds():
+    puffs = []
+    for i, (x, y, z, r) in enumerate([(-1500, 900, 4000, 260), (2500, 1100, 1500, 320), (5200, 950, 8000, 280),
+                                      (900, 1200, 11000, 350), (8500, 1000, 5000, 300), (-2500, 1050, 9000, 300)]):
+        puffs.append(obj("Cloud%d" % (i + 1), [comp("MeshRenderer", mesh="sphere", size=[2 * r, 0.5 * r, 1.5 * r],
+                                                    color=[1, 1, 1, 0.85], castShadows=False)],
+                         position=(x, y, z)))
+    return obj("Clouds", children=puffs, active=False)
+
+
 # Start points of country 0: (runway origin x, z of the start, heading).
 COUNTRY0_STARTS = [
     (0.0, 60.0, 0.0),                     # level 1: Runway1 northwards
-    (3000.0, 6060.0, 0.0),                # level 2: Runway2 northwards
+    (0.0, 60.0, 0.0),                     # level 2: Runway1 northwards (it ends at Airport 2)
     (0.0, RUNWAY_LENGTH - 60.0, 180.0),   # level 3: Runway1 southwards
 ]
 
@@ -156,7 +225,13 @@ def ahead(x, z, yaw, metres):
 #     colliders on the root move to a child "Body" tagged "Body", as the
 #     destinations and rings count only colliders with that tag; other
 #     collider children are tagged "Body" as well;
-#   - a visible model and a smoke object are added when the entry has none.
+#   - the visible model sits at Visual/Model, with the explosion under it
+#     (Visual/Model/Blast): a crash hides Visual and leaves the blast behind;
+#   - the crash check (GroundCheck) goes on the root, the runway probe
+#     (WheelGroundCheck) on a point between the main wheels, the wheel
+#     trigger log (WheelTrigger) on a thin trigger box around the wheels;
+#   - the root carries an Aircraft with its four viewpoints: orbit (first,
+#     the one flown with), tower, fly-by and cockpit.
 # While the file holds only one entry, the second template is a copy of it
 # under another name (same tuned values), so both slots of the hangar fly.
 
@@ -190,24 +265,64 @@ def rewrite_paths(node, name, prefix):
     return node
 
 
-def rest_height(entry):
-    """Origin height above the surface with the wheels resting on it."""
-    best = 1.45
+def wheels(entry):
+    """(child, WheelCollider component) pairs of an entry."""
+    out = []
     for child in entry.get("children", []):
         for c in child.get("components", []):
             if c["type"] == "WheelCollider":
-                y = child.get("position", [0, 0, 0])[1] + c.get("center", [0, 0, 0])[1]
-                h = -y + c.get("radius", 0.5) + c.get("suspensionDistance", 0.3) * c.get("targetPosition", 0.5)
-                best = round(h + 0.05, 3)
+                out.append((child, c))
+    return out
+
+
+def rest_height(entry):
+    """Origin height above the surface with the wheels resting on it."""
+    best = 1.45
+    for child, c in wheels(entry):
+        y = child.get("position", [0, 0, 0])[1] + c.get("center", [0, 0, 0])[1]
+        h = -y + c.get("radius", 0.5) + c.get("suspensionDistance", 0.3) * c.get("targetPosition", 0.5)
+        best = round(h + 0.05, 3)
     return best
+
+
+def body_size(entry):
+    for c in entry.get("components", []):
+        if c["type"] == "BoxCollider":
+            return c.get("size", [2, 2, 8])
+    return [2, 2, 8]
+
+
+def camera_set(name, size):
+    """The Aircraft root's viewpoints, orbit first."""
+    length = size[2]
+    p = "Flights/%s/" % name
+    return [
+        obj("OrbitCam", [comp("Camera", fieldOfView=60, nearClipPlane=0.3, farClipPlane=10000),
+                         comp("OrbitCam", CameraZOffset=round(length * 2.2, 2), CameraYOffset=round(length * 0.5, 2),
+                              CameraXOffset=2, CameraAngle=180)]),
+        # The tower view stays where it stands at the first frame: beside the runway, ahead.
+        obj("TowerCam", [comp("Camera", enabled=False, fieldOfView=35, nearClipPlane=1, farClipPlane=20000),
+                         comp("TowerCam", ZoomInputAxis="", MinFOV=5, MaxFOV=80)],
+            position=(-140, 30, 600)),
+        obj("VelocityCam", [comp("Camera", fieldOfView=55, nearClipPlane=0.5, farClipPlane=20000),
+                            comp("VelocityCam", StartOffset=[12, 6, 60], ResetTimeSeconds=15)]),
+        obj("CockpitCam", [comp("Camera", fieldOfView=70, nearClipPlane=0.1, farClipPlane=20000),
+                           comp("CockpitCam", ZoomInputAxis="")],
+            position=(0, round(size[1] * 0.45, 2), round(length * 0.15, 2))),
+    ]
 
 
 def aeroplane(entry, index):
     name = entry["name"]
+    size = body_size(entry)
     e = rewrite_paths(entry, name, "Flights/")
     e["tag"] = "Player"
     colliders = [c for c in e.get("components", []) if c["type"] in COLLIDERS]
     e["components"] = [c for c in e.get("components", []) if c["type"] not in COLLIDERS]
+    p = "Flights/%s/" % name
+    e["components"].append(comp("GroundCheck", Model=p + "Visual/Model", ModelBlast=p + "Visual/Model/Blast"))
+    e["components"].append(comp("Aircraft", AircraftEnabledAtStart=True,
+                                ChangeCameraController={"Source": "InputManager", "ButtonName": "ChangeCamera"}))
     children = e.setdefault("children", [])
     for child in children:
         if any(c["type"] in COLLIDERS for c in child.get("components", [])):
@@ -215,85 +330,288 @@ def aeroplane(entry, index):
     if colliders:
         children.insert(0, obj("Body", colliders, tag="Body"))
     names = {c["name"] for c in children}
-    if "Model" not in names:
-        children.append(obj("Model", [comp("MeshRenderer", mesh="aircraft", size=[10, 2.2, 9],
-                                           color=MODEL_COLOURS[index % len(MODEL_COLOURS)])]))
+    if "Visual" not in names:
+        blast = obj("Blast", [
+            comp("MeshRenderer", mesh="sphere", size=[14, 14, 14], color=[1, 0.45, 0.1, 0.9], castShadows=False),
+            comp("Light", lightType="Point", intensity=4, range=80, color=[1, 0.6, 0.2, 1]),
+        ], active=False)
+        model = obj("Model", [comp("MeshRenderer", mesh="aircraft", size=[round(size[2] * 1.25, 2), 2.2, size[2]],
+                                   color=MODEL_COLOURS[index % len(MODEL_COLOURS)])], [blast])
+        children.append(obj("Visual", children=[model]))
     if "Smoke" not in names:
         children.append(obj("Smoke", [comp("TrailRenderer")], position=(0, 0, -5), active=False))
+    gear = wheels(entry)
+    if gear:
+        low = min(child.get("position", [0, 0, 0])[1] for child, _ in gear)
+        mains = [child.get("position", [0, 0, 0]) for child, _ in gear if child.get("position", [0, 0, 0])[0] != 0]
+        z = round(sum(m[2] for m in mains) / len(mains), 3) if mains else 0
+        children.append(obj("Probe", [comp("WheelGroundCheck")], position=(0, low, z)))
+        span = max(abs(child.get("position", [0, 0, 0])[0]) for child, _ in gear) * 2 + 1
+        children.append(obj("Gear", [comp("BoxCollider", isTrigger=True, size=[round(span, 2), 0.4, size[2] * 0.8]),
+                                     comp("WheelTrigger")], position=(0, low, 0)))
+    children.extend(camera_set(name, size))
     return e
 
 
-# ---- cockpit and pages ------------------------------------------------------
+# ---- screen -------------------------------------------------------------------
 
-def canvas():
-    c = "Canvas"
-    throttle = obj("ThrottleLever", [
-        rect((0.92, 0.3), (90, 360)),
-        comp("Image", kind="Rounded", cornerRadius=12),
+WHITE = [1, 1, 1, 1]
+PANEL = [0.05, 0.08, 0.15, 0.75]
+ACCENT = [0.98, 0.75, 0.15, 1]
+
+
+def ui(name, anchor, size, components=(), children=None, active=None, pivot=(0.5, 0.5), position=None,
+       stretch=False):
+    r = comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1], size=list(size), pivot=list(pivot)) if stretch \
+        else rect(anchor, size, pivot)
+    return obj(name, [r] + list(components), children, active=active, position=position)
+
+
+def text(name, value, anchor=(0.5, 0.5), size=(300, 60), font=28, color=WHITE, align="MiddleCenter", fade=None):
+    comps = [comp("Text", text=value, fontSize=font, alignment=align, color=color)]
+    if fade is not None:
+        comps.append(fade)
+    return ui(name, anchor, size, comps)
+
+
+def image(name, anchor, size, color=PANEL, kind="Rounded", children=None, extra=(), active=None, radius=14,
+          stretch=False):
+    c = comp("Image", kind=kind, color=color)
+    if kind == "Rounded":
+        c["cornerRadius"] = radius
+    return ui(name, anchor, size, [c] + list(extra), children, active=active, stretch=stretch)
+
+
+def button(name, caption, anchor, size, on_click, color=ACCENT, extra=(), active=None, on_down=None, font=34):
+    b = comp("Button", onClick=on_click)
+    if on_down is not None:
+        b["onDown"] = on_down
+    return ui(name, anchor, size, [comp("Image", kind="Rounded", cornerRadius=18, color=color), b] + list(extra),
+              [text("Label", caption, size=(size[0] - 20, size[1] - 10), font=font, color=[0.1, 0.1, 0.15, 1])],
+              active=active)
+
+
+def fader(is_text=False, delay=0.0, time=0.4, to=1.0, off_at_end=False):
+    return comp("AlphaScript", IsText=is_text, AlphaValue=to, TimeInSec=time, Delay=delay, IsOnStart=False,
+                IsNeedImageFalse=off_at_end)
+
+
+def cockpit():
+    c = "Canvas/Cockpit"
+    throttle = ui("ThrottleLever", (0.92, 0.3), (90, 360), [
+        comp("Image", kind="Rounded", cornerRadius=12, color=PANEL),
         comp("Scrollbar", direction="BottomToTop", handleRect=c + "/ThrottleLever/Handle",
              onValueChanged=call(c + "/ThrottleLever", "HandleInput")),
         comp("InputAxisScrollbar", axis="Vertical"),
-    ], [obj("Handle", [rect((0.5, 0.0), (90, 60)), comp("Image")])])
-    brake = obj("BrakeButton", [
-        rect((0.8, 0.12), (140, 140)),
+        fader(off_at_end=True),
+    ], [ui("Handle", (0.5, 0.0), (90, 60), [comp("Image", kind="Rounded", cornerRadius=10, color=ACCENT)])])
+    brake = ui("BrakeButton", (0.8, 0.12), (140, 140), [
         comp("Image", kind="Picture", sprite="brake_off"),
         comp("Button", onClick=call(c + "/BrakeButton", "Call_Break")),
         comp("BreakLogic", Btn_Breaks=c + "/BrakeButton", Sprite_BreaksOn="brake_on", Sprite_BreaksOff="brake_off",
              ThrotleStickGo=c + "/ThrottleLever"),
+        fader(off_at_end=True),
     ])
-    rudder = obj("RudderSlider", [
-        rect((0.5, 0.08), (420, 60)),
-        comp("Image"),
+    rudder = ui("RudderSlider", (0.5, 0.08), (420, 60), [
+        comp("Image", kind="Rounded", cornerRadius=12, color=PANEL),
         comp("Slider", minValue=0, maxValue=2, handleRect=c + "/RudderSlider/Handle",
              onDown=call(c + "/RudderSlider", "SliderDown"), onUp=call(c + "/RudderSlider", "SliderUp")),
         comp("RudderControls", RudderSlider=c + "/RudderSlider", ResetTime=0.25),
-    ], [obj("Handle", [rect((0.5, 0.5), (60, 60)), comp("Image")])])
+        fader(off_at_end=True),
+    ], [ui("Handle", (0.5, 0.5), (60, 60), [comp("Image", kind="Rounded", cornerRadius=10, color=ACCENT)])])
 
-    def yaw(name, anchor, op):
-        return obj(name, [
-            rect(anchor, (120, 120)), comp("Image"),
+    def yaw(name, anchor, op, arrow):
+        return ui(name, anchor, (120, 120), [
+            comp("Image", kind="Rounded", cornerRadius=60, color=PANEL),
             comp("Button", onDown=call(c + "/" + name, op), onUp=call(c + "/" + name, "SetAxisNeutralState")),
             comp("ButtonHandler", Name="Horizontal"),
-        ])
+            fader(off_at_end=True),
+        ], [text("Label", arrow, size=(100, 100), font=48)])
 
-    air_brake = obj("AirBrakeButton", [
-        rect((0.08, 0.12), (140, 140)), comp("Image"),
+    air_brake = ui("AirBrakeButton", (0.08, 0.12), (140, 140), [
+        comp("Image", kind="Rounded", cornerRadius=70, color=PANEL),
         comp("Button", onDown=call(c + "/AirBrakeButton", "SetDownState"),
              onUp=call(c + "/AirBrakeButton", "SetUpState")),
         comp("ButtonHandler", Name="Fire1"),
+        fader(off_at_end=True),
+    ], [text("Label", "AIR\nBRAKE", size=(120, 100), font=24)])
+    return ui("Cockpit", (0, 0), (0, 0), [], [
+        throttle, brake, rudder,
+        yaw("YawLeft", (0.62, 0.2), "SetAxisNegativeState", "<"),
+        yaw("YawRight", (0.72, 0.2), "SetAxisPositiveState", ">"),
+        air_brake,
+    ], stretch=True)
+
+
+# Where the rings counter sits, in canvas units from the screen centre (the
+# flying star flies there).
+REF = (1920, 1080)
+RINGS_ANCHOR = (0.07, 0.8)
+RINGS_FROM_CENTRE = ((RINGS_ANCHOR[0] - 0.5) * REF[0], (RINGS_ANCHOR[1] - 0.5) * REF[1], 0)
+
+
+def hud():
+    h = "Canvas/HUD"
+
+    def readout(name, anchor, caption, field, value, width=230):
+        return image(name, anchor, (width, 110), extra=[fader(off_at_end=True)], children=[
+            text("Caption", caption, (0.5, 0.78), (width - 20, 34), 22, ACCENT),
+            text(field, value, (0.5, 0.35), (width - 20, 60), 44),
+        ])
+
+    speed = readout("SpeedPanel", (0.07, 0.92), "SPEED", "Text_Speed", "0")
+    altitude = readout("AltitudePanel", (0.2, 0.92), "ALTITUDE", "Text_Altitude", "0 ft")
+    rings = image("RingsPanel", RINGS_ANCHOR, (230, 90), extra=[fader(off_at_end=True)], children=[
+        image("Icon", (0.2, 0.5), (60, 60), color=ACCENT, radius=30),
+        text("Text_Collectable", "0/0", (0.65, 0.5), (140, 60), 40),
     ])
-    start = obj("Btn_Start", [
-        rect((0.5, 0.3), (320, 110)), comp("Image", kind="Rounded", cornerRadius=20),
-        comp("Button", onClick=call("LevelManager", "StartBusScene")),
-    ], [label("Label", "START")])
-    skip = obj("Skip_btn", [
-        rect((0.9, 0.9), (220, 90)), comp("Image", kind="Rounded", cornerRadius=16),
-        comp("Button", onClick=call("LevelManager", "SkipIntro")),
-    ], [label("Label", "SKIP")], active=False)
-    victory = obj("Victory_Page", [rect((0.5, 0.5), (900, 600)), comp("Image")],
-                  [label("Title", "LEVEL COMPLETE", (800, 100), 48)], active=False)
-    defeat = obj("Defeat_Page", [rect((0.5, 0.5), (900, 600)), comp("Image")], [
-        label("Title", "LEVEL FAILED", (800, 100), 48),
-        label("Message", "Oops...", (800, 80), 30),
-    ], active=False)
-    return obj(c, [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=[1920, 1080]),
-                   comp("UiRect")], [
-        obj("Cockpit", [comp("UiRect", anchorMin=[0, 0], anchorMax=[1, 1])], [
-            throttle, brake, rudder,
-            yaw("YawLeft", (0.62, 0.2), "SetAxisNegativeState"),
-            yaw("YawRight", (0.72, 0.2), "SetAxisPositiveState"),
-            air_brake,
+    time = readout("TimePanel", (0.5, 0.92), "TIME", "Text_Time", "00:00", width=260)
+    minimap = ui("MiniMap", (0.12, 0.38), (300, 300), [
+        comp("Image", kind="Rounded", cornerRadius=150, color=[0.05, 0.15, 0.1, 0.6]),
+        comp("MiniMap", PlayerIcon=h + "/MiniMap/PlayerIcon", Markers=h + "/MiniMap/Markers",
+             Range=3000, RotateWithPlayer=True, ClampToEdge=True, MarkerSize=14),
+        fader(off_at_end=True),
+    ], [
+        ui("Markers", (0, 0), (0, 0), [], stretch=True),
+        image("PlayerIcon", (0.5, 0.5), (22, 30), color=WHITE, kind="Solid"),
+    ])
+    star = ui("FlyingStar", (0.5, 0.5), (90, 90), [
+        comp("Image", kind="Rounded", cornerRadius=45, color=ACCENT, raycastTarget=False),
+        comp("TrailRenderer", time=0.4, startWidth=0.5, endWidth=0, emitting=False),
+    ])
+    star["scale"] = [0, 0, 0]
+    target = ui("StarTarget", (0.5, 0.5), (10, 10), [], position=RINGS_FROM_CENTRE)
+    effect = image("AirEffect", (0.5, 0.5), (0, 0), color=[1, 1, 1, 0.15], kind="Solid", active=False, stretch=True)
+    return ui("HUD", (0, 0), (0, 0), [
+        comp("TimerScript", TimerTimeInSec=600, Text_Time=h + "/TimePanel/Text_Time", Is_Stop=True),
+        comp("StarAnim", myObj=h + "/FlyingStar", Target=h + "/StarTarget", lrender=h + "/FlyingStar"),
+        comp("PlayArea_Tween", PlayAreaObjs=[
+            h + "/SpeedPanel", h + "/AltitudePanel", h + "/RingsPanel", h + "/TimePanel", h + "/MiniMap",
+            "Canvas/Cockpit/BrakeButton", "Canvas/Cockpit/AirBrakeButton",
+            # Element 7: its parent, the cockpit, leaves the screen when a level is won.
+            "Canvas/Cockpit/ThrottleLever",
+            "Canvas/Cockpit/RudderSlider", "Canvas/Cockpit/YawLeft", "Canvas/Cockpit/YawRight",
         ]),
-        start, skip, victory, defeat,
+    ], [effect, speed, altitude, rings, time, minimap, target, star], stretch=True)
+
+
+def task_popup():
+    t = "Canvas/TaskPanel"
+    backdrop = image("TaskAlpha", (0, 0), (0, 0), color=[0, 0, 0, 0], kind="Solid", extra=[fader(time=0.5, to=0.6)],
+                     stretch=True)
+    panel = image("TaskPanel", (0.5, 0.55), (1000, 600), color=[0.05, 0.08, 0.15, 0], extra=[fader(delay=0.1)],
+                  children=[
+                      text("Title", "YOUR TASK", (0.5, 0.88), (900, 80), 52, [0.98, 0.75, 0.15, 0],
+                           fade=fader(True, 0.2)),
+                      text("Caption", "Task", (0.5, 0.74), (900, 50), 28, [1, 1, 1, 0], fade=fader(True, 0.25)),
+                      text("Task", "", (0.5, 0.55), (900, 140), 34, [1, 1, 1, 0], fade=fader(True, 0.3)),
+                      text("Star1", "FINISH", (0.2, 0.3), (280, 50), 26, [0.98, 0.75, 0.15, 0],
+                           fade=fader(True, 0.35)),
+                      text("Star2", "BEAT THE CLOCK", (0.5, 0.3), (280, 50), 26, [0.98, 0.75, 0.15, 0],
+                           fade=fader(True, 0.4)),
+                      text("Star3", "EVERY STAR", (0.8, 0.3), (280, 50), 26, [0.98, 0.75, 0.15, 0],
+                           fade=fader(True, 0.45)),
+                  ])
+    handler = obj("TaskPopUp", [comp(
+        "TaskPopUp", TaskAlpha="Canvas/TaskAlpha", TaskPanel=t, Ttl_Task=t + "/Title", Text_Task=t + "/Caption",
+        Btn_Start="Canvas/Btn_Start", Text_TaskShow=t + "/Task", Text_Star1=t + "/Star1", Text_Star2=t + "/Star2",
+        Text_Star3=t + "/Star3")])
+    # The start control hides the pop-up (on press) and starts the flight (on click).
+    start = button("Btn_Start", "START", (0.5, 0.33), (320, 110), call("LevelManager", "StartBusScene"),
+                   color=[0.98, 0.75, 0.15, 0], extra=[fader(delay=0.5)],
+                   on_down=call("Canvas/TaskPopUp", "Task_0ut"))
+    return [backdrop, panel, handler, start]
+
+
+def continue_popups():
+    gm = "GameManager"
+    time_out = image("TimeOutPopUp", (0.5, 0.5), (820, 520), active=False, children=[
+        text("Title", "TIME IS UP", (0.5, 0.82), (760, 90), 56, ACCENT),
+        text("Message", "Watch a video and fly on with 30 more seconds", (0.5, 0.6), (760, 90), 30),
+        button("Btn_Continue", "CONTINUE", (0.5, 0.36), (420, 110), call(gm, "WatchToContinueTime")),
+        button("Btn_Close", "NO, THANKS", (0.5, 0.13), (320, 80), call(gm, "On_BtnClick", "Close"),
+               color=[0.8, 0.8, 0.85, 1], font=26),
     ])
+    crash = image("CrashPopUp", (0.5, 0.5), (820, 560), active=False, children=[
+        text("Title", "CRASHED!", (0.5, 0.85), (760, 90), 56, [1, 0.35, 0.25, 1]),
+        text("Message", "Watch a video and fly on from the last checkpoint", (0.5, 0.68), (760, 80), 30),
+        ui("Countdown", (0.5, 0.42), (150, 150), [
+            comp("Image", kind="Solid", color=ACCENT, fillMethod="Radial360", fillOrigin=2, fillClockwise=False)]),
+        button("Btn_Continue", "CONTINUE", (0.5, 0.2), (420, 100), call(gm, "WatchToContinue")),
+        button("Btn_Close", "NO, THANKS", (0.5, 0.06), (320, 60), call(gm, "On_BtnClick", "Closecarshlife"),
+               color=[0.8, 0.8, 0.85, 1], font=24),
+    ])
+    return [time_out, crash]
 
 
-def fix_cockpit_paths(node, prefix="Canvas"):
-    """The cockpit widgets sit under Canvas/Cockpit: point their bindings there."""
-    text = json.dumps(node)
-    for w in ("ThrottleLever", "BrakeButton", "RudderSlider", "YawLeft", "YawRight", "AirBrakeButton"):
-        text = text.replace('"%s/%s' % (prefix, w), '"%s/Cockpit/%s' % (prefix, w))
-    return json.loads(text)
+def mid_station_popup():
+    popup = image("MidStationPopUp", (0.5, 0.5), (900, 420), active=False, children=[
+        text("Title", "STATION REACHED", (0.5, 0.8), (840, 80), 48, ACCENT),
+        text("Message", "Next Destination is ", (0.5, 0.55), (840, 80), 34),
+        button("Btn_Continue", "CONTINUE", (0.5, 0.2), (380, 100), call("Canvas/MidStation", "ContinueJourney")),
+    ])
+    handler = obj("MidStation", [comp("MidStationHandler", NextStation_txt="Canvas/MidStationPopUp/Message",
+                                      Mobj="Canvas/MidStationPopUp")])
+    return [popup, handler]
+
+
+def victory_page():
+    v = "Canvas/Victory_Page"
+    p = v + "/Panel"
+    gm = "GameManager"
+    stars = [image("Star%d" % i, (0.3 + 0.2 * (i - 1), 0.72), (110, 110), color=ACCENT, radius=55, active=False)
+             for i in (1, 2, 3)]
+    double = image("DoublePopUp", (0.5, 0.5), (700, 380), color=[0.1, 0.12, 0.22, 0.97], active=False, children=[
+        text("Title", "YOUR REWARD", (0.5, 0.8), (640, 70), 40, ACCENT),
+        text("Amount", " 0", (0.5, 0.55), (640, 80), 52),
+        button("Btn_Double", "DOUBLE IT", (0.3, 0.2), (280, 90), call(v, "doubleMyScoreWithVideo"), font=28),
+        button("Btn_Skip", "SKIP", (0.75, 0.2), (200, 90), call(v, "doubleMyScore_Skip"), color=[0.8, 0.8, 0.85, 1],
+               font=28),
+    ])
+    panel = image("Panel", (0.5, 0.5), (1000, 720), active=False, children=stars + [
+        text("Title", "LEVEL COMPLETE", (0.5, 0.92), (900, 90), 56, ACCENT),
+        text("CoinsCaption", "COINS", (0.3, 0.52), (300, 50), 28, ACCENT),
+        text("Text_Coins", "0", (0.3, 0.43), (300, 70), 48),
+        text("CheckpointsCaption", "CHECKPOINTS", (0.7, 0.52), (300, 50), 28, ACCENT),
+        text("Text_Stars", "0*100  0", (0.7, 0.43), (300, 70), 40),
+        text("WalletCaption", "WALLET", (0.5, 0.32), (300, 40), 24, ACCENT),
+        text("Wallet", "0", (0.5, 0.26), (300, 50), 32),
+        # Counting the stars: the first on press, the second and third on
+        # release, then the reward pop-up.
+        ui("Btn_Claim", (0.5, 0.13), (380, 100), [
+            comp("Image", kind="Rounded", cornerRadius=18, color=ACCENT),
+            comp("Button", onDown=call(v, "SetStars", 1), onUp=call(v, "CheckCoins"),
+                 onClick=call(v, "showPreLCScoreDouble")),
+        ], [text("Label", "CLAIM", size=(360, 90), font=36, color=[0.1, 0.1, 0.15, 1])]),
+        button("Btn_Home", "HOME", (0.15, 0.13), (200, 90), call(gm, "Call_HomeFromLC"), color=[0.8, 0.8, 0.85, 1],
+               font=28),
+        button("Btn_Next", "NEXT", (0.85, 0.13), (200, 90), call(gm, "Call_Next"), font=28),
+        double,
+    ])
+    return image("Victory_Page", (0, 0), (0, 0), color=[0, 0, 0, 0.55], kind="Solid", active=False, stretch=True, extra=[
+        comp("Rewards_Tween", Rewards_Page=p, Text_Coins=p + "/Text_Coins", Text_Stars=p + "/Text_Stars",
+             TotalLevelCoins=0, Stars=[p + "/Star1", p + "/Star2", p + "/Star3"],
+             preLCScoreDoublePopup=p + "/DoublePopUp", doubleCoinsTxt=p + "/DoublePopUp/Amount"),
+    ], children=[panel])
+
+
+def defeat_page():
+    gm = "GameManager"
+    return image("Defeat_Page", (0, 0), (0, 0), color=[0, 0, 0, 0.6], kind="Solid", active=False, stretch=True, extra=[
+        comp("Defeat_Tween", Page_Wrecked="Canvas/Defeat_Page"),
+    ], children=[image("Panel", (0.5, 0.5), (1000, 560), children=[
+        text("Title", "LEVEL FAILED", (0.5, 0.82), (900, 90), 56, [1, 0.35, 0.25, 1]),
+        text("Message", "Oops...", (0.5, 0.58), (900, 90), 36),
+        button("Btn_Retry", "RETRY", (0.3, 0.2), (280, 100), call(gm, "Call_Retry")),
+        button("Btn_Home", "HOME", (0.7, 0.2), (280, 100), call(gm, "Call_Home"), color=[0.8, 0.8, 0.85, 1]),
+    ])])
+
+
+def canvas():
+    skip = button("Skip_btn", "SKIP", (0.9, 0.9), (220, 90), call("LevelManager", "SkipIntro"), active=False)
+    stretch = [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF)), comp("UiRect")]
+    return obj("Canvas", stretch, [cockpit(), hud()] + task_popup() + [skip] + continue_popups() +
+               mid_station_popup() + [victory_page(), defeat_page()])
 
 
 def tilt_sources():
@@ -312,19 +630,198 @@ def camera_rig(first_start):
                                    m_SpinTurnLimit=90)], [
         obj("Pivot", children=[
             obj("MainCamera", [comp("Camera", fieldOfView=60, nearClipPlane=0.3, farClipPlane=10000),
-                               comp("AudioListener")]),
+                               comp("AudioListener")], tag="MainCamera"),
         ]),
     ], position=(bx, 5, bz), rotation=(0, yaw, 0))
 
 
+def boarding_camera():
+    # The boarding scene's follow camera. The boarding scene itself arrives
+    # later; until then nothing switches this camera on.
+    return obj("BoardingCamera", [
+        comp("Camera", fieldOfView=50, nearClipPlane=0.3, farClipPlane=10000),
+        comp("FollowCameraBus", targetObj="LevelPos/Country0/Start1", LookObj="LevelPos/Country0/Start1",
+             targetObj2="LevelPos/Country0/Start3", LookObj2="LevelPos/Country0/Start3"),
+        comp("CaneraTumble", tumbleSensitivity=0.3, pivotPoint="LevelPos/Country0/Start1", naturalMotion=True,
+             StartRot=False),
+    ], position=(-60, 12, 20), active=False)
+
+
 # ---- levels -----------------------------------------------------------------
+#
+# A level holder's children are its route, in the order it is flown: rings,
+# timer rings, stars, checkpoints and destinations (a mid-station sits in its
+# station group, the group in route order). The end-to-end tests fly a
+# level by visiting its holder's children in this order.
+
+RING_SIZE = 70.0     # outer diameter of a ring
+RING_HOLE = 46.0     # its trigger, square, inside the hole
+GATE_RADIUS = 45.0   # checkpoint frame
+
+
+class Level:
+    def __init__(self, task, time, reward, reference, star_coins, route, traffic=()):
+        self.task, self.time, self.reward, self.reference = task, time, reward, reference
+        self.star_coins, self.route, self.traffic = star_coins, route, traffic
+
+    def count(self, kind):
+        n = 0
+        for item in self.route:
+            if item[0] == kind:
+                n += 1
+            elif item[0] == "station":
+                n += sum(1 for sub in item[2] if sub[0] == kind)
+        return n
+
+
+def heading_between(a, b):
+    return math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
+
+
+def ring(name, position, heading, timer=False):
+    colour = [0.2, 0.8, 1.0, 0.9] if timer else [0.98, 0.75, 0.15, 0.9]
+    hole = obj("Hole", [comp("BoxCollider", isTrigger=True, size=[RING_HOLE, RING_HOLE, 4]),
+                        comp("RingCount", Is_timer=timer)])
+    return obj(name, [
+        comp("MeshRenderer", mesh="torus", size=[RING_SIZE, RING_SIZE, 5], color=colour, castShadows=False),
+        comp("MiniMapMarker", Kind="Ring"),
+    ], [hole], position=position, rotation=(0, heading, 0))
+
+
+def star(name, position):
+    pickup = obj("Pickup", [
+        comp("SphereCollider", isTrigger=True, radius=14),
+        comp("MeshRenderer", mesh="sphere", size=[10, 10, 10], color=[1.0, 0.85, 0.2, 1]),
+        comp("StarCount", ISStar=True),
+        comp("MiniMapMarker", Kind="Star"),
+    ])
+    return obj(name, children=[pickup], position=position)
+
+
+def checkpoint(path, name, position, heading):
+    gate = obj("Gate", [
+        comp("BoxCollider", isTrigger=True, size=[GATE_RADIUS * 1.3, GATE_RADIUS * 1.3, 4]),
+        comp("MeshRenderer", mesh="box", size=[GATE_RADIUS * 1.3, GATE_RADIUS * 1.3, 0.5],
+             color=[0.25, 0.6, 1.0, 0.35], castShadows=False),
+        comp("StarCount", ISStar=False),
+        comp("MiniMapMarker", Kind="Checkpoint"),
+    ])
+    label = obj("Label", [comp("WorldText", text="", size=14, color=[1, 1, 1, 1])],
+                position=(0, GATE_RADIUS + 18, 0))
+    return obj(name, [
+        comp("MeshCollider", recipe="ring", recipeSize=[GATE_RADIUS, 3, 3], recipeSegments=24),
+        comp("MeshRenderer", mesh="torus", size=[GATE_RADIUS * 2 + 6, GATE_RADIUS * 2 + 6, 6],
+             color=[0.25, 0.6, 1.0, 1]),
+        comp("CheckPlayerPos", Mtext=path + "/" + name + "/Label"),
+    ], [gate, label], position=position, rotation=(0, heading, 0), tag="Objects")
+
+
+def destination(name, position, size, heading=0.0, stay=False, mid=False):
+    return obj(name, [
+        comp("BoxCollider", isTrigger=True, size=list(size)),
+        comp("DestinationPointCheck", CheckWithStay=stay, ISMidDestination=mid),
+        comp("MiniMapMarker", Kind="Destination"),
+        comp("MeshRenderer", mesh="box", size=list(size), color=[0.2, 0.9, 0.3, 0.25], castShadows=False),
+    ], [obj("Label", [comp("WorldText", text=name, size=24, color=[0.6, 1, 0.6, 1])],
+            position=(0, size[1] / 2 + 30, 0))],
+        position=position, rotation=(0, heading, 0))
+
+
+def runway_volume(runway_x, z_from, z_to, height):
+    """A box standing on a runway between two distances along it: (centre, size)."""
+    return (runway_x, RUNWAY_TOP + height / 2, (z_from + z_to) / 2), (RUNWAY_WIDTH + 20, height, abs(z_to - z_from))
+
+
+# Level 1: Airport 1 to the coast. Rings, a timer ring, three stars, two
+# checkpoints; the final destination hangs over the beach.
+# Level 2: Airport 1 to the lighthouse past Airport 2, the route lined up
+# with Runway 2 (theme 3 lands there, theme 2 on the ferry Ship2 out at sea).
+# Level 3: south from Airport 1, round to the mid-station Bay City on
+# Runway 2, then north and back home to Runway 1, where the final
+# destination wants the aeroplane stopped inside it.
+_home = runway_volume(0.0, 800.0, 2300.0, 12.0)
+_bay = runway_volume(3000.0, 6300.0, 7600.0, 1.5)
 
 LEVELS = [
-    # task text, time limit, rings, reward, reference time, stars to collect, star coins (y, z)
-    ("Fly the passengers from Airport 1 to the coast.", 600, 0, 1000, 240, 3, (500, 1000)),
-    ("Take off from Airport 2 and fly the mail north.", 600, 0, 1200, 260, 3, (600, 1200)),
-    ("Depart southwards and land at Airport 2.", 700, 0, 1500, 300, 3, (700, 1400)),
+    Level("Fly the passengers from Airport 1 through the rings to the coast.", 300, 1000, 240, (500, 1000), [
+        ("ring", "Ring1", (200, 150, 3000)),
+        ("ring", "Ring2", (900, 180, 4600)),
+        ("star", "Star1", (1800, 200, 5800)),
+        ("checkpoint", "Checkpoint1", (2600, 200, 6800)),
+        ("timer", "TimerRing1", (3600, 220, 7800)),
+        ("ring", "Ring3", (4600, 220, 8600)),
+        ("star", "Star2", (5400, 200, 9200)),
+        ("checkpoint", "Checkpoint2", (6200, 180, 9800)),
+        ("ring", "Ring4", (7000, 160, 10300)),
+        ("star", "Star3", (7600, 150, 10600)),
+        ("destination", "Coast", (8300, 150, 10950), (240, 160, 240)),
+    ]),
+    Level("Fly the mail through the rings to the lighthouse beyond Airport 2.", 420, 1200, 300, (600, 1200), [
+        ("ring", "Ring1", (500, 150, 2400)),
+        ("star", "Star1", (1400, 170, 3000)),
+        ("ring", "Ring2", (2300, 180, 3300)),
+        ("checkpoint", "Checkpoint1", (3000, 180, 3900)),
+        ("timer", "TimerRing1", (3000, 150, 4700)),
+        ("ring", "Ring3", (3000, 110, 5300)),
+        ("star", "Star2", (3000, 160, 7600)),
+        ("star", "Star3", (3300, 200, 10000)),
+        ("destination", "Lighthouse", (3600, 220, 11800), (240, 200, 240)),
+    ], traffic=("Traffic1",)),
+    Level("Depart southwards, stop at Bay City on Runway 2, then fly home and park on Runway 1.", 600, 1500, 420,
+          (700, 1400), [
+        ("ring", "Ring1", (0, 150, -700)),
+        ("star", "Star1", (1000, 170, -1500)),
+        ("ring", "Ring2", (2000, 200, -2000)),
+        ("checkpoint", "Checkpoint1", (3000, 280, 1500)),
+        ("station", "BayCityStation", [("mid", "Bay City", _bay[0], _bay[1])]),
+        ("timer", "TimerRing1", (3000, 220, 10200)),
+        ("ring", "Ring3", (2000, 220, 11500)),
+        ("star", "Star2", (500, 220, 11000)),
+        ("ring", "Ring4", (0, 200, 8000)),
+        ("stay", "Home", _home[0], _home[1]),
+    ]),
 ]
+
+
+def route_objects(path, items):
+    out = []
+    previous = None
+    for i, item in enumerate(items):
+        kind = item[0]
+        nxt = next((it for it in items[i + 1:] if len(it) > 2 and isinstance(it[2], tuple)), None)
+        if kind in ("ring", "timer", "checkpoint"):
+            pos = item[2]
+            # Rings and gates face along the route: from the previous point, or towards the next.
+            frm = previous if previous is not None else None
+            heading = heading_between(frm, pos) if frm is not None else (heading_between(pos, nxt[2]) if nxt else 0)
+            if kind == "checkpoint":
+                out.append(checkpoint(path, item[1], pos, heading))
+            else:
+                out.append(ring(item[1], pos, heading, timer=(kind == "timer")))
+            previous = pos
+        elif kind == "star":
+            out.append(star(item[1], item[2]))
+            previous = item[2]
+        elif kind == "destination":
+            out.append(destination(item[1], item[2], item[3]))
+            previous = item[2]
+        elif kind == "stay":
+            out.append(destination(item[1], item[2], item[3], stay=True))
+            previous = item[2]
+        elif kind == "mid":
+            out.append(destination(item[1], item[2], item[3], mid=True))
+            previous = item[2]
+        elif kind == "station":
+            group = obj(item[1], children=route_objects(path + "/" + item[1], item[2]))
+            out.append(group)
+            previous = item[2][-1][2]
+    return out
+
+
+def traffic(name):
+    return obj(name, [comp("MeshRenderer", mesh="aircraft", size=[30, 6, 28], color=[0.3, 0.5, 0.9, 1]),
+                      comp("BoxCollider", size=[28, 5, 26])],
+               position=(3110, 3, 7200), rotation=(0, -90, 0), tag="Objects", active=False)
 
 
 def level_holders():
@@ -332,9 +829,13 @@ def level_holders():
     for c in range(COUNTRIES):
         kids = []
         if c == 0:
-            for n, (_, time, rings, reward, _, _, _) in enumerate(LEVELS, start=1):
-                kids.append(obj("Level%d" % n, [comp("LevelFullData", LeveL_Time=time, Level_Rings=rings,
-                                                     LevelReward=reward, DelayAiPlanes=[])], active=False))
+            for n, lv in enumerate(LEVELS, start=1):
+                path = "CountryLevelObj/Country0/Level%d" % n
+                children = route_objects(path, lv.route) + [traffic(t) for t in lv.traffic]
+                kids.append(obj("Level%d" % n, [comp("LevelFullData", LeveL_Time=lv.time,
+                                                     Level_Rings=lv.count("ring"), LevelReward=lv.reward,
+                                                     DelayAiPlanes=[path + "/" + t for t in lv.traffic])],
+                                children, active=False))
         countries.append(obj("Country%d" % c, children=kids))
     return obj("CountryLevelObj", children=countries)
 
@@ -358,24 +859,40 @@ def level_manager(planes):
         Btn_Start="Canvas/Btn_Start",
         ThrottelObj="Canvas/Cockpit/ThrottleLever",
         LightsObject="Lights",
-        LevelTime=[lv[4] for lv in LEVELS],
+        LevelTime=[lv.reference for lv in LEVELS],
         Flights=["Flights/" + p["name"] for p in planes],
         LevelPos=["LevelPos/Country%d" % c for c in range(COUNTRIES)],
         HelpPos="HelpPos",
         HelpLevels=["HelpLevels/Training1"],
         HelpTask=["Push the throttle up, roll down the runway and lift off."],
         CountryLevelObj=["CountryLevelObj/Country%d" % c for c in range(COUNTRIES)],
-        LevelTask=[lv[0] for lv in LEVELS],
-        StarValues=[[0, lv[6][0], lv[6][1]] for lv in LEVELS],
-        TotalStarsInLevel=[lv[5] for lv in LEVELS],
-        TotalRingsInLevel=[lv[2] for lv in LEVELS],
+        LevelTask=[lv.task for lv in LEVELS],
+        StarValues=[[0, lv.star_coins[0], lv.star_coins[1]] for lv in LEVELS],
+        TotalStarsInLevel=[lv.count("star") for lv in LEVELS],
+        TotalRingsInLevel=[lv.count("ring") for lv in LEVELS],
         Victory_Page="Canvas/Victory_Page",
         Defeat_Page="Canvas/Defeat_Page",
-        DefeatMeassageTxt="Canvas/Defeat_Page/Message",
+        DefeatMeassageTxt="Canvas/Defeat_Page/Panel/Message",
         RefRigidBody="RefBody",
         Skip_btn="Canvas/Skip_btn",
         SavePointPos="SavePointPos",
         MainCamm="CameraRig/Pivot/MainCamera",
+    )])
+
+
+def game_manager():
+    h = "Canvas/HUD"
+    return obj("GameManager", [comp(
+        "GameManager",
+        Text_Speed=h + "/SpeedPanel/Text_Speed",
+        Text_Altitude=h + "/AltitudePanel/Text_Altitude",
+        Text_Collectable=h + "/RingsPanel/Text_Collectable",
+        mg_LifeObj="Canvas/TimeOutPopUp",
+        mg_HealthObj="Canvas/CrashPopUp",
+        myFUnImage="Canvas/CrashPopUp/Countdown",
+        Clouds="Clouds",
+        AllCoinsTxet=["Canvas/Victory_Page/Panel/Wallet"],
+        AirEffect=h + "/AirEffect",
     )])
 
 
@@ -384,14 +901,21 @@ def scene():
     h = start_height(planes)
     x1, z1, yaw1 = COUNTRY0_STARTS[0]
     control_points = []
+    seen = set()
     for i, (x, z, yaw) in enumerate(COUNTRY0_STARTS, start=1):
+        if (x, z, yaw) in seen:
+            continue
+        seen.add((x, z, yaw))
         cx, cz = ahead(x, z, yaw, CONTROL_POINT_AHEAD)
         control_points.append(control_point("ControlPoint%d" % i, (cx, 10, cz), yaw))
     objects = [
         obj("Sun", [comp("Light", lightType="Directional", shadows="Hard")], rotation=(50, -30, 0)),
         terrain(),
+        sea(),
         obj("Airports", children=[airport(1, (0, 0, 0)), airport(2, (3000, 0, 6000))]),
+        obj("Ships", children=[ship(n, c) for n, c in SHIPS]),
         obj("ControlPoints", children=control_points),
+        clouds(),
         start_holders(planes),
         level_holders(),
         obj("HelpPos", position=(x1, h, z1), rotation=(0, yaw1, 0)),
@@ -404,11 +928,12 @@ def scene():
         obj("RefBody", [comp("Rigidbody", isKinematic=True, useGravity=False, constraints=["FreezeRotation"])],
             position=(0, -500, 0)),
         obj("SavePointPos", position=(x1, h, z1)),
-        obj("GameManager", [comp("GameManager")]),
+        game_manager(),
         level_manager(planes),
         camera_rig(COUNTRY0_STARTS[0]),
+        boarding_camera(),
         tilt_sources(),
-        fix_cockpit_paths(canvas()),
+        canvas(),
     ]
     return {"name": "GameplayEurope", "objects": objects}
 

@@ -165,8 +165,8 @@ TEST_P(TakeOff, RollsLiftsOffClimbsBanksAndLevelsAgain) {
 INSTANTIATE_TEST_SUITE_P(BothAeroplanes, TakeOff, ::testing::Values(1, 2));
 
 // The level ends through its completion call (as a destination would make
-// it); the victory writes the level count and, at the ninth open level, opens
-// the next country.
+// it once every ring is through); the victory writes the level count and, at
+// the ninth open level, opens the next country.
 TEST(LevelComplete, WritesTheLevelCountAndOpensTheNextCountryAtTheNinthLevel) {
     struct Case {
         const char* count;  // "w1" before
@@ -185,6 +185,8 @@ TEST(LevelComplete, WritesTheLevelCountAndOpensTheNextCountryAtTheNinthLevel) {
     constexpr const char* kScript = R"([
       {"at": 0.5, "do": "click", "target": "Canvas/Btn_Start"},
       {"at": 1.0, "do": "click", "target": "Canvas/Skip_btn"},
+      {"at": 1.9, "do": "setField", "target": "LevelManager", "component": "LevelManager",
+       "field": "CollectedRings", "value": 99},
       {"at": 2.0, "do": "call", "target": "LevelManager", "call": "LevelComplete_Call"}
     ])";
     for (const Case& c : cases) {
