@@ -83,11 +83,13 @@ bool DesktopControls::takeScreenshotRequest() {
 }
 
 Vector3 DesktopControls::accelerationFor(Vector2 t) {
-    // The phone upright and level reads (0, -1, 0); rolling right moves
-    // gravity towards +x, tipping the top away moves it towards -z. The
-    // vector's angles are exactly the tilt the device-tilt reader measures.
+    // The emulated phone upright and level reads (0, -1, 0); rolling right
+    // moves gravity towards +x, and tilting it forward (up arrow, stick
+    // pushed) towards +z, which the device-tilt reader turns into nose down,
+    // as pushing a stick does in every flight game. The vector's angles are
+    // exactly the tilt the reader measures.
     const float deg = 3.14159265f / 180.0f;
-    const float rx = std::tan(std::clamp(t.x, -89.0f, 89.0f) * deg), rz = -std::tan(std::clamp(t.y, -89.0f, 89.0f) * deg);
+    const float rx = std::tan(std::clamp(t.x, -89.0f, 89.0f) * deg), rz = std::tan(std::clamp(t.y, -89.0f, 89.0f) * deg);
     return Vector3(rx, -1.0f, rz).normalized();
 }
 

@@ -97,7 +97,8 @@ TEST(DesktopControls, EmulatedTiltReadsBackAsTheSameAngles) {
         const Vector3 a = DesktopControls::accelerationFor({c.roll, c.pitch});
         EXPECT_NEAR(a.magnitude(), 1.0f, 1e-5f);
         EXPECT_NEAR(std::atan2(a.x, -a.y) * deg, c.roll, 1e-3f);
-        EXPECT_NEAR(-std::atan2(a.z, -a.y) * deg, c.pitch, 1e-3f);  // tipping forward moves gravity to -z
+        // Tilting forward reads as a positive pitch, which the pilot turns into nose down.
+        EXPECT_NEAR(std::atan2(a.z, -a.y) * deg, c.pitch, 1e-3f);
     }
     EXPECT_EQ(DesktopControls::accelerationFor({0, 0}), Vector3(0, -1, 0));
 }
