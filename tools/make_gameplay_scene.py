@@ -690,7 +690,7 @@ def ring(name, position, heading, timer=False):
 
 def star(name, position):
     pickup = obj("Pickup", [
-        comp("SphereCollider", isTrigger=True, radius=14),
+        comp("SphereCollider", isTrigger=True, radius=20),
         comp("MeshRenderer", mesh="sphere", size=[10, 10, 10], color=[1.0, 0.85, 0.2, 1]),
         comp("StarCount", ISStar=True),
         comp("MiniMapMarker", Kind="Star"),
@@ -758,11 +758,11 @@ LEVELS = [
     ]),
     Level("Fly the mail through the rings to the lighthouse beyond Airport 2.", 420, 1200, 300, (600, 1200), [
         ("ring", "Ring1", (500, 150, 2400)),
-        ("star", "Star1", (1400, 170, 3000)),
-        ("ring", "Ring2", (2300, 180, 3300)),
-        ("checkpoint", "Checkpoint1", (3000, 180, 3900)),
-        ("timer", "TimerRing1", (3000, 150, 4700)),
-        ("ring", "Ring3", (3000, 110, 5300)),
+        ("star", "Star1", (1300, 170, 3100)),
+        ("ring", "Ring2", (2200, 180, 3600)),
+        ("checkpoint", "Checkpoint1", (2800, 170, 4400)),
+        ("timer", "TimerRing1", (3000, 150, 5200)),
+        ("ring", "Ring3", (3000, 120, 5800)),
         ("star", "Star2", (3000, 160, 7600)),
         ("star", "Star3", (3300, 200, 10000)),
         ("destination", "Lighthouse", (3600, 220, 11800), (240, 200, 240)),

@@ -49,8 +49,9 @@ Vector3 rightOf(Vector3 dir) {
 
 }  // namespace
 
-Strip Strip::fromObject(const GameObject* surface, bool reversed) {
+Strip Strip::fromObject(const GameObject* surface, bool reversed, float touchdown) {
     Strip s;
+    s.touchdown = touchdown;
     if (!surface) return s;
     const Transform* t = surface->transform();
     Vector3 size(60, 0.2f, 3000), centre;
@@ -170,6 +171,15 @@ float Autopilot::cruiseSpeed(const View& v) const {
     return 0.85f * top;
 }
 
+float Autopilot::turnRate(const View& v) const {
+    // In a steady bank the banked-turn torque meets the angular drag, which
+    // grows with speed as the torque does: the rate of turn does not depend
+    // on the speed. Taken at four fifths of the largest bank.
+    const float inertia = std::max(1.0f, v.body->inertiaTensor().y);
+    const float drag = std::max(1e-4f, v.ctrl->originalAngularDrag());
+    return std::sin(settings.maxBank * 0.8f * Mathf::Deg2Rad) * v.ctrl->m_BankedTurnEffect / (inertia * drag);
+}
+
 float Autopilot::liftOffSpeed(const View& v) const {
     // Lift = v^2 * m_Lift * (1 - v / m_ZeroLiftSpeed) flying straight; the
     // slowest speed at which it carries the weight.
@@ -247,6 +257,8 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
         case Kind::TakeOff: {
             phaseText_ = "take-off";
             h.lever = 1;
+            h.brakeOn = false;
+            h.touchBrake = true;  // a stop before left the brakes on
             if (v.grounded || v.position.y < o.from.y + 3) {
                 // Let it gather speed and lift itself off, nose level.
                 h.pitchUp = v.speed > approachSpeed(v) * 0.8f ? 6.0f : 0.0f;
@@ -269,7 +281,16 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
                 finish();
                 return;
             }
-            flyLine(o.from, to, o.value > 0 ? o.value : cruiseSpeed(v), v, h, settings.maxBank);
+            float speed = o.value > 0 ? o.value : cruiseSpeed(v);
+            // Slow down for a sharp turn onto a short next leg, so the
+            // aeroplane is round and lined up before the next point.
+            if (o.value <= 0 && orders_.size() > 1 && orders_[1].kind == Kind::FlyTo) {
+                const Vector3 next = flat(orders_[1].point - to);
+                const float turn = std::acos(Mathf::Clamp(Vector3::Dot(dir, next.normalized()), -1.0f, 1.0f));
+                if (next.magnitude() > 1 && turn > 0.05f)
+                    speed = Mathf::Clamp(0.25f * next.magnitude() * turnRate(v) / turn, approachSpeed(v) * 1.3f, speed);
+            }
+            flyLine(o.from, to, speed, v, h, settings.maxBank);
             return;
         }
         case Kind::Land: {
@@ -278,32 +299,41 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
             u = u.magnitude() > 1 ? u.normalized() : Vector3(0, 0, 1);
             const float glide = std::tan(settings.glideSlope * Mathf::Deg2Rad);
             const float rest = restHeight(v);
-            const Vector3 touch = s.start + u * 250.0f;
-            const float finalLength = 6000;
-            const Vector3 fix = touch - u * finalLength + Vector3(0, s.top + finalLength * glide + rest, 0) -
-                                Vector3(0, touch.y, 0);
-            const Vector3 outer = fix - u * 3000.0f;
+            const Vector3 touch = s.start + u * s.touchdown;
+            const float finalLength = 5000;
+            Vector3 fix = touch - u * finalLength;
+            fix.y = s.top + rest + finalLength * glide;
+            const Vector3 outer = fix - u * 2500.0f;
             const float height = v.position.y - rest - s.top;  // wheels above the surface
             switch (o.phase) {
                 case LandPhase::Approach: {
                     phaseText_ = "approach";
-                    // Join the extended centre line well out, then the final fix.
-                    const float along = Vector3::Dot(flat(v.position - fix), u);
-                    Vector3 target = along < -2500 ? fix : outer;
-                    if (o.point.x == 0 && o.point.y == 0 && o.point.z == 0) {
-                        o.point = target;
+                    if (!o.planned) {
+                        o.planned = true;
+                        // Already lined up short of the runway: straight onto the final.
+                        const float toTouch = Vector3::Dot(flat(touch - v.position), u);
+                        const float cross = Vector3::Dot(flat(v.position - touch), rightOf(u));
+                        const float off = std::fabs(wrap180(headingOf(u) - v.heading));
+                        if (toTouch > 900 && toTouch < finalLength + 500 && std::fabs(cross) < 0.15f * toTouch &&
+                            off < 30) {
+                            o.phase = LandPhase::Final;
+                            return;
+                        }
+                        // Otherwise join the extended centre line well out (through
+                        // the outer point unless already beyond it), then the fix.
                         o.from = v.position;
+                        o.point = Vector3::Dot(flat(v.position - fix), u) < -2000 ? fix : outer;
                     }
-                    const float remaining =
-                        Vector3::Dot(flat(o.point - v.position), flat(o.point - o.from).normalized());
+                    const Vector3 leg = flat(o.point - o.from);
+                    const float remaining = Vector3::Dot(flat(o.point - v.position),
+                                                         leg.magnitude() > 1 ? leg.normalized() : u);
                     if (remaining < 0) {
                         if ((o.point - fix).magnitude() < 1) {
                             o.phase = LandPhase::Final;
-                            o.from = fix;
-                        } else {
-                            o.from = o.point;
-                            o.point = fix;
+                            return;
                         }
+                        o.from = o.point;
+                        o.point = fix;
                     }
                     flyLine(o.from, o.point, std::max(approachSpeed(v) * 1.4f, cruiseSpeed(v) * 0.8f), v, h,
                             settings.maxBank);
@@ -373,11 +403,16 @@ void Autopilot::flyLine(Vector3 from, Vector3 to, float speed, const View& v, Ha
     Vector3 d = flat(to - from);
     if (d.magnitude() < 1) d = flat(to - v.position);
     const Vector3 dir = d.normalized();
-    const float cross = Vector3::Dot(flat(v.position - from), rightOf(dir));
-    const float lookAhead = std::max(400.0f, v.speed * 8.0f);
-    const float heading = headingOf(dir) - std::atan2(cross, lookAhead) * Mathf::Rad2Deg;
-    holdHeading(heading, v, h, maxBank, cross);
-    holdClimb(Mathf::Clamp(0.2f * (to.y - v.position.y), -settings.maxClimbRate, settings.maxClimbRate), v, h);
+    // Aim at a point on the line a little ahead, or at the end of the line
+    // once that is nearer: the aeroplane closes on the line and arrives on it.
+    const float along = Vector3::Dot(flat(v.position - from), dir);
+    const float remaining = Vector3::Dot(flat(to - v.position), dir);
+    const float lookAhead = std::max(250.0f, v.speed * 4.0f);
+    const Vector3 aim = remaining > lookAhead ? flat(from) + dir * (along + lookAhead) : flat(to);
+    const Vector3 toAim = aim - flat(v.position);
+    const float heading = toAim.magnitude() > 1 ? headingOf(toAim) : headingOf(dir);
+    holdHeading(heading, v, h, maxBank, 0);
+    holdClimb(Mathf::Clamp(0.4f * (to.y - v.position.y), -settings.maxClimbRate, settings.maxClimbRate), v, h);
     holdSpeed(speed, v, h);
 }
 
@@ -447,8 +482,11 @@ void Autopilot::apply(const Hands& h) {
                 if (bar->Drag(h.lever)) lastLever_ = h.lever;
     }
     if (brakeIsOn()) lastLever_ = 0;
-    holdButton(cockpit_.yawLeft, h.yaw < 0, yawLeftHeld_);
-    holdButton(cockpit_.yawRight, h.yaw > 0, yawRightHeld_);
+    // Both yaw buttons write one axis and a release centres it: let go first, then press.
+    if (h.yaw >= 0) holdButton(cockpit_.yawLeft, false, yawLeftHeld_);
+    if (h.yaw <= 0) holdButton(cockpit_.yawRight, false, yawRightHeld_);
+    if (h.yaw < 0) holdButton(cockpit_.yawLeft, true, yawLeftHeld_);
+    if (h.yaw > 0) holdButton(cockpit_.yawRight, true, yawRightHeld_);
     holdButton(cockpit_.airBrake, h.airBrake, airBrakeHeld_);
 }
 
@@ -457,9 +495,9 @@ std::string Autopilot::trace() const {
     const View& v = last_;
     std::snprintf(line, sizeof line,
                   "t %7.2f  x %8.1f y %7.1f z %8.1f  fs %6.1f vy %6.1f alt %6.1f thr %4.2f  bank %6.1f pitch %6.1f "
-                  "hdg %6.1f lever %4.2f V %5.2f %s %s",
+                  "hdg %6.1f lever %4.2f Y %5.2f %s %s",
                   Time::time(), v.position.x, v.position.y, v.position.z, v.speed, v.climb, v.altitude, v.throttle,
-                  v.bank, v.pitchUp, v.heading, lastLever_, v.ctrl ? v.ctrl->ThrottleInput : 0.0f, v.grounded ? "G" : "-", phaseText_.c_str());
+                  v.bank, v.pitchUp, v.heading, lastLever_, v.ctrl ? v.ctrl->YawInput : 0.0f, v.grounded ? "G" : "-", phaseText_.c_str());
     return line;
 }
 

@@ -39,11 +39,12 @@ struct Strip {
     Vector3 end;    // centre of the far end
     float top = 0;  // surface height
     float width = 60;
+    float touchdown = 250;  // metres past the near end to aim for
 
-    // The box collider of `surface` read as a strip that runs along its
-    // object's forward axis, entered from `fromNorthEnd` false: the south (-z
-    // local) end.
-    static Strip fromObject(const GameObject* surface, bool reversed = false);
+    // The box collider of `surface` read as a strip along its object's
+    // forward axis, landed on from its back end (local -z), or from its
+    // front end when `reversed`.
+    static Strip fromObject(const GameObject* surface, bool reversed = false, float touchdown = 250);
 };
 
 class Autopilot : public EngineSystem {
@@ -60,7 +61,7 @@ public:
     struct Settings {
         float cruiseSpeed = 0;     // 0: from the aeroplane (0.85 of its level top speed)
         float approachSpeed = 0;   // 0: from the aeroplane (1.15 times its lift-off speed)
-        float maxBank = 45;        // degrees
+        float maxBank = 60;        // degrees
         float maxClimbRate = 14;   // m/s
         float glideSlope = 3.5f;   // degrees
         float passRadius = 25;     // a point counts as reached within this
@@ -117,6 +118,7 @@ private:
         bool begun = false;
         Vector3 from;  // where the leg began
         LandPhase phase = LandPhase::Approach;
+        bool planned = false;
     };
 
     struct View {
@@ -159,6 +161,7 @@ private:
     float cruiseSpeed(const View& v) const;
     float approachSpeed(const View& v) const;
     float liftOffSpeed(const View& v) const;
+    float turnRate(const View& v) const;  // radians per second
     float restHeight(const View& v) const;
 
     Cockpit cockpit_;
