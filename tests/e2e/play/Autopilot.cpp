@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "flight/AeroplaneController.h"
+#include "flight/WheelBreakNew.h"
 #include "shared/Mathf.h"
 
 namespace sky::e2e {
@@ -96,8 +97,8 @@ Autopilot& Autopilot::land(const Strip& strip) {
     return *this;
 }
 
-Autopilot& Autopilot::dive() {
-    orders_.push_back(make(Kind::Dive));
+Autopilot& Autopilot::dive(float angle) {
+    orders_.push_back(make(Kind::Dive, Vector3(), angle));
     return *this;
 }
 
@@ -291,6 +292,7 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
                     speed = Mathf::Clamp(0.25f * next.magnitude() * turnRate(v) / turn, approachSpeed(v) * 1.3f, speed);
             }
             flyLine(o.from, to, speed, v, h, settings.maxBank);
+            guardStall(v, h);
             return;
         }
         case Kind::Land: {
@@ -337,6 +339,7 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
                     }
                     flyLine(o.from, o.point, std::max(approachSpeed(v) * 1.4f, cruiseSpeed(v) * 0.8f), v, h,
                             settings.maxBank);
+                    guardStall(v, h);
                     return;
                 }
                 case LandPhase::Final: {
@@ -381,7 +384,7 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
             phaseText_ = "dive";
             h.lever = 1;
             h.bank = 0;
-            h.pitchUp = -kFullAttitude;
+            h.pitchUp = -Mathf::Clamp(o.value, 0.0f, kFullAttitude);
             if (v.grounded) finish();
             return;
         case Kind::Stop:
@@ -424,6 +427,22 @@ void Autopilot::holdHeading(float heading, const View& v, Hands& h, float maxBan
     if (!rollOpen || maxBank <= 0) h.yaw = err > 0.4f ? 1 : (err < -0.4f ? -1 : 0);
 }
 
+void Autopilot::guardStall(const View& v, Hands& h) {
+    // Too slow to fly (a continued run starts at rest in the air): nose down,
+    // wings level, full power until there is flying speed again.
+    const float liftOff = liftOffSpeed(v);
+    if (v.grounded || v.speed > liftOff * 1.25f) stalled_ = false;
+    else if (v.speed < liftOff * 0.95f) stalled_ = true;
+    if (!stalled_) return;
+    phaseText_ = "stall recovery";
+    h.bank = 0;
+    h.pitchUp = -30;
+    h.lever = 1;
+    h.airBrake = false;
+    h.yaw = 0;
+    climbIntegral_ = 0;
+}
+
 void Autopilot::holdClimb(float climbRate, const View& v, Hands& h) {
     const float speed = std::max(10.0f, v.speed);
     const float feed = std::asin(Mathf::Clamp(climbRate / speed, -0.9f, 0.9f)) * Mathf::Rad2Deg;
@@ -444,7 +463,9 @@ void Autopilot::holdSpeed(float speed, const View& v, Hands& h) {
 // ---- Hands on the controls ---------------------------------------------------
 
 bool Autopilot::brakeIsOn() const {
-    return BreakLogic::myScript && BreakLogic::myScript->Is_Breaks;
+    // The wheels may still be held by a stop the button did not make (a
+    // mid-station): a player feels it and taps the button until they let go.
+    return (BreakLogic::myScript && BreakLogic::myScript->Is_Breaks) || WheelBreakNew::Is_BreakPressing;
 }
 
 void Autopilot::holdButton(const std::string& path, bool down, bool& held) {

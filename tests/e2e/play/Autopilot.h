@@ -79,8 +79,8 @@ public:
     Autopilot& flyTo(Vector3 point, float speed = 0);
     // Approach, touch down on `strip` and brake to a stop.
     Autopilot& land(const Strip& strip);
-    // Nose down, full throttle, wings level: into the ground.
-    Autopilot& dive();
+    // Nose `angle` degrees down, full throttle, wings level: into the ground.
+    Autopilot& dive(float angle = 80);
     // Throttle to idle, brake button pressed if not already on.
     Autopilot& stop();
     // Hands off the tilt (device upright), lever where it is; ends at once.
@@ -154,6 +154,7 @@ private:
     void flyLine(Vector3 from, Vector3 to, float speed, const View& v, Hands& h, float maxBank);
     void holdHeading(float heading, const View& v, Hands& h, float maxBank, float crossTrack);
     void holdClimb(float climbRate, const View& v, Hands& h);
+    void guardStall(const View& v, Hands& h);
     void holdSpeed(float speed, const View& v, Hands& h);
     void apply(const Hands& h);
     void holdButton(const std::string& path, bool down, bool& held);
@@ -174,6 +175,7 @@ private:
     float lastSpeed_ = 0;
     float lastFixedTime_ = 0;
     float accel_ = 0;
+    bool stalled_ = false;
     std::string phaseText_ = "idle";
 };
 

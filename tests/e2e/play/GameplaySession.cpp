@@ -5,6 +5,7 @@
 
 #include "controls/ControlPoint.h"
 #include "controls/CrossPlatformInputManager.h"
+#include "core/MidStationHandler.h"
 #include "core/MyGamePrefs.h"
 #include "core/SelectCountryManager.h"
 #include "core/StartCountryManger.h"
@@ -53,6 +54,7 @@ GameplaySession::GameplaySession(Options options) : options_(std::move(options))
     CrossPlatformInputManager::Clear();
     WheelBreakNew::Is_BreakPressing = false;
     ControlPoint::EnableControls = false;
+    MidStationHandler::NextStation.clear();
     SelectCountryManager::CountryIndex = 0;
     StartCountryManger::StoredIndex = 0;
 
@@ -147,6 +149,13 @@ int GameplaySession::count(std::string_view fragment) const {
     int n = 0;
     for (const std::string& l : lines_)
         if (l.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+int GameplaySession::lines(std::string_view line) const {
+    int n = 0;
+    for (const std::string& l : lines_)
+        if (l == line) ++n;
     return n;
 }
 

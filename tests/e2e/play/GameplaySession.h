@@ -83,6 +83,7 @@ public:
     // ---- The log -----------------------------------------------------------
     bool logged(std::string_view fragment) const;  // some line contains it
     int count(std::string_view fragment) const;    // lines containing it
+    int lines(std::string_view line) const;        // lines that are exactly it
     const std::vector<std::string>& log() const { return lines_; }
     std::string logTail(std::size_t n = 40) const;
 

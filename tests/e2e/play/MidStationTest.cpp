@@ -1,0 +1,98 @@
+// Level 3's mid-station: the autopilot flies south, round through the rings
+// and lands on Runway2, where the station Bay City lies. With half the
+// level's rings through, the stop opens the pop-up "Next Destination is Bay
+// City"; with fewer, the flight ends as "notcollected". Continued (the
+// boarding scene's end releasing the aeroplane), the journey goes on to the
+// final destination on Runway1, which fires only once the aeroplane has
+// stopped inside it.
+#include "Scenario.h"
+#include "controls/BreakLogic.h"
+#include "core/LevelManager.h"
+#include "core/MidStationHandler.h"
+#include "core/MyGamePrefs.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
+namespace sky::e2e {
+namespace {
+
+struct Station {
+    const char* name;
+    int ringsBefore;  // rings flown through before the station
+    bool stops;       // the station accepts the rings
+};
+
+class MidStation : public ::testing::TestWithParam<Station> {};
+
+TEST_P(MidStation, TheStopNamesTheStationWhenHalfTheRingsAreThrough) {
+    const Station c = GetParam();
+    GameplaySession::Options o = GameplaySession::flight(std::string("mid-station-") + c.name, 3);
+    o.ints[MyGamePrefs::Unlocked_Levels_inCountry[0]] = 3;
+    GameplaySession s(o);
+    ASSERT_TRUE(s.ok()) << s.error();
+    ASSERT_TRUE(s.startFlight());
+
+    const auto route = levelRoute(s, 3);
+    std::size_t station = route.size();
+    for (std::size_t i = 0; i < route.size(); ++i)
+        if (route[i].kind == RouteStop::Kind::MidStation) station = i;
+    ASSERT_LT(station, route.size());
+    const std::string stationGroup = route[station].path.substr(0, route[station].path.rfind('/'));
+    s.pilot().takeOff(120);
+    int rings = 0;
+    for (std::size_t i = 0; i < station; ++i) {
+        if (route[i].kind == RouteStop::Kind::Ring && ++rings > c.ringsBefore) {
+            s.pilot().flyTo(route[i].position + Vector3(-200, 0, 0));  // round it
+            continue;
+        }
+        s.pilot().flyTo(route[i].position);
+    }
+    s.pilot().land(Strip::fromObject(s.find("Airports/Airport2/Runway2")));
+    ASSERT_TRUE(s.runUntil([&] { return MidStationHandler::NextStation == "Bay City" || s.shown(screen::kDefeat); },
+                           500))
+        << s.pilot().trace() << "\n" << s.logTail();
+    EXPECT_FALSE(s.shown(stationGroup)) << "the station's group goes with it";
+    EXPECT_TRUE(LevelManager::myScript->ApplyBrakes);
+
+    if (!c.stops) {
+        ASSERT_TRUE(s.shown(screen::kDefeat));
+        EXPECT_EQ(s.text(screen::kDefeatMessage), kMissedMessage);
+        s.run(3);
+        EXPECT_FALSE(s.shown(screen::kMidStationPopUp));
+        return;
+    }
+
+    ASSERT_TRUE(s.runUntil([&] { return s.shown(screen::kMidStationPopUp); }, 2));
+    EXPECT_EQ(s.text(screen::kMidStationMessage), "Next Destination is Bay City");
+    EXPECT_TRUE(LevelManager::MyPlayer->GetComponent<Rigidbody>()->isKinematic()) << "stopped at the station";
+    EXPECT_TRUE(BreakLogic::myScript->Is_Breaks);
+    EXPECT_FALSE(s.shown(screen::kDefeat));
+
+    // On with the journey: the boarding scene would run now and end by
+    // releasing the aeroplane; there is none yet, so its last call is made here.
+    ASSERT_TRUE(s.click(screen::kMidStationContinue));
+    EXPECT_TRUE(LevelManager::ISDestinTemp);
+    EXPECT_FALSE(s.shown(screen::kMidStationPopUp));
+    LevelManager::myScript->StartPlane();
+
+    s.pilot().clear();
+    s.pilot().takeOff(120);
+    for (std::size_t i = station + 1; i + 1 < route.size(); ++i) s.pilot().flyTo(route[i].position);
+    ASSERT_EQ(route.back().kind, RouteStop::Kind::StayDestination);
+    // Home lies on Runway1: land southwards deep enough to stop inside it.
+    s.pilot().land(Strip::fromObject(s.find("Airports/Airport1/Runway1"), true, 1000));
+    ASSERT_TRUE(s.runUntil([&] { return s.pilot().idle() || s.logged("speed of body"); }, 600))
+        << s.pilot().trace() << "\n" << s.logTail();
+    EXPECT_EQ(s.text(screen::kRings), "4/4");
+    ASSERT_TRUE(s.runUntil([&] { return s.shown(screen::kVictoryPanel); }, 6)) << s.logTail();
+    EXPECT_EQ(s.lines("speed of body 0"), 1) << "fires once, at rest";
+    EXPECT_EQ(s.count("Level Completed"), 1);
+    EXPECT_EQ(s.prefInt(MyGamePrefs::Unlocked_Levels_inCountry[0]), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelThree, MidStation,
+                         ::testing::Values(Station{"HalfTheRings", 2, true}, Station{"TooFewRings", 1, false}),
+                         [](const ::testing::TestParamInfo<Station>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace sky::e2e
