@@ -148,9 +148,66 @@ bool Autopilot::look(View& v) const {
     v.pitchUp = -v.ctrl->PitchAngle * Mathf::Rad2Deg;
     v.heading = headingOf(v.forward);
     v.climb = v.velocity.y;
-    for (const WheelCollider* w : v.go->GetComponentsInChildren<WheelCollider>())
+    const Known& k = know(v);
+    for (const WheelCollider* w : k.wheels)
         if (w->isGrounded()) v.grounded = true;
     return true;
+}
+
+const Autopilot::Known& Autopilot::know(const View& v) const {
+    if (known_.go == v.go) return known_;
+    // A new aeroplane: what its settings say about how it flies, worked out once.
+    known_ = Known{};
+    known_.go = v.go;
+    known_.wheels = v.go->GetComponentsInChildren<WheelCollider>();
+    bool any = false;
+    for (const WheelCollider* w : known_.wheels) {
+        const Vector3 mount = w->transform()->localPosition() + w->center;
+        const float drop = -mount.y + w->radius + 0.5f * w->suspensionDistance;
+        known_.rest = any ? std::max(known_.rest, drop) : drop;
+        any = true;
+    }
+    // Level top speed: thrust / mass = (drag + extra drag per m/s * v) * v.
+    const float a = v.ctrl->m_DragIncreaseFactor, b = v.ctrl->originalDrag();
+    const float c = v.ctrl->m_MaxEnginePower / std::max(1.0f, v.body->mass());
+    known_.topSpeed = a > 0 ? (-b + std::sqrt(b * b + 4 * a * c)) / (2 * a) : (b > 0 ? c / b : 150.0f);
+    // Lift = v^2 * m_Lift * (1 - v / m_ZeroLiftSpeed) flying straight; the
+    // slowest speed at which it carries the weight.
+    const float weight = v.body->mass() * kGravity;
+    const float lift = std::max(0.001f, v.ctrl->m_Lift), zero = std::max(1.0f, v.ctrl->m_ZeroLiftSpeed);
+    float lo = 0, hi = zero * 2.0f / 3.0f;  // lift peaks at two thirds of the zero-lift speed
+    if (hi * hi * lift * (1 - hi / zero) >= weight)
+        for (int i = 0; i < 40; ++i) {
+            const float mid = (lo + hi) * 0.5f;
+            (mid * mid * lift * (1 - mid / zero) < weight ? lo : hi) = mid;
+        }
+    known_.liftOff = hi;
+    // In a steady bank the banked-turn torque meets the angular drag, which
+    // grows with speed as the torque does: the rate of turn does not depend
+    // on the speed. Per unit of sin(bank).
+    const float inertia = std::max(1.0f, v.body->inertiaTensor().y);
+    const float drag = std::max(1e-4f, v.ctrl->originalAngularDrag());
+    known_.turnPerSinBank = v.ctrl->m_BankedTurnEffect / (inertia * drag);
+    return known_;
+}
+
+void Autopilot::sceneLoaded(Scene&) {
+    known_ = Known{};
+    widgets_ = Widgets{};
+    yawLeftHeld_ = yawRightHeld_ = airBrakeHeld_ = false;
+    lastLever_ = -1;
+}
+
+Autopilot::Widgets& Autopilot::widgets() {
+    if (widgets_.looked) return widgets_;
+    widgets_.looked = true;
+    auto get = [](const std::string& path) -> GameObject* { return GameObject::Find(path); };
+    if (GameObject* o = get(cockpit_.throttle)) widgets_.throttle = o->GetComponent<Scrollbar>();
+    if (GameObject* o = get(cockpit_.brake)) widgets_.brake = o->GetComponent<Button>();
+    if (GameObject* o = get(cockpit_.yawLeft)) widgets_.yawLeft = o->GetComponent<Selectable>();
+    if (GameObject* o = get(cockpit_.yawRight)) widgets_.yawRight = o->GetComponent<Selectable>();
+    if (GameObject* o = get(cockpit_.airBrake)) widgets_.airBrake = o->GetComponent<Selectable>();
+    return widgets_;
 }
 
 bool Autopilot::wheelsOnGround() const {
@@ -165,34 +222,16 @@ bool Autopilot::stopped() const {
 
 float Autopilot::cruiseSpeed(const View& v) const {
     if (settings.cruiseSpeed > 0) return settings.cruiseSpeed;
-    // Level top speed: thrust / mass = (drag + extra drag per m/s * v) * v.
-    const float a = v.ctrl->m_DragIncreaseFactor, b = v.ctrl->originalDrag();
-    const float c = v.ctrl->m_MaxEnginePower / std::max(1.0f, v.body->mass());
-    const float top = a > 0 ? (-b + std::sqrt(b * b + 4 * a * c)) / (2 * a) : (b > 0 ? c / b : 150.0f);
-    return 0.85f * top;
+    return 0.85f * know(v).topSpeed;
 }
 
 float Autopilot::turnRate(const View& v) const {
-    // In a steady bank the banked-turn torque meets the angular drag, which
-    // grows with speed as the torque does: the rate of turn does not depend
-    // on the speed. Taken at four fifths of the largest bank.
-    const float inertia = std::max(1.0f, v.body->inertiaTensor().y);
-    const float drag = std::max(1e-4f, v.ctrl->originalAngularDrag());
-    return std::sin(settings.maxBank * 0.8f * Mathf::Deg2Rad) * v.ctrl->m_BankedTurnEffect / (inertia * drag);
+    // Taken at four fifths of the largest bank.
+    return std::sin(settings.maxBank * 0.8f * Mathf::Deg2Rad) * know(v).turnPerSinBank;
 }
 
 float Autopilot::liftOffSpeed(const View& v) const {
-    // Lift = v^2 * m_Lift * (1 - v / m_ZeroLiftSpeed) flying straight; the
-    // slowest speed at which it carries the weight.
-    const float weight = v.body->mass() * kGravity;
-    const float lift = std::max(0.001f, v.ctrl->m_Lift), zero = std::max(1.0f, v.ctrl->m_ZeroLiftSpeed);
-    float lo = 0, hi = zero * 2.0f / 3.0f;  // lift peaks at two thirds of the zero-lift speed
-    if (hi * hi * lift * (1 - hi / zero) < weight) return hi;
-    for (int i = 0; i < 40; ++i) {
-        const float mid = (lo + hi) * 0.5f;
-        (mid * mid * lift * (1 - mid / zero) < weight ? lo : hi) = mid;
-    }
-    return hi;
+    return know(v).liftOff;
 }
 
 float Autopilot::approachSpeed(const View& v) const {
@@ -201,15 +240,7 @@ float Autopilot::approachSpeed(const View& v) const {
 }
 
 float Autopilot::restHeight(const View& v) const {
-    float h = 1.4f;
-    bool any = false;
-    for (const WheelCollider* w : v.go->GetComponentsInChildren<WheelCollider>()) {
-        const Vector3 mount = w->transform()->localPosition() + w->center;
-        const float drop = -mount.y + w->radius + 0.5f * w->suspensionDistance;
-        h = any ? std::max(h, drop) : drop;
-        any = true;
-    }
-    return h;
+    return know(v).rest;
 }
 
 // ---- Flying -------------------------------------------------------------------
@@ -468,18 +499,16 @@ bool Autopilot::brakeIsOn() const {
     return (BreakLogic::myScript && BreakLogic::myScript->Is_Breaks) || WheelBreakNew::Is_BreakPressing;
 }
 
-void Autopilot::holdButton(const std::string& path, bool down, bool& held) {
+void Autopilot::holdButton(Selectable* button, bool down, bool& held) {
     if (down == held) return;
-    GameObject* o = GameObject::Find(path);
-    Selectable* s = o ? o->GetComponent<Selectable>() : nullptr;
-    if (!s) {
+    if (!button) {
         held = false;
         return;
     }
     if (down) {
-        held = s->Hold();
+        held = button->Hold();
     } else {
-        if (s->isPressed()) s->Release(false);
+        if (button->isPressed()) button->Release(false);
         held = false;
     }
 }
@@ -493,22 +522,19 @@ void Autopilot::apply(const Hands& h) {
     }
     InputFeed::setAcceleration(g);
 
-    if (h.touchBrake && h.brakeOn != brakeIsOn()) {
-        if (GameObject* o = GameObject::Find(cockpit_.brake))
-            if (auto* b = o->GetComponent<Button>()) b->Press();
-    }
-    if (h.lever >= 0 && !brakeIsOn() && std::fabs(h.lever - lastLever_) > 0.002f) {
-        if (GameObject* o = GameObject::Find(cockpit_.throttle))
-            if (auto* bar = o->GetComponent<Scrollbar>())
-                if (bar->Drag(h.lever)) lastLever_ = h.lever;
-    }
+    Widgets& w = widgets();
+    if (h.touchBrake && h.brakeOn != brakeIsOn() && w.brake) w.brake->Press();
+    // A finger moves the lever in small steps, not by every hair's breadth.
+    if (h.lever >= 0 && !brakeIsOn() && w.throttle && std::fabs(h.lever - lastLever_) > 0.01f &&
+        w.throttle->Drag(h.lever))
+        lastLever_ = h.lever;
     if (brakeIsOn()) lastLever_ = 0;
     // Both yaw buttons write one axis and a release centres it: let go first, then press.
-    if (h.yaw >= 0) holdButton(cockpit_.yawLeft, false, yawLeftHeld_);
-    if (h.yaw <= 0) holdButton(cockpit_.yawRight, false, yawRightHeld_);
-    if (h.yaw < 0) holdButton(cockpit_.yawLeft, true, yawLeftHeld_);
-    if (h.yaw > 0) holdButton(cockpit_.yawRight, true, yawRightHeld_);
-    holdButton(cockpit_.airBrake, h.airBrake, airBrakeHeld_);
+    if (h.yaw >= 0) holdButton(w.yawLeft, false, yawLeftHeld_);
+    if (h.yaw <= 0) holdButton(w.yawRight, false, yawRightHeld_);
+    if (h.yaw < 0) holdButton(w.yawLeft, true, yawLeftHeld_);
+    if (h.yaw > 0) holdButton(w.yawRight, true, yawRightHeld_);
+    holdButton(w.airBrake, h.airBrake, airBrakeHeld_);
 }
 
 std::string Autopilot::trace() const {

@@ -20,14 +20,19 @@
 // Units: metres, m/s, degrees.
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Engine.h"
 #include "shared/Vector3.h"
 
 namespace sky {
 class AeroplaneController;
+class Button;
 class GameObject;
 class Rigidbody;
+class Scrollbar;
+class Selectable;
+class WheelCollider;
 }  // namespace sky
 
 namespace sky::e2e {
@@ -106,6 +111,7 @@ public:
     const char* name() const override { return "autopilot"; }
     int order() const override { return -90; }  // after a script, before input and widgets
     void beginFrame() override;
+    void sceneLoaded(Scene& scene) override;
 
 private:
     enum class Kind { TakeOff, FlyTo, Land, Dive, Stop, Release };
@@ -157,7 +163,27 @@ private:
     void guardStall(const View& v, Hands& h);
     void holdSpeed(float speed, const View& v, Hands& h);
     void apply(const Hands& h);
-    void holdButton(const std::string& path, bool down, bool& held);
+    // What the aeroplane's settings say about how it flies, worked out once per aeroplane.
+    struct Known {
+        GameObject* go = nullptr;
+        std::vector<WheelCollider*> wheels;
+        float rest = 1.4f;  // origin above the ground with the wheels resting
+        float topSpeed = 150;
+        float liftOff = 40;
+        float turnPerSinBank = 0.2f;  // radians per second per unit of sin(bank)
+    };
+    const Known& know(const View& v) const;
+    // The cockpit's widgets, found once per scene.
+    struct Widgets {
+        bool looked = false;
+        Scrollbar* throttle = nullptr;
+        Button* brake = nullptr;
+        Selectable* yawLeft = nullptr;
+        Selectable* yawRight = nullptr;
+        Selectable* airBrake = nullptr;
+    };
+    Widgets& widgets();
+    void holdButton(Selectable* button, bool down, bool& held);
     bool brakeIsOn() const;
     float cruiseSpeed(const View& v) const;
     float approachSpeed(const View& v) const;
@@ -166,6 +192,8 @@ private:
     float restHeight(const View& v) const;
 
     Cockpit cockpit_;
+    mutable Known known_;
+    Widgets widgets_;
     std::deque<Order> orders_;
     int done_ = 0;
     View last_;

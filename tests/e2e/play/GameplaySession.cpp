@@ -65,10 +65,10 @@ GameplaySession::GameplaySession(Options options) : options_(std::move(options))
     PlayerPrefs::SetInt(MyGamePrefs::Selected_Flight, options_.aeroplane);
     for (const auto& [key, value] : options_.ints) PlayerPrefs::SetInt(key, value);
 
-    if (options_.captureLog) {
-        Log::setStderr(false);
+    // The lines go to the session, not to the terminal (quiet runs keep none).
+    Log::setStderr(false);
+    if (options_.captureLog)
         sink_ = Log::addSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
-    }
 
     SceneManager::get().setContentDir(content);
     SceneManager::get().setBuildList(buildList(content));

@@ -35,7 +35,7 @@ public:
         int training = 5;                 // 3 or more: past the training flight
         std::map<std::string, int> ints;  // more keys to seed
         float frame = 1.0f / 60.0f;
-        bool captureLog = true;
+        bool captureLog = true;  // false: the log is dropped (benchmarks)
     };
     // The usual selection: past the training flight, country 0.
     static Options flight(std::string name, int level, int theme = 1, int aeroplane = 1) {
