@@ -15,9 +15,19 @@ The aeroplane templates are the tuned entries of content/aircraft/arcade.json
 Layout (metres, +z north):
   Airport1 at the origin: Runway1 from z=0 to z=3000 along +z.
   Airport2 at (3000, 0, 6000): Runway2 from z=6000 to z=9000 along +z.
-  Country 0: level 1 takes off from Runway1 heading north, level 2 from
-  Runway2, level 3 from the north end of Runway1 heading south. The
-  training flight starts on Runway1 as level 1 does.
+  The land is flat around both airports and the routes, hilly beyond; east
+  of x=7600 lies the sea, with two ferries whose decks are landing strips:
+  Ship1 centred at (10000, 3000), Ship2 at (10000, 9500), bows north.
+  Country 0 (see LEVELS below):
+    level 1 takes off from Runway1 northwards and flies rings, a timer
+      ring, stars and two checkpoints to a destination over the coast;
+    level 2 takes off the same way, lines up with Runway2 through its
+      rings and ends at a lighthouse beyond Airport 2 (theme 3 lands on
+      Runway2, theme 2 on Ship2);
+    level 3 takes off from the north end of Runway1 southwards, stops at
+      the mid-station Bay City on Runway2 and ends parked on Runway1, in a
+      destination that waits for the aeroplane to stop.
+  The training flight starts on Runway1 as level 1 does.
 """
 import argparse
 import copy
@@ -188,7 +198,7 @@ def control_point(name, position, yaw):
 
 def clouds():
     puffs = []
-    for i, (x, y, z, r) in enumerate([(-1500, 900, 4000, 260), (2500, 1100, 1500, 320), (5200, 950, 8000, 280),
+    for i, (x, y, z, r) in enumerate([(-1500, 900, 4000, 260), (-3500, 1300, 1500, 320), (5200, 950, 8000, 280),
                                       (900, 1200, 11000, 350), (8500, 1000, 5000, 300), (-2500, 1050, 9000, 300)]):
         puffs.append(obj("Cloud%d" % (i + 1), [comp("MeshRenderer", mesh="sphere", size=[2 * r, 0.5 * r, 1.5 * r],
                                                     color=[1, 1, 1, 0.85], castShadows=False)],
@@ -405,13 +415,15 @@ def cockpit():
         comp("InputAxisScrollbar", axis="Vertical"),
         fader(off_at_end=True),
     ], [ui("Handle", (0.5, 0.0), (90, 60), [comp("Image", kind="Rounded", cornerRadius=10, color=ACCENT)])])
+    # The faces brake_on / brake_off are pictures BreakLogic swaps; until the
+    # content has them the button is a plain disc with its label.
     brake = ui("BrakeButton", (0.8, 0.12), (140, 140), [
-        comp("Image", kind="Picture", sprite="brake_off"),
+        comp("Image", kind="Rounded", cornerRadius=70, color=[0.75, 0.15, 0.12, 0.9], sprite="brake_off"),
         comp("Button", onClick=call(c + "/BrakeButton", "Call_Break")),
         comp("BreakLogic", Btn_Breaks=c + "/BrakeButton", Sprite_BreaksOn="brake_on", Sprite_BreaksOff="brake_off",
              ThrotleStickGo=c + "/ThrottleLever"),
         fader(off_at_end=True),
-    ])
+    ], [text("Label", "BRAKE", size=(120, 100), font=26)])
     rudder = ui("RudderSlider", (0.5, 0.08), (420, 60), [
         comp("Image", kind="Rounded", cornerRadius=12, color=PANEL),
         comp("Slider", minValue=0, maxValue=2, handleRect=c + "/RudderSlider/Handle",
@@ -469,7 +481,7 @@ def hud():
     minimap = ui("MiniMap", (0.12, 0.38), (300, 300), [
         comp("Image", kind="Rounded", cornerRadius=150, color=[0.05, 0.15, 0.1, 0.6]),
         comp("MiniMap", PlayerIcon=h + "/MiniMap/PlayerIcon", Markers=h + "/MiniMap/Markers",
-             Range=3000, RotateWithPlayer=True, ClampToEdge=True, MarkerSize=14),
+             Range=5000, RotateWithPlayer=True, ClampToEdge=False, MarkerSize=14),
         fader(off_at_end=True),
     ], [
         ui("Markers", (0, 0), (0, 0), [], stretch=True),
@@ -503,7 +515,8 @@ def task_popup():
                   children=[
                       text("Title", "YOUR TASK", (0.5, 0.88), (900, 80), 52, [0.98, 0.75, 0.15, 0],
                            fade=fader(True, 0.2)),
-                      text("Caption", "Task", (0.5, 0.74), (900, 50), 28, [1, 1, 1, 0], fade=fader(True, 0.25)),
+                      text("Caption", "Read it, then press START", (0.5, 0.74), (900, 50), 28, [1, 1, 1, 0],
+                           fade=fader(True, 0.25)),
                       text("Task", "", (0.5, 0.55), (900, 140), 34, [1, 1, 1, 0], fade=fader(True, 0.3)),
                       text("Star1", "FINISH", (0.2, 0.3), (280, 50), 26, [0.98, 0.75, 0.15, 0],
                            fade=fader(True, 0.35)),
@@ -535,10 +548,11 @@ def continue_popups():
     crash = image("CrashPopUp", (0.5, 0.5), (820, 560), active=False, children=[
         text("Title", "CRASHED!", (0.5, 0.85), (760, 90), 56, [1, 0.35, 0.25, 1]),
         text("Message", "Watch a video and fly on from the last checkpoint", (0.5, 0.68), (760, 80), 30),
-        ui("Countdown", (0.5, 0.42), (150, 150), [
-            comp("Image", kind="Solid", color=ACCENT, fillMethod="Radial360", fillOrigin=2, fillClockwise=False)]),
-        button("Btn_Continue", "CONTINUE", (0.5, 0.2), (420, 100), call(gm, "WatchToContinue")),
-        button("Btn_Close", "NO, THANKS", (0.5, 0.06), (320, 60), call(gm, "On_BtnClick", "Closecarshlife"),
+        ui("Countdown", (0.5, 0.48), (120, 120), [
+            comp("Image", kind="Rounded", cornerRadius=60, color=ACCENT, fillMethod="Radial360", fillOrigin=2,
+                 fillClockwise=False)]),
+        button("Btn_Continue", "CONTINUE", (0.5, 0.25), (420, 90), call(gm, "WatchToContinue")),
+        button("Btn_Close", "NO, THANKS", (0.5, 0.09), (320, 60), call(gm, "On_BtnClick", "Closecarshlife"),
                color=[0.8, 0.8, 0.85, 1], font=24),
     ])
     return [time_out, crash]
@@ -559,16 +573,20 @@ def victory_page():
     v = "Canvas/Victory_Page"
     p = v + "/Panel"
     gm = "GameManager"
+    # Three dim slots, each filled by its star once granted.
+    slots = [image("StarSlot%d" % i, (0.3 + 0.2 * (i - 1), 0.72), (110, 110), color=[1, 1, 1, 0.12], radius=55)
+             for i in (1, 2, 3)]
     stars = [image("Star%d" % i, (0.3 + 0.2 * (i - 1), 0.72), (110, 110), color=ACCENT, radius=55, active=False)
              for i in (1, 2, 3)]
-    double = image("DoublePopUp", (0.5, 0.5), (700, 380), color=[0.1, 0.12, 0.22, 0.97], active=False, children=[
-        text("Title", "YOUR REWARD", (0.5, 0.8), (640, 70), 40, ACCENT),
-        text("Amount", " 0", (0.5, 0.55), (640, 80), 52),
-        button("Btn_Double", "DOUBLE IT", (0.3, 0.2), (280, 90), call(v, "doubleMyScoreWithVideo"), font=28),
-        button("Btn_Skip", "SKIP", (0.75, 0.2), (200, 90), call(v, "doubleMyScore_Skip"), color=[0.8, 0.8, 0.85, 1],
-               font=28),
+    double = image("DoublePopUp", (0.5, 0.5), (1000, 720), color=[0.08, 0.1, 0.2, 1], active=False, children=[
+        text("Title", "YOUR REWARD", (0.5, 0.78), (900, 80), 48, ACCENT),
+        text("Amount", " 0", (0.5, 0.58), (900, 100), 72),
+        text("Hint", "Watch a video to double it", (0.5, 0.44), (900, 50), 28),
+        button("Btn_Double", "DOUBLE IT", (0.35, 0.22), (300, 100), call(v, "doubleMyScoreWithVideo"), font=30),
+        button("Btn_Skip", "SKIP", (0.68, 0.22), (220, 100), call(v, "doubleMyScore_Skip"), color=[0.8, 0.8, 0.85, 1],
+               font=30),
     ])
-    panel = image("Panel", (0.5, 0.5), (1000, 720), active=False, children=stars + [
+    panel = image("Panel", (0.5, 0.5), (1000, 720), active=False, children=slots + stars + [
         text("Title", "LEVEL COMPLETE", (0.5, 0.92), (900, 90), 56, ACCENT),
         text("CoinsCaption", "COINS", (0.3, 0.52), (300, 50), 28, ACCENT),
         text("Text_Coins", "0", (0.3, 0.43), (300, 70), 48),
