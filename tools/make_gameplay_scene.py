@@ -653,6 +653,15 @@ def camera_rig(first_start):
     ], position=(bx, 5, bz), rotation=(0, yaw, 0))
 
 
+def shot_camera():
+    # Not tagged MainCamera: while the flight camera rig is on, that one is
+    # the main camera. When a won level switches the rig off, this becomes
+    # the main camera, and the aeroplane's orbit view swings it round for the
+    # victory shot (the boarding scene's camera will take that over).
+    return obj("ShotCamera", [comp("Camera", fieldOfView=60, nearClipPlane=0.3, farClipPlane=10000, depth=-1)],
+               position=(0, 60, -150))
+
+
 def boarding_camera():
     # The boarding scene's follow camera. The boarding scene itself arrives
     # later; until then nothing switches this camera on.
@@ -949,6 +958,7 @@ def scene():
         game_manager(),
         level_manager(planes),
         camera_rig(COUNTRY0_STARTS[0]),
+        shot_camera(),
         boarding_camera(),
         tilt_sources(),
         canvas(),
