@@ -43,7 +43,8 @@ void BM_WinLevel1(benchmark::State& state) {
         const float clockStart = s.seconds();
         const long frameStart = s.frames();
         s.pilot().takeOff(120);
-        for (const RouteStop& stop : routeOf(s.find("CountryLevelObj/Country0/Level1"))) s.pilot().flyTo(stop.position);
+        for (const RouteStop& stop : routeOf(s.find("CountryLevelObj/Country0/Level1")))
+            s.pilot().flyTo(stop.position);
         const GameObject* victory = s.find("Canvas/Victory_Page/Panel");
         won = victory && s.runUntil([&] { return victory->activeInHierarchy(); }, 400) && won;
         flightWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - flightStart).count();

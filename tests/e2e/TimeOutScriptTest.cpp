@@ -21,7 +21,9 @@ struct Played {
 Played play(const std::string& name, const std::string& answer, double seconds) {
     fs::path dir = scratchDir("timeout-script-" + name);
     const std::string prefs = (dir / "prefs.db").string();
-    for (const auto& [key, value] : {std::pair{"Training", "5"}, {"Selected_LevelB", "1"}, {"Selected_ThemeA", "1"},
+    for (const auto& [key, value] : {std::pair{"Training", "5"},
+                                     {"Selected_LevelB", "1"},
+                                     {"Selected_ThemeA", "1"},
                                      {"Selected_FlightC", "1"}}) {
         RunResult r = runGame({"prefs", "set", key, value, "--prefs", prefs});
         EXPECT_EQ(r.status, 0) << r.output;
@@ -31,9 +33,9 @@ Played play(const std::string& name, const std::string& answer, double seconds) 
       {"at": 1.0, "do": "click", "target": "Canvas/Skip_btn"},
       )" << answer << R"(
     ])";
-    RunResult r = runGame({"--headless", "--scene", "GameplayEurope", "--seconds", std::to_string(seconds), "--prefs",
-                           prefs, "--script", (dir / "script.json").string(), "--log", (dir / "game.log").string(),
-                           "--dump", (dir / "dump.json").string()});
+    RunResult r = runGame({"--headless", "--scene", "GameplayEurope", "--seconds", std::to_string(seconds),
+                           "--prefs", prefs, "--script", (dir / "script.json").string(), "--log",
+                           (dir / "game.log").string(), "--dump", (dir / "dump.json").string()});
     EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
     return {json::parse(readText(dir / "dump.json"), nullptr, false), readText(dir / "game.log")};
 }
@@ -45,7 +47,8 @@ const json* object(const json& dump, const std::string& path) {
     return nullptr;
 }
 
-const json* field(const json& dump, const std::string& path, const std::string& type, const std::string& name) {
+const json* field(const json& dump, const std::string& path, const std::string& type,
+                  const std::string& name) {
     const json* o = object(dump, path);
     if (!o) return nullptr;
     for (const json& c : (*o)["components"])
@@ -60,7 +63,8 @@ bool shown(const json& dump, const std::string& path) {
 
 TEST(TimeOutScript, CloseEndsOnTheDefeatPageWithTheTimeOutMessage) {
     // The offer opens at 301 s (the countdown starts at SKIP); it is closed at 310.
-    Played run = play("close", R"({"at": 310, "do": "click", "target": "Canvas/TimeOutPopUp/Btn_Close"})", 314);
+    Played run =
+        play("close", R"({"at": 310, "do": "click", "target": "Canvas/TimeOutPopUp/Btn_Close"})", 314);
     ASSERT_FALSE(run.dump.is_discarded());
     EXPECT_FALSE(shown(run.dump, "Canvas/TimeOutPopUp"));
     EXPECT_TRUE(shown(run.dump, "Canvas/Defeat_Page"));

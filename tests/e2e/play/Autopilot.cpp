@@ -320,7 +320,8 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
                 const Vector3 next = flat(orders_[1].point - to);
                 const float turn = std::acos(Mathf::Clamp(Vector3::Dot(dir, next.normalized()), -1.0f, 1.0f));
                 if (next.magnitude() > 1 && turn > 0.05f)
-                    speed = Mathf::Clamp(0.25f * next.magnitude() * turnRate(v) / turn, approachSpeed(v) * 1.3f, speed);
+                    speed = Mathf::Clamp(0.25f * next.magnitude() * turnRate(v) / turn,
+                                         approachSpeed(v) * 1.3f, speed);
             }
             flyLine(o.from, to, speed, v, h, settings.maxBank);
             guardStall(v, h);
@@ -347,8 +348,8 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
                         const float toTouch = Vector3::Dot(flat(touch - v.position), u);
                         const float cross = Vector3::Dot(flat(v.position - touch), rightOf(u));
                         const float off = std::fabs(wrap180(headingOf(u) - v.heading));
-                        if (toTouch > 900 && toTouch < finalLength + 500 && std::fabs(cross) < 0.15f * toTouch &&
-                            off < 30) {
+                        if (toTouch > 900 && toTouch < finalLength + 500 &&
+                            std::fabs(cross) < 0.15f * toTouch && off < 30) {
                             o.phase = LandPhase::Final;
                             return;
                         }
@@ -358,8 +359,8 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
                         o.point = Vector3::Dot(flat(v.position - fix), u) < -2000 ? fix : outer;
                     }
                     const Vector3 leg = flat(o.point - o.from);
-                    const float remaining = Vector3::Dot(flat(o.point - v.position),
-                                                         leg.magnitude() > 1 ? leg.normalized() : u);
+                    const float remaining =
+                        Vector3::Dot(flat(o.point - v.position), leg.magnitude() > 1 ? leg.normalized() : u);
                     if (remaining < 0) {
                         if ((o.point - fix).magnitude() < 1) {
                             o.phase = LandPhase::Final;
@@ -383,7 +384,7 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
                     const float wanted = toTouch > 3000 ? std::max(speed * 1.3f, speed + 15) : speed;
                     holdSpeed(wanted, v, h);
                     holdClimb(-v.speed * glide + 0.25f * (pathHeight - v.position.y), v, h);
-                    holdHeading(headingOf(u) - Mathf::Clamp(cross * 0.15f, -25.0f, 25.0f), v, h, 25, cross);
+                    holdHeading(headingOf(u) - Mathf::Clamp(cross * 0.15f, -25.0f, 25.0f), v, h, 25);
                     if (height < 6) o.phase = LandPhase::Flare;
                     return;
                 }
@@ -393,7 +394,7 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
                     h.lever = 0;
                     h.airBrake = v.speed > liftOffSpeed(v) * 0.9f;
                     holdClimb(-1.2f, v, h);
-                    holdHeading(headingOf(u) - Mathf::Clamp(cross * 0.15f, -10.0f, 10.0f), v, h, 10, cross);
+                    holdHeading(headingOf(u) - Mathf::Clamp(cross * 0.15f, -10.0f, 10.0f), v, h, 10);
                     if (v.grounded) o.phase = LandPhase::Rollout;
                     return;
                 }
@@ -404,7 +405,7 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
                     h.pitchUp = 0;
                     h.brakeOn = true;
                     h.touchBrake = true;
-                    holdHeading(headingOf(u) - Mathf::Clamp(cross * 0.3f, -10.0f, 10.0f), v, h, 0, cross);
+                    holdHeading(headingOf(u) - Mathf::Clamp(cross * 0.3f, -10.0f, 10.0f), v, h, 0);
                     if (stopped()) finish();
                     return;
                 }
@@ -445,12 +446,13 @@ void Autopilot::flyLine(Vector3 from, Vector3 to, float speed, const View& v, Ha
     const Vector3 aim = remaining > lookAhead ? flat(from) + dir * (along + lookAhead) : flat(to);
     const Vector3 toAim = aim - flat(v.position);
     const float heading = toAim.magnitude() > 1 ? headingOf(toAim) : headingOf(dir);
-    holdHeading(heading, v, h, maxBank, 0);
-    holdClimb(Mathf::Clamp(0.4f * (to.y - v.position.y), -settings.maxClimbRate, settings.maxClimbRate), v, h);
+    holdHeading(heading, v, h, maxBank);
+    holdClimb(Mathf::Clamp(0.4f * (to.y - v.position.y), -settings.maxClimbRate, settings.maxClimbRate), v,
+              h);
     holdSpeed(speed, v, h);
 }
 
-void Autopilot::holdHeading(float heading, const View& v, Hands& h, float maxBank, float) {
+void Autopilot::holdHeading(float heading, const View& v, Hands& h, float maxBank) {
     const float err = wrap180(heading - v.heading);
     h.bank = Mathf::Clamp(err * 1.5f, -maxBank, maxBank);
     // Low and slow the tilt cannot bank the aeroplane: the yaw buttons steer.
@@ -462,8 +464,10 @@ void Autopilot::guardStall(const View& v, Hands& h) {
     // Too slow to fly (a continued run starts at rest in the air): nose down,
     // wings level, full power until there is flying speed again.
     const float liftOff = liftOffSpeed(v);
-    if (v.grounded || v.speed > liftOff * 1.25f) stalled_ = false;
-    else if (v.speed < liftOff * 0.95f) stalled_ = true;
+    if (v.grounded || v.speed > liftOff * 1.25f)
+        stalled_ = false;
+    else if (v.speed < liftOff * 0.95f)
+        stalled_ = true;
     if (!stalled_) return;
     phaseText_ = "stall recovery";
     h.bank = 0;
@@ -517,7 +521,8 @@ void Autopilot::apply(const Hands& h) {
     Vector3 g(0, -1, 0);
     if (!h.tiltOff) {
         const float roll = Mathf::Clamp(h.bank / kFullAttitude, -1.0f, 1.0f) * kFullTilt * Mathf::Deg2Rad;
-        const float pitch = Mathf::Clamp(-h.pitchUp / kFullAttitude, -1.0f, 1.0f) * kFullTilt * Mathf::Deg2Rad;
+        const float pitch =
+            Mathf::Clamp(-h.pitchUp / kFullAttitude, -1.0f, 1.0f) * kFullTilt * Mathf::Deg2Rad;
         g = Vector3(std::tan(roll), -1, std::tan(pitch)).normalized();
     }
     InputFeed::setAcceleration(g);
@@ -540,11 +545,13 @@ void Autopilot::apply(const Hands& h) {
 std::string Autopilot::trace() const {
     char line[256];
     const View& v = last_;
-    std::snprintf(line, sizeof line,
-                  "t %7.2f  x %8.1f y %7.1f z %8.1f  fs %6.1f vy %6.1f alt %6.1f thr %4.2f  bank %6.1f pitch %6.1f "
-                  "hdg %6.1f lever %4.2f Y %5.2f %s %s",
-                  Time::time(), v.position.x, v.position.y, v.position.z, v.speed, v.climb, v.altitude, v.throttle,
-                  v.bank, v.pitchUp, v.heading, lastLever_, v.ctrl ? v.ctrl->YawInput : 0.0f, v.grounded ? "G" : "-", phaseText_.c_str());
+    std::snprintf(
+        line, sizeof line,
+        "t %7.2f  x %8.1f y %7.1f z %8.1f  fs %6.1f vy %6.1f alt %6.1f thr %4.2f  bank %6.1f pitch %6.1f "
+        "hdg %6.1f lever %4.2f Y %5.2f %s %s",
+        Time::time(), v.position.x, v.position.y, v.position.z, v.speed, v.climb, v.altitude, v.throttle,
+        v.bank, v.pitchUp, v.heading, lastLever_, v.ctrl ? v.ctrl->YawInput : 0.0f, v.grounded ? "G" : "-",
+        phaseText_.c_str());
     return line;
 }
 

@@ -64,12 +64,12 @@ public:
     };
 
     struct Settings {
-        float cruiseSpeed = 0;     // 0: from the aeroplane (0.85 of its level top speed)
-        float approachSpeed = 0;   // 0: from the aeroplane (1.15 times its lift-off speed)
-        float maxBank = 60;        // degrees
-        float maxClimbRate = 14;   // m/s
-        float glideSlope = 3.5f;   // degrees
-        float passRadius = 25;     // a point counts as reached within this
+        float cruiseSpeed = 0;    // 0: from the aeroplane (0.85 of its level top speed)
+        float approachSpeed = 0;  // 0: from the aeroplane (1.15 times its lift-off speed)
+        float maxBank = 60;       // degrees
+        float maxClimbRate = 14;  // m/s
+        float glideSlope = 3.5f;  // degrees
+        float passRadius = 25;    // a point counts as reached within this
     };
 
     Autopilot() = default;
@@ -132,23 +132,23 @@ private:
         AeroplaneController* ctrl = nullptr;
         Rigidbody* body = nullptr;
         Vector3 position, velocity, forward;
-        float speed = 0;       // ForwardSpeed
-        float altitude = 0;    // Altitude
-        float throttle = 0;    // Throttle
-        float bank = 0;        // degrees, right wing down positive
-        float pitchUp = 0;     // degrees, nose up positive
-        float heading = 0;     // degrees, 0 north (+z), 90 east (+x)
-        float climb = 0;       // vertical speed
+        float speed = 0;     // ForwardSpeed
+        float altitude = 0;  // Altitude
+        float throttle = 0;  // Throttle
+        float bank = 0;      // degrees, right wing down positive
+        float pitchUp = 0;   // degrees, nose up positive
+        float heading = 0;   // degrees, 0 north (+z), 90 east (+x)
+        float climb = 0;     // vertical speed
         bool grounded = false;
     };
 
     // Controls for this frame.
     struct Hands {
-        float bank = 0;     // wanted bank, degrees
-        float pitchUp = 0;  // wanted pitch, degrees nose up
+        float bank = 0;        // wanted bank, degrees
+        float pitchUp = 0;     // wanted pitch, degrees nose up
         bool tiltOff = false;  // device upright (what the game reads as "hands off")
-        float lever = -1;   // throttle lever 0..1; < 0 leaves it alone
-        int yaw = 0;        // -1 left button, +1 right button
+        float lever = -1;      // throttle lever 0..1; < 0 leaves it alone
+        int yaw = 0;           // -1 left button, +1 right button
         bool airBrake = false;
         bool brakeOn = false;  // wanted state of the brake toggle
         bool touchBrake = false;
@@ -158,7 +158,7 @@ private:
     bool look(View& v) const;
     void steer(Order& o, const View& v, Hands& h);
     void flyLine(Vector3 from, Vector3 to, float speed, const View& v, Hands& h, float maxBank);
-    void holdHeading(float heading, const View& v, Hands& h, float maxBank, float crossTrack);
+    void holdHeading(float heading, const View& v, Hands& h, float maxBank);
     void holdClimb(float climbRate, const View& v, Hands& h);
     void guardStall(const View& v, Hands& h);
     void holdSpeed(float speed, const View& v, Hands& h);

@@ -20,31 +20,32 @@ namespace {
 float groundHitSpeed(const GameplaySession& s) {
     float fastest = -1;
     for (const std::string& line : s.log())
-        if (line.rfind("Ground hit ", 0) == 0) fastest = std::max(fastest, std::strtof(line.c_str() + 11, nullptr));
+        if (line.rfind("Ground hit ", 0) == 0)
+            fastest = std::max(fastest, std::strtof(line.c_str() + 11, nullptr));
     return fastest;
 }
 
 class CrashOffer : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameplaySession::Options o = GameplaySession::flight("crash-" + std::string(::testing::UnitTest::GetInstance()
-                                                                                        ->current_test_info()
-                                                                                        ->name()),
-                                                             1);
+        GameplaySession::Options o = GameplaySession::flight(
+            "crash-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()), 1);
         o.ints[MyGamePrefs::Total_Coins] = 100;
         o.ints[MyGamePrefs::Unlocked_Levels_inCountry[0]] = 1;
         s = std::make_unique<GameplaySession>(o);
         ASSERT_TRUE(s->ok()) << s->error();
         ASSERT_TRUE(s->startFlight());
         route = levelRoute(*s, 1);
-        // Ring1, Ring2, Star1, Checkpoint1, then straight down.
+        // Ring1, Ring2, Star1, Checkpoint1, then down into the ground.
         s->pilot().takeOff(120);
         for (std::size_t i = 0; i <= checkpoint; ++i) s->pilot().flyTo(route[i].position);
         ASSERT_EQ(route[checkpoint].kind, RouteStop::Kind::Checkpoint);
         ASSERT_TRUE(s->runUntil([&] { return s->pilot().idle(); }, 200)) << s->pilot().trace();
         s->pilot().dive(diveAngle);
-        ASSERT_TRUE(s->runUntil([&] { return GroundCheck::myScript && GroundCheck::myScript->Is_OnlyOnce; }, 60))
-            << s->pilot().trace() << "\n" << s->logTail();
+        ASSERT_TRUE(
+            s->runUntil([&] { return GroundCheck::myScript && GroundCheck::myScript->Is_OnlyOnce; }, 60))
+            << s->pilot().trace() << "\n"
+            << s->logTail();
         s->pilot().clear();
         crashedAt = s->seconds();
 
@@ -125,8 +126,10 @@ TEST_P(CrashContinue, PutsTheAeroplaneBackAtTheCheckpointAndTheFlightGoesOn) {
 
     // The lapse was called off; the flight goes on through the rest of the route.
     for (std::size_t i = checkpoint + 1; i < route.size(); ++i) s->pilot().flyTo(route[i].position);
-    ASSERT_TRUE(s->runUntil([&] { return s->shown(screen::kVictoryPanel) || s->shown(screen::kDefeat); }, 300))
-        << s->pilot().trace() << "\n" << s->logTail();
+    ASSERT_TRUE(
+        s->runUntil([&] { return s->shown(screen::kVictoryPanel) || s->shown(screen::kDefeat); }, 300))
+        << s->pilot().trace() << "\n"
+        << s->logTail();
     EXPECT_TRUE(s->shown(screen::kVictoryPanel)) << s->text(screen::kDefeatMessage);
     EXPECT_EQ(s->lines("Crash"), 1);
     EXPECT_EQ(s->text(screen::kCheckpointLine), "2*100  200");
@@ -134,7 +137,9 @@ TEST_P(CrashContinue, PutsTheAeroplaneBackAtTheCheckpointAndTheFlightGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VideoOrCommand, CrashContinue, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Video" : "Command"; });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "Video" : "Command";
+                         });
 
 }  // namespace
 }  // namespace sky::e2e

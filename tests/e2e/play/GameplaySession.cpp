@@ -161,7 +161,8 @@ int GameplaySession::lines(std::string_view line) const {
 
 std::string GameplaySession::logTail(std::size_t n) const {
     std::string out;
-    for (std::size_t i = lines_.size() > n ? lines_.size() - n : 0; i < lines_.size(); ++i) out += lines_[i] + "\n";
+    for (std::size_t i = lines_.size() > n ? lines_.size() - n : 0; i < lines_.size(); ++i)
+        out += lines_[i] + "\n";
     return out;
 }
 

@@ -76,7 +76,7 @@ public:
 
     // ---- What the player sees ----------------------------------------------
     GameObject* find(std::string_view path) const;
-    bool shown(std::string_view path) const;       // active in the hierarchy
+    bool shown(std::string_view path) const;        // active in the hierarchy
     std::string text(std::string_view path) const;  // its Text, or "<no text>"
     float fill(std::string_view path) const;        // its Image's fill amount, or -1
 

@@ -43,7 +43,8 @@ TEST_P(LandOn, CompletesOnlyOnTheSurfaceTheLevelNames) {
     s.pilot().land(Strip::fromObject(surface, c.fromFarEnd, c.touchdown));
 
     ASSERT_TRUE(s.runUntil([&] { return s.pilot().idle() || s.logged("Level Completed"); }, 600))
-        << s.pilot().trace() << "\n" << s.logTail();
+        << s.pilot().trace() << "\n"
+        << s.logTail();
     EXPECT_EQ(s.text(screen::kRings), "3/3");
     EXPECT_FALSE(s.logged("Crash")) << s.logTail();
     ASSERT_NE(WheelGroundCheck::myScript, nullptr);

@@ -55,14 +55,22 @@ std::vector<RouteStop> stopsOf(const std::vector<RouteStop>& route, RouteStop::K
 
 const char* kindName(RouteStop::Kind kind) {
     switch (kind) {
-        case RouteStop::Kind::Ring: return "ring";
-        case RouteStop::Kind::TimerRing: return "timer ring";
-        case RouteStop::Kind::Star: return "star";
-        case RouteStop::Kind::Checkpoint: return "checkpoint";
-        case RouteStop::Kind::Destination: return "destination";
-        case RouteStop::Kind::StayDestination: return "stay destination";
-        case RouteStop::Kind::MidStation: return "mid-station";
-        case RouteStop::Kind::Other: return "other";
+        case RouteStop::Kind::Ring:
+            return "ring";
+        case RouteStop::Kind::TimerRing:
+            return "timer ring";
+        case RouteStop::Kind::Star:
+            return "star";
+        case RouteStop::Kind::Checkpoint:
+            return "checkpoint";
+        case RouteStop::Kind::Destination:
+            return "destination";
+        case RouteStop::Kind::StayDestination:
+            return "stay destination";
+        case RouteStop::Kind::MidStation:
+            return "mid-station";
+        case RouteStop::Kind::Other:
+            return "other";
     }
     return "?";
 }

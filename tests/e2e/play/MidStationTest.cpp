@@ -48,9 +48,10 @@ TEST_P(MidStation, TheStopNamesTheStationWhenHalfTheRingsAreThrough) {
         s.pilot().flyTo(route[i].position);
     }
     s.pilot().land(Strip::fromObject(s.find("Airports/Airport2/Runway2")));
-    ASSERT_TRUE(s.runUntil([&] { return MidStationHandler::NextStation == "Bay City" || s.shown(screen::kDefeat); },
-                           500))
-        << s.pilot().trace() << "\n" << s.logTail();
+    ASSERT_TRUE(s.runUntil(
+        [&] { return MidStationHandler::NextStation == "Bay City" || s.shown(screen::kDefeat); }, 500))
+        << s.pilot().trace() << "\n"
+        << s.logTail();
     EXPECT_FALSE(s.shown(stationGroup)) << "the station's group goes with it";
     EXPECT_TRUE(LevelManager::myScript->ApplyBrakes);
 
@@ -82,7 +83,8 @@ TEST_P(MidStation, TheStopNamesTheStationWhenHalfTheRingsAreThrough) {
     // Home lies on Runway1: land southwards deep enough to stop inside it.
     s.pilot().land(Strip::fromObject(s.find("Airports/Airport1/Runway1"), true, 1000));
     ASSERT_TRUE(s.runUntil([&] { return s.pilot().idle() || s.logged("speed of body"); }, 600))
-        << s.pilot().trace() << "\n" << s.logTail();
+        << s.pilot().trace() << "\n"
+        << s.logTail();
     EXPECT_EQ(s.text(screen::kRings), "4/4");
     ASSERT_TRUE(s.runUntil([&] { return s.shown(screen::kVictoryPanel); }, 6)) << s.logTail();
     EXPECT_EQ(s.lines("speed of body 0"), 1) << "fires once, at rest";
@@ -91,8 +93,11 @@ TEST_P(MidStation, TheStopNamesTheStationWhenHalfTheRingsAreThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelThree, MidStation,
-                         ::testing::Values(Station{"HalfTheRings", 2, true}, Station{"TooFewRings", 1, false}),
-                         [](const ::testing::TestParamInfo<Station>& i) { return std::string(i.param.name); });
+                         ::testing::Values(Station{"HalfTheRings", 2, true},
+                                           Station{"TooFewRings", 1, false}),
+                         [](const ::testing::TestParamInfo<Station>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace
 }  // namespace sky::e2e

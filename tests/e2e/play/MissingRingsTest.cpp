@@ -21,7 +21,8 @@ TEST(MissingRings, ReachingTheDestinationWithARingMissedEndsNotCollected) {
     std::string missed;
     s.pilot().takeOff(120);
     for (const RouteStop& stop : route) {
-        if (missed.empty() && stop.kind == RouteStop::Kind::Ring && stop.path.find("Ring2") != std::string::npos) {
+        if (missed.empty() && stop.kind == RouteStop::Kind::Ring &&
+            stop.path.find("Ring2") != std::string::npos) {
             // Past it, 150 m to the side.
             missed = stop.path;
             s.pilot().flyTo(stop.position + Vector3(150, 0, -100));
@@ -30,7 +31,8 @@ TEST(MissingRings, ReachingTheDestinationWithARingMissedEndsNotCollected) {
         s.pilot().flyTo(stop.position);
     }
     ASSERT_FALSE(missed.empty());
-    ASSERT_TRUE(s.runUntil([&] { return s.shown(screen::kDefeat); }, 400)) << s.pilot().trace() << "\n" << s.logTail();
+    ASSERT_TRUE(s.runUntil([&] { return s.shown(screen::kDefeat); }, 400)) << s.pilot().trace() << "\n"
+                                                                           << s.logTail();
 
     EXPECT_TRUE(s.shown(missed)) << "the ring missed is still there";
     EXPECT_EQ(s.text(screen::kRings), "3/4");

@@ -88,12 +88,12 @@ TEST_P(TimeOut, TheOfferWaitsForTheAnswer) {
     EXPECT_FALSE(s.shown(screen::kDefeat));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TimeOut,
-                         ::testing::Values(Case{"Close", Answer::Close, false},
-                                           Case{"WatchVideo", Answer::WatchVideo, true},
-                                           Case{"ContinueCommand", Answer::ContinueCommand, true},
-                                           Case{"VideoWithoutAdManager", Answer::VideoWithoutAdManager, false}),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TimeOut,
+    ::testing::Values(Case{"Close", Answer::Close, false}, Case{"WatchVideo", Answer::WatchVideo, true},
+                      Case{"ContinueCommand", Answer::ContinueCommand, true},
+                      Case{"VideoWithoutAdManager", Answer::VideoWithoutAdManager, false}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace sky::e2e

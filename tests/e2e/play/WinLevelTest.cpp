@@ -21,14 +21,16 @@ namespace {
 
 int markersOnMap() {
     const auto& all = MiniMapMarker::all();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [](const MiniMapMarker* m) { return m->shown(); }));
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [](const MiniMapMarker* m) { return m->shown(); }));
 }
 
 class WinLevelOne : public ::testing::TestWithParam<int> {};
 
 TEST_P(WinLevelOne, ThroughEveryRingToTheCoastPaysTheRewardAndStoresTheProgress) {
     const int aeroplane = GetParam();
-    GameplaySession::Options o = GameplaySession::flight("win-level1-" + std::to_string(aeroplane), 1, 1, aeroplane);
+    GameplaySession::Options o =
+        GameplaySession::flight("win-level1-" + std::to_string(aeroplane), 1, 1, aeroplane);
     o.ints[MyGamePrefs::Total_Coins] = 500;
     o.ints[MyGamePrefs::Unlocked_Levels_inCountry[0]] = 1;
     GameplaySession s(o);
@@ -64,7 +66,8 @@ TEST_P(WinLevelOne, ThroughEveryRingToTheCoastPaysTheRewardAndStoresTheProgress)
         const float clockBefore = s.seconds();
         // Order 0 is the take-off; stop i is order i + 1.
         ASSERT_TRUE(s.runUntil([&] { return s.pilot().ordersDone() > static_cast<int>(i) + 1; }, 120))
-            << s.pilot().trace() << "\n" << s.logTail();
+            << s.pilot().trace() << "\n"
+            << s.logTail();
         s.run(0.1f);
         switch (stop.kind) {
             case RouteStop::Kind::Ring:
@@ -130,7 +133,8 @@ TEST_P(WinLevelOne, ThroughEveryRingToTheCoastPaysTheRewardAndStoresTheProgress)
         EXPECT_TRUE(s.shown(std::string(screen::kVictoryPanel) + "/Star" + std::to_string(star))) << star;
     EXPECT_EQ(s.prefInt(MyGamePrefs::LevelStars[0]), 3);
     const Vector3 starCoins = LevelManager::myScript->StarValues.at(0);
-    EXPECT_EQ(s.text(screen::kCoins), std::to_string(static_cast<int>(starCoins.y) + static_cast<int>(starCoins.z)));
+    EXPECT_EQ(s.text(screen::kCoins),
+              std::to_string(static_cast<int>(starCoins.y) + static_cast<int>(starCoins.z)));
     EXPECT_EQ(wallet(), 500 + data->LevelReward + 200) << "star coins are shown, not paid";
     EXPECT_TRUE(s.shown(screen::kRewardPopUp));
     EXPECT_EQ(s.text(screen::kRewardAmount), " " + std::to_string(data->LevelReward));
