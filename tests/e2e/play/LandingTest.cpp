@@ -2,6 +2,8 @@
 // theme 2 on the ferry Ship2. The autopilot flies the level's rings, then
 // approaches, touches down, brakes with the brake button and stops. On the
 // surface the level names the flight completes; on any other nothing does.
+#include <ostream>
+
 #include "Scenario.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
@@ -20,6 +22,10 @@ struct Landing {
     float touchdown;      // metres past the end it is entered from
     bool completes;
 };
+
+void PrintTo(const Landing& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LandOn : public ::testing::TestWithParam<Landing> {};
 

@@ -5,6 +5,8 @@
 // boarding scene's end releasing the aeroplane), the journey goes on to the
 // final destination on Runway1, which fires only once the aeroplane has
 // stopped inside it.
+#include <ostream>
+
 #include "Scenario.h"
 #include "controls/BreakLogic.h"
 #include "core/LevelManager.h"
@@ -21,6 +23,10 @@ struct Station {
     int ringsBefore;  // rings flown through before the station
     bool stops;       // the station accepts the rings
 };
+
+void PrintTo(const Station& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MidStation : public ::testing::TestWithParam<Station> {};
 

@@ -3,6 +3,8 @@
 // five seconds and at zero opens the time-out offer, which waits. "Close"
 // ends on the defeat page with the time-out message; a continue (a watched
 // video or the "Continue" command) gives exactly 30 s more.
+#include <ostream>
+
 #include "Scenario.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
@@ -22,6 +24,10 @@ struct Case {
     Answer answer;
     bool continues;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimeOut : public ::testing::TestWithParam<Case> {};
 
