@@ -7,6 +7,12 @@
 
 namespace sky {
 
+// Scenes take their components off the type lists in bulk; this catches a
+// component freed any other way (an object that never joined a scene).
+Component::~Component() {
+    if (listed_ && type_) type_->removeInstance(this);
+}
+
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name()) : "Component"; }

@@ -28,7 +28,7 @@ public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
-    virtual ~Component() = default;
+    virtual ~Component();
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
@@ -101,6 +101,7 @@ private:
     // Started, enabled, not destroyed, on an active object: cached so the
     // per-frame walks touch only the component itself.
     bool live_ = false;
+    bool listed_ = false;  // in its type's instance list
 };
 
 // Compile-time detection of overridden hooks: &T::Update names Component's

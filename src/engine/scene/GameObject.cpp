@@ -30,7 +30,11 @@ Component* GameObject::attach(std::unique_ptr<Component> owned, const TypeInfoBa
     c->callMask_ = callMask;
     components_.push_back(std::move(owned));
     if (scene_) scene_->componentAttached(c);
-    if (type) type->setInstance(c);
+    if (type) {
+        type->setInstance(c);
+        type->addInstance(c);
+        c->listed_ = true;
+    }
     if (!(scene_ && scene_->building()) && g_deferWake == 0) c->wake();
     return c;
 }

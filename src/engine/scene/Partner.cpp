@@ -48,16 +48,18 @@ private:
 Component* Partner::find(std::string_view typeName) {
     const TypeInfoBase* type = TypeRegistry::find(typeName);
     if (!type) return nullptr;  // not part of this build
-    Component* found = nullptr;
-    for (Scene* s : SceneManager::get().loadedScenes()) {
-        for (const auto& o : s->objects()) {
-            if (o->isDestroyed()) continue;
-            for (const auto& c : o->components())
-                if (!c->isDestroyed() && c->typeInfo() == type) found = c.get();
-        }
-        if (found) return found;  // the active scene wins over the one that survives loads
+    // Newest first; the active scene wins over the one that survives loads.
+    Component* survivor = nullptr;
+    const Scene* active = SceneManager::get().activeScene();
+    const auto& all = type->instances();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Component* c = *it;
+        if (c->isDestroyed() || !c->gameObject() || c->gameObject()->isDestroyed()) continue;
+        Scene* s = c->gameObject()->scene();
+        if (s == active) return c;
+        if (!survivor && s == &SceneManager::get().persistentScene()) survivor = c;
     }
-    return nullptr;
+    return survivor;
 }
 
 Component* Partner::findOn(const GameObject* object, std::string_view typeName) {

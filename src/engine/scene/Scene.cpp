@@ -131,6 +131,16 @@ DeadSet Scene::everything() const {
     return all;
 }
 
+void Scene::dropFromTypeLists() {
+    std::vector<const TypeInfoBase*> types;
+    for (Component* c : all_) {
+        if (!c || !c->destroyed_ || !c->type_ || !c->listed_) continue;
+        c->listed_ = false;
+        if (std::find(types.begin(), types.end(), c->type_) == types.end()) types.push_back(c->type_);
+    }
+    for (const TypeInfoBase* t : types) t->dropDestroyedInstances();
+}
+
 bool Scene::collectDestroyed() {
     if (!dirty_) return false;
     dirty_ = false;
@@ -147,6 +157,7 @@ bool Scene::collectDestroyed() {
     // First the callbacks (components may still look at each other), then the memory.
     for (Component* c : all_)
         if (c && c->destroyed_) finishComponent(c);
+    dropFromTypeLists();
     auto gone = [](Component* c) { return c == nullptr || c->destroyed_; };
     std::erase_if(updaters_, gone);
     std::erase_if(fixedUpdaters_, gone);
@@ -176,6 +187,7 @@ void Scene::unloadAll() {
     }
     for (auto& o : objects_) o->destroyed_ = true;
     for (Component* c : all_) finishComponent(c);
+    dropFromTypeLists();
     updaters_.clear();
     fixedUpdaters_.clear();
     lateUpdaters_.clear();

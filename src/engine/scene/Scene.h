@@ -65,6 +65,7 @@ private:
     friend class GameObject;
     void walk(std::vector<Component*>& list, void (Component::*hook)());
     void finishComponent(Component* c);
+    void dropFromTypeLists();
 
     std::string name_;
     int buildIndex_ = -1;

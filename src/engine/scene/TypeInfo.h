@@ -72,6 +72,16 @@ public:
     void clearInstance(Component* c) const {
         if (instanceSetter_) instanceSetter_(c, false);
     }
+    // Every existing component of this type, in creation order (kept by the
+    // engine), so "the newest instance of a type" needs no walk of the scene.
+    const std::vector<Component*>& instances() const { return instances_; }
+    void addInstance(Component* c) const { instances_.push_back(c); }
+    void removeInstance(Component* c) const { std::erase(instances_, c); }
+    // Drops every destroyed instance at once (a scene unload frees thousands).
+    void dropDestroyedInstances() const {
+        std::erase_if(instances_, [](Component* c) { return c->isDestroyed(); });
+    }
+
     // Checks run once, when a scene file has set all fields ("mass must be >= 0").
     std::string validate(const Component& c) const {
         for (auto& v : validators_) {
@@ -90,6 +100,7 @@ protected:
     std::function<void(Component*, bool)> instanceSetter_;
     std::vector<std::function<std::string(const Component&)>> validators_;
     std::uint8_t callMask_ = 0;
+    mutable std::vector<Component*> instances_;
 };
 
 template <class T>
