@@ -6,6 +6,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/render/GlApi.h"
+#include "engine/render/GlyphTexture.h"
 #include "engine/render/PictureCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -22,30 +23,32 @@ const char* kVertex = R"(
 in vec2 aPos;
 in vec2 aUv;
 in vec4 aColor;
-in float aMode;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vMode = aMode;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* kFragment = R"(
+// Plain shapes and text: coverage from the glyph atlas (plain shapes read
+// its white block). No branches: a software rasteriser would run every one.
+const char* kCoverageFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
-uniform sampler2D uTex;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
-void main() {
-    vec4 t = vMode > 0.5 ? vec4(1.0, 1.0, 1.0, texture(uGlyphs, vUv).r) : texture(uTex, vUv);
-    fragColor = vColor * t;
-}
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r); }
+)";
+
+const char* kPictureFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUv); }
 )";
 
 constexpr float kPi = 3.14159265f;
@@ -102,15 +105,12 @@ CanvasRenderer::~CanvasRenderer() {
 }
 
 bool CanvasRenderer::init(std::string& error) {
-    if (!shader_.build("canvas", kVertex, kFragment, error)) return false;
-    uScreen_ = shader_.uniform("uScreen");
-    shader_.use();
-    gl::Uniform1i(shader_.uniform("uTex"), 0);
-    gl::Uniform1i(shader_.uniform("uGlyphs"), 1);
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_.upload(GpuTexture::Format::Rgba8, 1, 1, white, false);
-    atlas_.upload(GpuTexture::Format::R8, GlyphAtlas::kSize, GlyphAtlas::kSize, glyphs_.pixels(), true);
-    atlasRevision_ = glyphs_.revision();
+    if (!coverage_.build("canvas", kVertex, kCoverageFragment, error)) return false;
+    if (!picture_.build("canvas pictures", kVertex, kPictureFragment, error)) return false;
+    coverage_.use();
+    gl::Uniform1i(coverage_.uniform("uGlyphs"), 1);
+    picture_.use();
+    gl::Uniform1i(picture_.uniform("uTex"), 0);
 
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &vbo_);
@@ -123,15 +123,13 @@ bool CanvasRenderer::init(std::string& error) {
     gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, rgba)));
-    gl::EnableVertexAttribArray(4);
-    gl::VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, text)));
     gl::BindVertexArray(0);
     vertices_.reserve(8192);
     return true;
 }
 
 void CanvasRenderer::useTexture(const GpuTexture* tex) {
-    if (!tex) tex = &white_;
+    solid_ = tex == nullptr;
     if (!batches_.empty() && batches_.back().texture == tex) return;
     const auto at = static_cast<std::uint32_t>(vertices_.size());
     if (!batches_.empty() && batches_.back().count == 0) {
@@ -142,8 +140,9 @@ void CanvasRenderer::useTexture(const GpuTexture* tex) {
     batches_.push_back({tex, at, 0});
 }
 
-void CanvasRenderer::push(Vector2 s, Vector2 uv, const std::uint8_t* rgba, float text) {
-    vertices_.push_back({s.x, s.y, uv.x, uv.y, {rgba[0], rgba[1], rgba[2], rgba[3]}, text});
+void CanvasRenderer::push(Vector2 s, Vector2 uv, const std::uint8_t* rgba, bool glyph) {
+    if (solid_ && !glyph) uv = {GlyphAtlas::kWhiteU, GlyphAtlas::kWhiteV};
+    vertices_.push_back({s.x, s.y, uv.x, uv.y, {rgba[0], rgba[1], rgba[2], rgba[3]}});
 }
 
 void CanvasRenderer::quad(const UiPlacement& p, Rect r, Rect uv, const std::uint8_t* rgba) {
@@ -338,6 +337,7 @@ void CanvasRenderer::drawText(const Text& txt, const UiPlacement& p, Color color
     if (s <= 1e-4f) return;
     const Rect& r = p.rect;
     const TextLayoutResult& lay = layoutFor(txt, s, r);
+    useTexture(nullptr);
     std::uint8_t rgba[4];
     toBytes(color, rgba);
     const float inv = 1.0f / s;
@@ -347,12 +347,12 @@ void CanvasRenderer::drawText(const Text& txt, const UiPlacement& p, Color color
         const Vector2 b = p.toScreen.apply({r.x + q.x0 * inv, r.yMax() - q.y0 * inv});
         const Vector2 c = p.toScreen.apply({r.x + q.x1 * inv, r.yMax() - q.y0 * inv});
         const Vector2 d = p.toScreen.apply({r.x + q.x1 * inv, r.yMax() - q.y1 * inv});
-        push(a, {q.u0, q.v1}, rgba, 1);
-        push(b, {q.u0, q.v0}, rgba, 1);
-        push(c, {q.u1, q.v0}, rgba, 1);
-        push(a, {q.u0, q.v1}, rgba, 1);
-        push(c, {q.u1, q.v0}, rgba, 1);
-        push(d, {q.u1, q.v1}, rgba, 1);
+        push(a, {q.u0, q.v1}, rgba, true);
+        push(b, {q.u0, q.v0}, rgba, true);
+        push(c, {q.u1, q.v0}, rgba, true);
+        push(a, {q.u0, q.v1}, rgba, true);
+        push(c, {q.u1, q.v0}, rgba, true);
+        push(d, {q.u1, q.v1}, rgba, true);
     }
 }
 
@@ -418,18 +418,17 @@ void CanvasRenderer::draw(int width, int height) {
     build();
     drawCalls_ = 0;
     if (vertices_.empty()) return;
-    if (glyphs_.revision() != atlasRevision_) {
-        atlas_.update(glyphs_.pixels());
-        atlasRevision_ = glyphs_.revision();
-    }
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
     gl::DepthMask(GL_FALSE);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.use();
-    gl::Uniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
-    atlas_.bind(1);
+    for (ShaderProgram* p : {&coverage_, &picture_}) {
+        p->use();
+        gl::Uniform2f(p->uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    }
+    glyphTexture_.sync();
+    const ShaderProgram* current = &picture_;
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);
@@ -440,7 +439,12 @@ void CanvasRenderer::draw(int width, int height) {
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     for (const Batch& b : batches_) {
         if (b.count == 0) continue;
-        b.texture->bind(0);
+        const ShaderProgram* want = b.texture ? &picture_ : &coverage_;
+        if (want != current) {
+            want->use();
+            current = want;
+        }
+        if (b.texture) b.texture->bind(0);
         gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }

@@ -21,10 +21,12 @@ class GameObject;
 class Image;
 class Text;
 class PictureCache;
+class GlyphTexture;
 
 class CanvasRenderer {
 public:
-    CanvasRenderer(GlyphAtlas& glyphs, PictureCache& pictures) : glyphs_(glyphs), pictures_(pictures) {}
+    CanvasRenderer(GlyphAtlas& glyphs, GlyphTexture& glyphTexture, PictureCache& pictures)
+        : glyphs_(glyphs), glyphTexture_(glyphTexture), pictures_(pictures) {}
     ~CanvasRenderer();
 
     bool init(std::string& error);
@@ -42,13 +44,12 @@ public:
     struct Vertex {
         float x, y, u, v;
         std::uint8_t rgba[4];
-        float text;  // 1 for glyph coverage, 0 for pictures and solids
     };
     const std::vector<Vertex>& vertices() const { return vertices_; }
 
 private:
     struct Batch {
-        const GpuTexture* texture;
+        const GpuTexture* texture;  // a picture; null for plain shapes and text
         std::uint32_t first, count;
     };
     struct CachedText {
@@ -67,25 +68,25 @@ private:
     void drawText(const Text& txt, const UiPlacement& p, Color c);
     const TextLayoutResult& layoutFor(const Text& txt, float pixelScale, const Rect& r);
     void useTexture(const GpuTexture* tex);
-    void push(Vector2 screen, Vector2 uv, const std::uint8_t* rgba, float text = 0);
+    // Plain shapes read the atlas's white block whatever `uv` says; glyphs keep theirs.
+    void push(Vector2 screen, Vector2 uv, const std::uint8_t* rgba, bool glyph = false);
     void quad(const UiPlacement& p, Rect r, Rect uv, const std::uint8_t* rgba);
     void fan(const UiPlacement& p, Vector2 centre, const std::vector<Vector2>& ring, const Rect& r, const Rect& uv,
              const std::uint8_t* rgba, bool closed);
 
     GlyphAtlas& glyphs_;
+    GlyphTexture& glyphTexture_;
     PictureCache& pictures_;
-    ShaderProgram shader_;
-    GpuTexture white_, atlas_;
-    std::uint64_t atlasRevision_ = 0;
+    ShaderProgram coverage_, picture_;
     unsigned vao_ = 0, vbo_ = 0;
     std::size_t vboCapacity_ = 0;
-    int uScreen_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<Vector2> ring_, feather_;
     std::vector<const void*> roots_;
     std::unordered_map<const Text*, CachedText> texts_;
     std::uint64_t frame_ = 0;
+    bool solid_ = true;
     int elements_ = 0, drawCalls_ = 0;
 };
 

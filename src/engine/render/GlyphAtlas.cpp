@@ -46,6 +46,7 @@ int roundPixels(float size) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas() : pixels_(static_cast<std::size_t>(kSize) * kSize, 0) {
+    clearAtlas();
     FT_Library l = nullptr;
     if (FT_Init_FreeType(&l) == 0) library_ = l;
 }
@@ -116,9 +117,12 @@ int GlyphAtlas::faceIndex(FontFace f) const {
 
 void GlyphAtlas::clearAtlas() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
+    for (int y = 1; y < 5; ++y)
+        for (int x = 1; x < 5; ++x) pixels_[static_cast<std::size_t>(y) * kSize + x] = 255;  // the white block
     glyphs_.clear();
-    penX_ = penY_ = 1;
-    rowHeight_ = 0;
+    penX_ = 6;
+    penY_ = 1;
+    rowHeight_ = 4;
     ++revision_;
     ++generation_;
 }

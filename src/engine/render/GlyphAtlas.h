@@ -62,6 +62,10 @@ public:
     float measure(std::string_view text, float pixelSize, FontFace face = FontFace::Regular);
     float lineHeight(float pixelSize, FontFace face = FontFace::Regular);
 
+    // A solid block of full coverage: plain shapes sample it, so they and
+    // text share one program and one draw call.
+    static constexpr float kWhiteU = 2.5f / kSize, kWhiteV = 2.5f / kSize;
+
     const std::uint8_t* pixels() const { return pixels_.data(); }
     // Bumped whenever pixels change; the drawer re-uploads when it differs.
     std::uint64_t revision() const { return revision_; }

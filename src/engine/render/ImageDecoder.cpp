@@ -17,7 +17,7 @@ namespace {
 bool isPng(const std::uint8_t* b, std::size_t n) { return n >= 8 && png_sig_cmp(b, 0, 8) == 0; }
 bool isJpeg(const std::uint8_t* b, std::size_t n) { return n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
 
-bool decodePng(const std::uint8_t* bytes, std::size_t size, Image& out, std::string& error, const ImageLimits& lim) {
+bool decodePng(const std::uint8_t* bytes, std::size_t size, Picture& out, std::string& error, const ImageLimits& lim) {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, bytes, size)) {
@@ -102,7 +102,7 @@ JpegStatus decodeJpegInto(const std::uint8_t* bytes, std::size_t size, int maxSi
     return JpegStatus::Ok;
 }
 
-bool decodeJpeg(const std::uint8_t* bytes, std::size_t size, Image& out, std::string& error, const ImageLimits& lim) {
+bool decodeJpeg(const std::uint8_t* bytes, std::size_t size, Picture& out, std::string& error, const ImageLimits& lim) {
     std::uint8_t* rgb = nullptr;
     int w = 0, h = 0;
     char message[JMSG_LENGTH_MAX] = {0};
@@ -129,9 +129,9 @@ bool decodeJpeg(const std::uint8_t* bytes, std::size_t size, Image& out, std::st
 
 }  // namespace
 
-bool ImageDecoder::decode(const std::uint8_t* bytes, std::size_t size, Image& out, std::string& error,
+bool ImageDecoder::decode(const std::uint8_t* bytes, std::size_t size, Picture& out, std::string& error,
                           const ImageLimits& limits) {
-    out = Image{};
+    out = Picture{};
     if (!bytes || size == 0) {
         error = "empty picture";
         return false;
@@ -146,7 +146,7 @@ bool ImageDecoder::decode(const std::uint8_t* bytes, std::size_t size, Image& ou
     return false;
 }
 
-bool ImageDecoder::load(const std::string& path, Image& out, std::string& error, const ImageLimits& limits) {
+bool ImageDecoder::load(const std::string& path, Picture& out, std::string& error, const ImageLimits& limits) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = path + ": cannot open";
@@ -168,8 +168,8 @@ bool ImageDecoder::load(const std::string& path, Image& out, std::string& error,
     return true;
 }
 
-bool ImageDecoder::writePng(const std::string& path, const Image& image, std::string& error) {
-    if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+bool ImageDecoder::writePng(const std::string& path, const Picture& image, std::string& error) {
+    if (!(image.width > 0 && image.height > 0) || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
         error = "nothing to write";
         return false;
     }

@@ -88,13 +88,17 @@ void MeshBuilder::quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
     tri(i, k, l);
 }
 
-void MeshBuilder::box(Vector3 size) {
+void MeshBuilder::box(Vector3 size) { boxFaces(size, true); }
+void MeshBuilder::boxSides(Vector3 size) { boxFaces(size, false); }
+
+void MeshBuilder::boxFaces(Vector3 size, bool top) {
     const Vector3 h = size * 0.5f;
     for (int axis = 0; axis < 3; ++axis) {
         // Texture axes: the other two in x, y, z order, so the top reads u = x, v = z like a plane.
         const int t1 = axis == 0 ? 1 : 0, t2 = axis == 2 ? 1 : 2;
         const int tu = axis == 0 ? 2 : t1, tv = axis == 0 ? 1 : t2;  // a side faces: u along z, v up
         for (float sgn : {-1.0f, 1.0f}) {
+            if (!top && axis == 1 && sgn > 0) continue;
             Vector3 n, du, dv;
             n[axis] = sgn;
             du[tu] = h[tu];
@@ -106,6 +110,46 @@ void MeshBuilder::box(Vector3 size) {
             tri(a, cc, d);
         }
     }
+}
+
+void MeshBuilder::paintedRect(float width, float depth, float y, const std::vector<PaintArea>& areas, Color base,
+                              Color paint) {
+    // Cut lines: every area edge, across and along.
+    std::vector<float> us = {0, 1}, vs = {0, 1};
+    for (const PaintArea& a : areas) {
+        us.insert(us.end(), {std::clamp(a.u0, 0.0f, 1.0f), std::clamp(a.u1, 0.0f, 1.0f)});
+        vs.insert(vs.end(), {std::clamp(a.v0, 0.0f, 1.0f), std::clamp(a.v1, 0.0f, 1.0f)});
+    }
+    for (auto* list : {&us, &vs}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end(), [](float a, float b) { return b - a < 1e-6f; }), list->end());
+    }
+    auto painted = [&](float u, float v) {
+        for (const PaintArea& a : areas)
+            if (u > a.u0 && u < a.u1 && v > a.v0 && v < a.v1) return true;
+        return false;
+    };
+    const std::uint8_t keep[4] = {rgba_[0], rgba_[1], rgba_[2], rgba_[3]};
+    const Vector3 n(0, 1, 0);
+    auto at = [&](float u, float v) { return Vector3((u - 0.5f) * width, y, (v - 0.5f) * depth); };
+    for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
+        const float v0 = vs[j], v1 = vs[j + 1], vm = (v0 + v1) * 0.5f;
+        // Runs of cells of one colour along the row become one quad.
+        std::size_t i = 0;
+        while (i + 1 < us.size()) {
+            const bool p = painted((us[i] + us[i + 1]) * 0.5f, vm);
+            std::size_t k = i + 1;
+            while (k + 1 < us.size() && painted((us[k] + us[k + 1]) * 0.5f, vm) == p) ++k;
+            setColor(p ? paint : base);
+            const float u0 = us[i], u1 = us[k];
+            const std::uint32_t a = vertex(at(u0, v0), n, {u0, v0}), b = vertex(at(u0, v1), n, {u0, v1}),
+                                c = vertex(at(u1, v1), n, {u1, v1}), d = vertex(at(u1, v0), n, {u1, v0});
+            tri(a, b, c);
+            tri(a, c, d);
+            i = k;
+        }
+    }
+    std::copy(keep, keep + 4, rgba_);
 }
 
 void MeshBuilder::torus(float width, float height, float tube, int segments, int tubeSegments) {

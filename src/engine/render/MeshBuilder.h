@@ -42,6 +42,8 @@ public:
     void torus(float width, float height, float tube, int segments, int tubeSegments);
     // A ramp: full height at -z sloping down to nothing at +z.
     void wedge(Vector3 size);
+    // A box without its top face (for a painted top).
+    void boxSides(Vector3 size);
     // A flat rectangle in the xz plane facing +y, split into cells.
     void plane(float width, float depth, int cellsX = 1, int cellsZ = 1);
     // A grid of (cellsX + 1) x (cellsZ + 1) heights, row by row along +z,
@@ -49,6 +51,14 @@ public:
     // vertex from its height and slope (0 flat .. 1 vertical). Smooth normals.
     void heightField(float width, float depth, int cellsX, int cellsZ, const std::vector<float>& heights,
                      const std::function<Color(float height, float slope)>& paint = nullptr);
+    // A flat rectangle facing +y at height y, cut into flat-coloured cells
+    // wherever `paintAt` changes: areas (fractions of the rectangle, u along
+    // x, v along z) painted `paint`, the rest `base`. Drawn into the mesh,
+    // runway markings cost nothing per pixel.
+    struct PaintArea {
+        float u0, u1, v0, v1;
+    };
+    void paintedRect(float width, float depth, float y, const std::vector<PaintArea>& areas, Color base, Color paint);
     // A closed outline in the xy plane (any winding, may be concave, no
     // self-crossings) extruded along +z from -depth/2 to +depth/2.
     void extrude(const std::vector<Vector2>& outline, float depth);
@@ -69,6 +79,7 @@ private:
     };
     // Turns a profile around local +y.
     void lathe(const std::vector<LatheRing>& profile, int segments);
+    void boxFaces(Vector3 size, bool top);
     Vector3 worldPoint(Vector3 p) const { return transform_.MultiplyPoint3x4(p); }
     Vector3 worldNormal(Vector3 n) const { return normalMatrix_.MultiplyVector(n).normalized(); }
     void capFan(const std::vector<std::uint32_t>& ring, Vector3 centre, Vector3 normal);

@@ -150,6 +150,29 @@ void wheel(const RecipeRequest& r, MeshData& out) {
 
 }  // namespace
 
+std::vector<MeshBuilder::PaintArea> MeshRecipes::runwayMarkings(float length) {
+    std::vector<MeshBuilder::PaintArea> a;
+    a.push_back({0.025f, 0.045f, 0.0f, 1.0f});  // edge lines
+    a.push_back({0.955f, 0.975f, 0.0f, 1.0f});
+    for (int k = 0; k < 16; k += 2) {            // threshold bars at both ends
+        const float u0 = 0.08f + 0.84f * k / 16, u1 = 0.08f + 0.84f * (k + 1) / 16;
+        a.push_back({u0, u1, 0.015f, 0.06f});
+        a.push_back({u0, u1, 0.94f, 0.985f});
+    }
+    for (float u : {0.3f, 0.6f}) {              // aiming points
+        a.push_back({u, u + 0.1f, 0.12f, 0.16f});
+        a.push_back({u, u + 0.1f, 0.84f, 0.88f});
+    }
+    // Centre-line dashes, 30 m painted in every 50 m, between the aiming points.
+    const float from = 0.17f, to = 0.83f, span = (to - from) * std::max(1.0f, length);
+    const int dashes = std::max(1, static_cast<int>(span / 50.0f));
+    for (int i = 0; i < dashes; ++i) {
+        const float v0 = from + (to - from) * (i + 0.2f) / dashes, v1 = from + (to - from) * (i + 0.8f) / dashes;
+        a.push_back({0.488f, 0.512f, v0, v1});
+    }
+    return a;
+}
+
 void MeshRecipes::hills(int resolution, Vector3 size, int seed, float hillCount, std::vector<float>& out) {
     TerrainCollider maker;
     maker.setRecipe("hills", resolution, size, seed, hillCount);
@@ -162,8 +185,15 @@ bool MeshRecipes::build(const RecipeRequest& r, MeshData& out) {
     MeshBuilder b(out);
     b.setColor(part(r, 0, Color::white()));
     const std::string& m = r.mesh;
-    if (m == "box") b.box(s);
-    else if (m == "plane") {
+    const Color paint(0.92f, 0.92f, 0.92f, 1);
+    if (m == "box" && r.runwayPaint) {
+        b.setColor(r.paintBase).boxSides(s);
+        b.paintedRect(s.x, s.z, s.y * 0.5f, runwayMarkings(s.z), r.paintBase, paint);
+    } else if (m == "box") {
+        b.box(s);
+    } else if (m == "plane" && r.runwayPaint) {
+        b.paintedRect(s.x, s.z, 0, runwayMarkings(s.z), r.paintBase, paint);
+    } else if (m == "plane") {
         const int cells = segments(r, 0, 1, 1, 256);
         b.plane(s.x, s.z, cells, cells);
     } else if (m == "quad") {

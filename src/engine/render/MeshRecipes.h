@@ -27,9 +27,17 @@
 //
 // Vertex colours come from `colors` (white where a recipe has no parts);
 // the renderer multiplies them by the MeshRenderer's `color`.
+//
+// A box or plane textured "@runway" gets runway markings along z (edge
+// lines, centre-line dashes every 50 m, threshold bars and aiming points).
+// Other looks the renderer draws without a picture: "@water" (ripples, sky
+// reflection, sun glitter), "@stripes", "@arrows" (chevrons that scroll with
+// the texture offset), "@checker", "@fire" (unlit, flickering: explosions,
+// flames) and "@glow" (unlit).
 #include <string>
 #include <vector>
 
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshData.h"
 #include "shared/Color.h"
 #include "shared/Vector3.h"
@@ -41,6 +49,10 @@ struct RecipeRequest {
     Vector3 size{1, 1, 1};
     std::vector<float> params;
     std::vector<Color> colors;
+    // "@runway" on a box or a plane: the markings are built into the top face,
+    // on `paintBase` asphalt (the renderer's colour); the mesh is then drawn untinted.
+    bool runwayPaint = false;
+    Color paintBase = Color::white();
     // Terrain only: heights (fractions of size.y) from a collider, row by row along z.
     const std::vector<float>* heights = nullptr;
     int heightResolution = 0;
@@ -50,6 +62,8 @@ class MeshRecipes {
 public:
     // False (and an empty mesh) for an unknown recipe.
     static bool build(const RecipeRequest& request, MeshData& out);
+    // The runway markings over a top face of `length` metres (u across, v along).
+    static std::vector<MeshBuilder::PaintArea> runwayMarkings(float length);
     // Hills as the terrain collider makes them, for a terrain without one.
     static void hills(int resolution, Vector3 size, int seed, float hillCount, std::vector<float>& out);
 };

@@ -18,7 +18,7 @@ const GpuTexture* PictureCache::byName(const std::string& name) {
             const std::string path = contentDir_ + "/pictures/" + name + ext;
             std::error_code ec;
             if (!std::filesystem::exists(path, ec)) continue;
-            Image img;
+            Picture img;
             std::string error;
             if (!ImageDecoder::load(path, img, error)) {
                 Log::warning("picture '" + name + "': " + error);

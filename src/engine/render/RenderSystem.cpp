@@ -4,6 +4,7 @@
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/GlyphTexture.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
@@ -16,8 +17,9 @@ RenderSystem::RenderSystem(Window& window, std::string contentDir)
       glyphs_(std::make_unique<GlyphAtlas>()),
       pictures_(std::make_unique<PictureCache>()) {
     pictures_->setContentDir(contentDir_);
-    canvas_ = std::make_unique<CanvasRenderer>(*glyphs_, *pictures_);
-    scene_ = std::make_unique<SceneRenderer>(*glyphs_, *pictures_);
+    glyphTexture_ = std::make_unique<GlyphTexture>(*glyphs_);
+    canvas_ = std::make_unique<CanvasRenderer>(*glyphs_, *glyphTexture_, *pictures_);
+    scene_ = std::make_unique<SceneRenderer>(*glyphs_, *glyphTexture_, *pictures_);
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -47,7 +49,7 @@ void RenderSystem::render() {
     stats_.uiElements = canvas_->elementsDrawn();
 }
 
-bool RenderSystem::capture(Image& out) const {
+bool RenderSystem::capture(Picture& out) const {
     if (width_ <= 0 || height_ <= 0) return false;
     out.width = width_;
     out.height = height_;
@@ -71,7 +73,7 @@ bool RenderSystem::capture(Image& out) const {
 }
 
 bool RenderSystem::captureToPng(const std::string& path, std::string& error) const {
-    Image img;
+    Picture img;
     if (!capture(img)) {
         error = "nothing drawn yet";
         return false;

@@ -12,6 +12,7 @@ namespace sky {
 
 class Window;
 class GlyphAtlas;
+class GlyphTexture;
 class PictureCache;
 class CanvasRenderer;
 class SceneRenderer;
@@ -36,7 +37,7 @@ public:
     void sceneLoaded(Scene& scene) override;
 
     // Reads what the last render drew (call before the window swaps).
-    bool capture(Image& out) const;
+    bool capture(Picture& out) const;
     bool captureToPng(const std::string& path, std::string& error) const;
 
     const RenderStats& stats() const { return stats_; }
@@ -48,6 +49,7 @@ private:
     Window& window_;
     std::string contentDir_;
     std::unique_ptr<GlyphAtlas> glyphs_;
+    std::unique_ptr<GlyphTexture> glyphTexture_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<CanvasRenderer> canvas_;
     std::unique_ptr<SceneRenderer> scene_;

@@ -9,6 +9,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/GlyphTexture.h"
 #include "engine/render/MeshRecipes.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/SceneShaders.h"
@@ -42,6 +43,8 @@ int patternOf(const std::string& texture) {
     if (texture == "@stripes") return 3;
     if (texture == "@arrows") return 4;
     if (texture == "@checker") return 5;
+    if (texture == "@fire") return 6;
+    if (texture == "@glow") return 7;
     return 0;
 }
 
@@ -100,39 +103,49 @@ bool SceneRenderer::GroupKey::operator<(const GroupKey& o) const {
     return receive < o.receive;
 }
 
-SceneRenderer::SceneRenderer(GlyphAtlas& glyphs, PictureCache& pictures)
-    : glyphs_(glyphs), pictures_(pictures), textCache_(std::make_unique<TextCache>()) {}
+SceneRenderer::SceneRenderer(GlyphAtlas& glyphs, GlyphTexture& glyphTexture, PictureCache& pictures)
+    : glyphs_(glyphs), glyphTexture_(glyphTexture), pictures_(pictures), textCache_(std::make_unique<TextCache>()) {}
 
 SceneRenderer::~SceneRenderer() {
     if (!gl::DeleteVertexArrays) return;
-    if (emptyVao_) gl::DeleteVertexArrays(1, &emptyVao_);
     if (fxVao_) gl::DeleteVertexArrays(1, &fxVao_);
     if (fxVbo_) gl::DeleteBuffers(1, &fxVbo_);
     if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) gl::DeleteTextures(1, &shadowTex_);
 }
 
-int SceneRenderer::shadowMapSize(int level) { return level <= 0 ? 0 : level == 1 ? 1024 : 2048; }
+int SceneRenderer::shadowMapSize(int level) { return level <= 0 ? 0 : level == 1 ? 1024 : 1536; }
 
 bool SceneRenderer::init(std::string& error) {
     using namespace shaders;
-    if (!lit_.build("lit", kLitVertex, std::string(kLogDepth) + kLitFragment, error)) return false;
+    for (int m = 0; m < 2; ++m) {
+        const std::string def = m ? kLogDepthDefine : "";
+        if (!fx_[m].build(m ? "effects (log depth)" : "effects", def + kFxVertex, def + kFxFragment, error)) return false;
+        fx_[m].use();
+        gl::Uniform1i(fx_[m].uniform("uGlyphs"), 1);
+    }
+    // The plain program is the one nearly everything uses: build it now so a
+    // broken driver shows at start-up, not halfway through a level.
+    if (!litFor(kPlain, false, false)) {
+        error = "the lit shader does not build on this GPU";
+        return false;
+    }
     if (!depth_.build("shadow", kDepthVertex, kDepthFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
-    if (!fx_.build("effects", kFxVertex, std::string(kLogDepth) + kFxFragment, error)) return false;
-    const ShaderProgram& p = lit_;
-    u_ = {p.uniform("uViewProj"), p.uniform("uModel"), p.uniform("uNormalMat"), p.uniform("uShadowMat"),
-          p.uniform("uTint"), p.uniform("uUvTransform"), p.uniform("uSunDir"), p.uniform("uSunColor"),
-          p.uniform("uSkyAmbient"), p.uniform("uGroundAmbient"), p.uniform("uCameraPos"), p.uniform("uFogColor"),
-          p.uniform("uFogDensity"), p.uniform("uSkyZenith"), p.uniform("uPattern"), p.uniform("uUseTexture"),
-          p.uniform("uShadows"), p.uniform("uShadowTexel"), p.uniform("uPointCount"), p.uniform("uPointPos"),
-          p.uniform("uPointColor"), p.uniform("uTime"), p.uniform("uLogDepth")};
-    lit_.use();
-    gl::Uniform1i(lit_.uniform("uTexture"), 0);
-    gl::Uniform1i(lit_.uniform("uShadowMap"), 2);
-    fx_.use();
-    gl::Uniform1i(fx_.uniform("uGlyphs"), 1);
-    gl::GenVertexArrays(1, &emptyVao_);
+    // The sky's grid across the screen: rows close enough for the gradient near the horizon.
+    {
+        MeshData grid;
+        constexpr int kCols = 8, kRows = 24;
+        for (int j = 0; j <= kRows; ++j)
+            for (int i = 0; i <= kCols; ++i)
+                grid.vertices.push_back({-1.0f + 2.0f * i / kCols, -1.0f + 2.0f * j / kRows, 0, 0, 0, 1, 255, 255, 255, 255, 0, 0});
+        for (std::uint32_t j = 0; j < kRows; ++j)
+            for (std::uint32_t i = 0; i < kCols; ++i) {
+                const std::uint32_t a = j * (kCols + 1) + i, b = a + kCols + 1;
+                grid.indices.insert(grid.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            }
+        skyGrid_.upload(grid);
+    }
 
     gl::GenVertexArrays(1, &fxVao_);
     gl::GenBuffers(1, &fxVbo_);
@@ -167,6 +180,8 @@ std::shared_ptr<SceneRenderer::MeshEntry> SceneRenderer::meshFor(const MeshRende
     rq.size = r.size;
     rq.params = r.params;
     rq.colors = r.colors;
+    rq.runwayPaint = it.baked;
+    rq.paintBase = it.bakedColor;
     std::vector<float> heights;
     if (r.mesh == "terrain") {
         if (auto* tc = r.GetComponent<TerrainCollider>()) {
@@ -188,6 +203,10 @@ std::shared_ptr<SceneRenderer::MeshEntry> SceneRenderer::meshFor(const MeshRende
     for (float p : rq.params) add(p);
     scratchKey_ += "|c";
     for (const Color& c : rq.colors) add(c.r), add(c.g), add(c.b), add(c.a);
+    if (rq.runwayPaint) {
+        scratchKey_ += "|runway";
+        add(rq.paintBase.r), add(rq.paintBase.g), add(rq.paintBase.b), add(rq.paintBase.a);
+    }
     if (rq.heights) {
         std::uint64_t h = 1469598103934665603ull;
         for (float v : heights) {
@@ -206,7 +225,6 @@ std::shared_ptr<SceneRenderer::MeshEntry> SceneRenderer::meshFor(const MeshRende
     e->radius = (mx - mn).magnitude() * 0.5f;
     e->gpu.upload(e->data);
     meshes_[scratchKey_] = e;
-    (void)it;
     return e;
 }
 
@@ -251,9 +269,13 @@ void SceneRenderer::refreshItem(const MeshRenderer& r, Item& it) {
                          static_cast<std::uint64_t>(tc->seed()) * 7919u +
                          static_cast<std::uint64_t>(std::lround((s.x + 3 * s.y + 7 * s.z) * 16));
         }
+    // Runway paint on a box or plane is built into the mesh (in the renderer's colour).
+    const bool bake = r.texture == "@runway" && (r.mesh == "box" || r.mesh == "plane");
     if (!it.entry || it.mesh != r.mesh || it.size != r.size || it.params != r.params || it.colors != r.colors ||
-        it.heightsSignature != heightsSig) {
+        it.heightsSignature != heightsSig || it.baked != bake || (bake && it.bakedColor != r.color)) {
         leaveGroup(key, it);
+        it.baked = bake;
+        it.bakedColor = r.color;
         it.mesh = r.mesh;
         it.size = r.size;
         it.params = r.params;
@@ -263,18 +285,20 @@ void SceneRenderer::refreshItem(const MeshRenderer& r, Item& it) {
         it.placeSignature = ~0ull;
     }
     // Look.
-    if (it.textureName != r.texture) {
+    const int pattern = bake ? 0 : patternOf(r.texture);
+    if (it.textureName != r.texture || it.pattern != pattern) {
         leaveGroup(key, it);
         it.textureName = r.texture;
-        it.pattern = patternOf(r.texture);
-        it.texture = it.pattern == 0 && !r.texture.empty() && r.texture[0] != '@' ? pictures_.byName(r.texture) : nullptr;
+        it.pattern = pattern;
+        it.texture = !r.texture.empty() && r.texture[0] != '@' ? pictures_.byName(r.texture) : nullptr;
     }
     const Vector4 uv(r.mainTextureScale.x, r.mainTextureScale.y, r.mainTextureOffset.x, r.mainTextureOffset.y);
     const int layer = r.gameObject()->layer();
-    if (it.tint != r.color || !(it.uv.x == uv.x && it.uv.y == uv.y && it.uv.z == uv.z && it.uv.w == uv.w) ||
+    const Color tint = bake ? Color::white() : r.color;
+    if (it.tint != tint || !(it.uv.x == uv.x && it.uv.y == uv.y && it.uv.z == uv.z && it.uv.w == uv.w) ||
         it.layer != layer || it.cast != r.castShadows || it.receive != r.receiveShadows) {
         leaveGroup(key, it);
-        it.tint = r.color;
+        it.tint = tint;
         it.uv = uv;
         it.layer = layer;
         it.cast = r.castShadows;
@@ -383,6 +407,44 @@ void SceneRenderer::collect() {
     rebuildGroups();
 }
 
+void SceneRenderer::cutIntoChunks(Group& g, Vector3 mn, Vector3 mx) {
+    g.chunks.clear();
+    const int nx = std::max(1, static_cast<int>(std::ceil((mx.x - mn.x) / kChunk)));
+    const int nz = std::max(1, static_cast<int>(std::ceil((mx.z - mn.z) / kChunk)));
+    const auto& v = g.merged.vertices;
+    auto& idx = g.merged.indices;
+    auto cellOf = [&](std::size_t t) {
+        const MeshVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
+        const float x = (a.px + b.px + c.px) / 3, z = (a.pz + b.pz + c.pz) / 3;
+        const int i = std::clamp(static_cast<int>((x - mn.x) / kChunk), 0, nx - 1);
+        const int j = std::clamp(static_cast<int>((z - mn.z) / kChunk), 0, nz - 1);
+        return j * nx + i;
+    };
+    // Triangles in chunk order, so each chunk is one range of the index list.
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(idx.size());
+    std::vector<std::vector<std::size_t>> byCell(static_cast<std::size_t>(nx) * nz);
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) byCell[static_cast<std::size_t>(cellOf(t))].push_back(t);
+    for (const auto& tris : byCell) {
+        if (tris.empty()) continue;
+        Chunk ch;
+        ch.first = sorted.size();
+        Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+        for (std::size_t t : tris)
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t i = idx[t + k];
+                sorted.push_back(i);
+                lo = {std::min(lo.x, v[i].px), std::min(lo.y, v[i].py), std::min(lo.z, v[i].pz)};
+                hi = {std::max(hi.x, v[i].px), std::max(hi.y, v[i].py), std::max(hi.z, v[i].pz)};
+            }
+        ch.count = sorted.size() - ch.first;
+        ch.centre = (lo + hi) * 0.5f;
+        ch.radius = (hi - lo).magnitude() * 0.5f;
+        g.chunks.push_back(ch);
+    }
+    idx.swap(sorted);
+}
+
 void SceneRenderer::rebuildGroups() {
     for (auto g = groups_.begin(); g != groups_.end();) {
         Group& grp = g->second;
@@ -415,7 +477,7 @@ void SceneRenderer::rebuildGroups() {
             }
             grp.centre = (mn + mx) * 0.5f;
             grp.radius = (mx - mn).magnitude() * 0.5f;
-            grp.triangles = grp.merged.indices.size() / 3;
+            cutIntoChunks(grp, mn, mx);
             grp.gpu.upload(grp.merged);
             grp.merged.clear();
             grp.merged.vertices.shrink_to_fit();
@@ -424,6 +486,64 @@ void SceneRenderer::rebuildGroups() {
         }
         ++g;
     }
+}
+
+// ---------------------------------------------------------------- programs
+
+SceneRenderer::LitProgram* SceneRenderer::litFor(int material, bool shadows, bool logDepth) {
+    LitProgram& lp = lit_[material][shadows ? 1 : 0][logDepth ? 1 : 0];
+    if (!lp.tried) {
+        lp.tried = true;
+        std::string defs;
+        if (material == kPaint) defs += "#define PAINT 1\n";
+        if (material == kWater) defs += "#define WATER 1\n";
+        if (shadows) defs += "#define SHADOWS 1\n";
+        if (logDepth) defs += shaders::kLogDepthDefine;
+        std::string error;
+        if (!lp.program.build("lit", defs + shaders::kLitVertex, defs + shaders::kLitFragment, error)) {
+            Log::error("renderer: " + error);
+            return nullptr;
+        }
+        const ShaderProgram& p = lp.program;
+        lp.u = {p.uniform("uViewProj"), p.uniform("uModel"), p.uniform("uNormalMat"), p.uniform("uShadowMat"),
+                p.uniform("uTint"), p.uniform("uUvTransform"), p.uniform("uSunDir"), p.uniform("uSunColor"),
+                p.uniform("uSkyAmbient"), p.uniform("uGroundAmbient"), p.uniform("uCameraPos"), p.uniform("uFogColor"),
+                p.uniform("uFogDensity"), p.uniform("uSkyZenith"), p.uniform("uPattern"), p.uniform("uUseTexture"),
+                p.uniform("uShadowBias"), p.uniform("uPointCount"), p.uniform("uPointPos"), p.uniform("uPointColor"),
+                p.uniform("uTime"), p.uniform("uLogDepth")};
+        p.use();
+        gl::Uniform1i(p.uniform("uTexture"), 0);
+        gl::Uniform1i(p.uniform("uShadowMap"), 2);
+    }
+    return lp.program.valid() ? &lp : nullptr;
+}
+
+// Switches to the program for a look, giving it this view's uniforms the first time in the view.
+void SceneRenderer::useLit(int material, bool shadows) {
+    LitProgram* lp = litFor(material, shadows, view_ && view_->logDepth);
+    if (!lp) lp = litFor(kPlain, false, false);
+    if (lp == current_) return;
+    current_ = lp;
+    lp->program.use();
+    if (lp->viewStamp == viewStamp_) return;
+    lp->viewStamp = viewStamp_;
+    const View& v = *view_;
+    const LitUniforms& u = lp->u;
+    gl::UniformMatrix4fv(u.viewProj, 1, GL_FALSE, v.viewProj.data());
+    gl::UniformMatrix4fv(u.shadowMat, 1, GL_FALSE, shadowMat_.data());
+    gl::Uniform3f(u.sunDir, sun_.direction.x, sun_.direction.y, sun_.direction.z);
+    // Sunlight fades as the sun sets; the sky keeps some light in the shade.
+    const float day = Mathf::Clamp01(-sun_.direction.y * 3.0f);
+    gl::Uniform3f(u.sunColor, sun_.color.x * day, sun_.color.y * day, sun_.color.z * day);
+    gl::Uniform3f(u.skyAmbient, 0.30f + zenith_.r * 0.25f, 0.33f + zenith_.g * 0.25f, 0.38f + zenith_.b * 0.25f);
+    gl::Uniform3f(u.groundAmbient, 0.22f, 0.21f, 0.19f);
+    gl::Uniform3f(u.cameraPos, v.position.x, v.position.y, v.position.z);
+    gl::Uniform3f(u.fogColor, horizon_.r, horizon_.g, horizon_.b);
+    gl::Uniform1f(u.fogDensity, fogDensity_);
+    gl::Uniform3f(u.skyZenith, zenith_.r, zenith_.g, zenith_.b);
+    gl::Uniform1f(u.shadowBias, shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f);
+    gl::Uniform1f(u.time, time_);
+    gl::Uniform1f(u.logDepth, 2.0f / std::log2(v.farPlane + 1.0f));
 }
 
 // ---------------------------------------------------------------- views
@@ -438,6 +558,7 @@ void SceneRenderer::setupView(const Camera& cam, int width, int height, View& v)
     v.forward = cam.transform()->forward();
     v.nearPlane = cam.nearClipPlane;
     v.farPlane = cam.farClipPlane;
+    v.logDepth = !cam.orthographic && v.farPlane > v.nearPlane * kMaxLinearDepthRatio;
     for (int i = 0; i < 3; ++i) {
         v.planes[i * 2] = planeOf(v.viewProj, i, 1);
         v.planes[i * 2 + 1] = planeOf(v.viewProj, i, -1);
@@ -477,10 +598,11 @@ void SceneRenderer::pickLights(Vector3 centre, float radius) {
         pos[k * 4] = p.position.x, pos[k * 4 + 1] = p.position.y, pos[k * 4 + 2] = p.position.z, pos[k * 4 + 3] = p.range;
         col[k * 3] = p.color.x, col[k * 3 + 1] = p.color.y, col[k * 3 + 2] = p.color.z;
     }
-    gl::Uniform1i(u_.pointCount, pickedCount_);
+    const LitUniforms& u = current_->u;
+    gl::Uniform1i(u.pointCount, pickedCount_);
     if (pickedCount_) {
-        gl::Uniform4fv(u_.pointPos, pickedCount_, pos);
-        gl::Uniform3fv(u_.pointColor, pickedCount_, col);
+        gl::Uniform4fv(u.pointPos, pickedCount_, pos);
+        gl::Uniform3fv(u.pointColor, pickedCount_, col);
     }
 }
 
@@ -489,13 +611,14 @@ void SceneRenderer::renderShadows(const View& v) {
     const int size = shadowMapSize(level);
     shadowsOn_ = size > 0 && sun_.shadows && QualitySettings::shadows() == QualitySettings::Shadows::HardOnly &&
                  sun_.direction.y < -0.05f;
+    casters_.clear();
     if (!shadowsOn_) return;
     if (size != shadowSize_) {
         if (!shadowTex_) gl::GenTextures(1, &shadowTex_);
         gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -514,6 +637,8 @@ void SceneRenderer::renderShadows(const View& v) {
             return;
         }
         shadowSize_ = size;
+        fullClear_ = true;
+        dirtyTexels_[0] = dirtyTexels_[2] = 0;
     }
     if (shadowSize_ <= 0) {
         shadowsOn_ = false;
@@ -526,9 +651,9 @@ void SceneRenderer::renderShadows(const View& v) {
     const Quaternion q = Quaternion::LookRotation(sun_.direction, std::fabs(sun_.direction.y) > 0.99f ? Vector3::forward() : Vector3::up());
     const Matrix4x4 rot = Matrix4x4::Rotate(Quaternion::Inverse(q));
     Vector3 c = rot.MultiplyPoint3x4(centre);
-    const float texel = 2 * radius / shadowSize_;
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
+    texel_ = 2 * radius / shadowSize_;
+    c.x = std::floor(c.x / texel_) * texel_;
+    c.y = std::floor(c.y / texel_) * texel_;
     const Matrix4x4 proj = Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius * 4, c.z + radius);
     const Matrix4x4 lightViewProj = proj * rot;
     Matrix4x4 bias = Matrix4x4::identity();
@@ -536,48 +661,119 @@ void SceneRenderer::renderShadows(const View& v) {
     bias.at(0, 3) = bias.at(1, 3) = bias.at(2, 3) = 0.5f;
     shadowMat_ = bias * lightViewProj;
 
+    shadowRot_ = rot;
+    shadowBox_ = c;
+    shadowRadius_ = radius;
+
+    // What casts: shadow-casting meshes inside the box; at medium quality only
+    // the ones that move (aeroplanes, vehicles), whose shadows matter most.
+    casters_.clear();
+    castersMin_ = {1e30f, 1e30f};
+    castersMax_ = {-1e30f, -1e30f};
+    auto take = [&](const GpuMesh* mesh, std::size_t first, std::size_t count, const Matrix4x4* model, Vector3 centre, float r) {
+        if (!inShadowBox(centre, r)) return;
+        casters_.push_back({mesh, first, count, model});
+        const Vector3 l = rot.MultiplyPoint3x4(centre);
+        castersMin_ = {std::min(castersMin_.x, l.x - r), std::min(castersMin_.y, l.y - r)};
+        castersMax_ = {std::max(castersMax_.x, l.x + r), std::max(castersMax_.y, l.y + r)};
+    };
+    if (level >= 2)
+        for (auto& [key, g] : groups_)
+            if (key.cast)
+                for (const Chunk& ch : g.chunks) take(&g.gpu, ch.first, ch.count, nullptr, ch.centre, ch.radius);
+    for (const MeshRenderer* m : lone_) {
+        const Item& it = items_[m];
+        if (it.cast && it.entry) take(&it.entry->gpu, 0, it.entry->gpu.indexCount(), &it.model, it.centre, it.radius);
+    }
+
     gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     gl::Viewport(0, 0, shadowSize_, shadowSize_);
     gl::DepthMask(GL_TRUE);
-    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    // Clear only the texels casters covered last frame or cover now: the
+    // rest of the map still holds the far plane.
+    int now[4] = {0, 0, 0, 0};
+    if (!casters_.empty()) {
+        auto texel = [&](float coord, float origin) {
+            return std::clamp(static_cast<int>((coord - origin + radius) / texel_ * 1.0f), 0, shadowSize_);
+        };
+        now[0] = std::max(0, texel(castersMin_.x, c.x) - 2);
+        now[1] = std::max(0, texel(castersMin_.y, c.y) - 2);
+        now[2] = std::min(shadowSize_, texel(castersMax_.x, c.x) + 2);
+        now[3] = std::min(shadowSize_, texel(castersMax_.y, c.y) + 2);
+    }
+    int clear[4] = {now[0], now[1], now[2], now[3]};
+    if (dirtyTexels_[2] > dirtyTexels_[0]) {
+        if (clear[2] <= clear[0]) std::copy(dirtyTexels_, dirtyTexels_ + 4, clear);
+        else {
+            clear[0] = std::min(clear[0], dirtyTexels_[0]), clear[1] = std::min(clear[1], dirtyTexels_[1]);
+            clear[2] = std::max(clear[2], dirtyTexels_[2]), clear[3] = std::max(clear[3], dirtyTexels_[3]);
+        }
+    }
+    if (fullClear_) {
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+        fullClear_ = false;
+    } else if (clear[2] > clear[0] && clear[3] > clear[1]) {
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(clear[0], clear[1], clear[2] - clear[0], clear[3] - clear[1]);
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+        gl::Disable(GL_SCISSOR_TEST);
+    }
+    std::copy(now, now + 4, dirtyTexels_);
+    if (casters_.empty()) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(1.5f, 3.0f);
+    // The map's outer texels stay at the far plane: lookups off the map read them as lit.
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(2, 2, shadowSize_ - 4, shadowSize_ - 4);
     depth_.use();
     gl::UniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, lightViewProj.data());
     const int uModel = depth_.uniform("uModel");
-    auto inBox = [&](Vector3 p, float r) {
-        const Vector3 l = rot.MultiplyPoint3x4(p);
-        return std::fabs(l.x - c.x) < radius + r && std::fabs(l.y - c.y) < radius + r && l.z - r < c.z + radius;
-    };
     const Matrix4x4 id = Matrix4x4::identity();
+    const Matrix4x4* lastModel = nullptr;
     gl::UniformMatrix4fv(uModel, 1, GL_FALSE, id.data());
-    for (auto& [key, g] : groups_) {
-        if (!key.cast || !inBox(g.centre, g.radius)) continue;
-        g.gpu.draw();
+    for (const Caster& k : casters_) {
+        if (k.model != lastModel) {
+            gl::UniformMatrix4fv(uModel, 1, GL_FALSE, k.model ? k.model->data() : id.data());
+            lastModel = k.model;
+        }
+        k.mesh->draw(k.first, k.count);
         ++stats_.drawCalls;
         ++stats_.shadowCasters;
     }
-    for (const MeshRenderer* m : lone_) {
-        const Item& it = items_[m];
-        if (!it.cast || !it.entry || !inBox(it.centre, it.radius)) continue;
-        gl::UniformMatrix4fv(uModel, 1, GL_FALSE, it.model.data());
-        it.entry->gpu.draw();
-        ++stats_.drawCalls;
-        ++stats_.shadowCasters;
-    }
+    gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool SceneRenderer::shadowReceiver(Vector3 p, float r) const {
+    if (!shadowsOn_ || casters_.empty() || !inShadowBox(p, r)) return false;
+    // Shadows fall straight along the light: a receiver must lie under a caster.
+    const Vector3 l = shadowRot_.MultiplyPoint3x4(p);
+    return l.x + r > castersMin_.x && l.x - r < castersMax_.x && l.y + r > castersMin_.y && l.y - r < castersMax_.y;
+}
+
+bool SceneRenderer::inShadowBox(Vector3 p, float r) const {
+    const Vector3 l = shadowRot_.MultiplyPoint3x4(p);
+    const Vector3& c = shadowBox_;
+    return std::fabs(l.x - c.x) < shadowRadius_ + r && std::fabs(l.y - c.y) < shadowRadius_ + r &&
+           l.z - r < c.z + shadowRadius_ && l.z + r > c.z - shadowRadius_ * 4;
 }
 
 void SceneRenderer::drawSky(const View& v) {
     Matrix4x4 turn = v.view;
     turn.m[12] = turn.m[13] = turn.m[14] = 0;
     const Matrix4x4 inv = (v.proj * turn).inverse();
-    gl::Disable(GL_DEPTH_TEST);
+    // At the far plane behind everything drawn so far: only the sky that shows is shaded.
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
     sky_.use();
     gl::UniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, inv.data());
     gl::Uniform3f(sky_.uniform("uZenith"), zenith_.r, zenith_.g, zenith_.b);
@@ -585,77 +781,79 @@ void SceneRenderer::drawSky(const View& v) {
     gl::Uniform3f(sky_.uniform("uGround"), ground_.r, ground_.g, ground_.b);
     gl::Uniform3f(sky_.uniform("uSunDir"), sun_.direction.x, sun_.direction.y, sun_.direction.z);
     gl::Uniform3f(sky_.uniform("uSunColor"), sun_.color.x, sun_.color.y, sun_.color.z);
-    gl::BindVertexArray(emptyVao_);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    skyGrid_.draw();
     ++stats_.drawCalls;
     gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_CULL_FACE);
 }
 
 void SceneRenderer::setFrameUniforms(const View& v) {
-    lit_.use();
-    gl::UniformMatrix4fv(u_.viewProj, 1, GL_FALSE, v.viewProj.data());
-    gl::UniformMatrix4fv(u_.shadowMat, 1, GL_FALSE, shadowMat_.data());
-    gl::Uniform3f(u_.sunDir, sun_.direction.x, sun_.direction.y, sun_.direction.z);
-    // Sunlight fades as the sun sets; the sky keeps some light in the shade.
-    const float day = Mathf::Clamp01(-sun_.direction.y * 3.0f);
-    gl::Uniform3f(u_.sunColor, sun_.color.x * day, sun_.color.y * day, sun_.color.z * day);
-    gl::Uniform3f(u_.skyAmbient, 0.30f + zenith_.r * 0.25f, 0.33f + zenith_.g * 0.25f, 0.38f + zenith_.b * 0.25f);
-    gl::Uniform3f(u_.groundAmbient, 0.22f, 0.21f, 0.19f);
-    gl::Uniform3f(u_.cameraPos, v.position.x, v.position.y, v.position.z);
-    gl::Uniform3f(u_.fogColor, horizon_.r, horizon_.g, horizon_.b);
-    gl::Uniform1f(u_.fogDensity, fogDensity_);
-    gl::Uniform3f(u_.skyZenith, zenith_.r, zenith_.g, zenith_.b);
-    gl::Uniform1i(u_.shadows, shadowsOn_ ? 1 : 0);
-    gl::Uniform1f(u_.shadowTexel, shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f);
-    gl::Uniform1f(u_.time, time_);
-    gl::Uniform1f(u_.logDepth, 2.0f / std::log2(v.farPlane + 1.0f));
+    view_ = &v;
+    ++viewStamp_;
+    current_ = nullptr;
     if (shadowsOn_) {
         gl::ActiveTexture(GL_TEXTURE2);
         gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
     }
 }
 
-void SceneRenderer::bindLook(int pattern, const GpuTexture* tex, const Vector4& uv, Color tint) {
-    gl::Uniform1i(u_.pattern, pattern);
-    gl::Uniform1i(u_.useTexture, tex ? 1 : 0);
-    if (tex) tex->bind(0);
-    gl::Uniform4f(u_.uvTransform, uv.x, uv.y, uv.z, uv.w);
-    gl::Uniform4f(u_.tint, tint.r, tint.g, tint.b, tint.a);
+// Picks the program for a look and sets what the look needs.
+void SceneRenderer::bindLook(int pattern, const GpuTexture* tex, const Vector4& uv, Color tint, bool receive) {
+    const int material = pattern == 2 ? kWater : (pattern != 0 || tex) ? kPaint : kPlain;
+    useLit(material, receive);
+    const LitUniforms& u = current_->u;
+    if (material == kPaint) {
+        gl::Uniform1i(u.pattern, pattern);
+        gl::Uniform1i(u.useTexture, tex ? 1 : 0);
+        if (tex) tex->bind(0);
+    }
+    if (material != kPlain) gl::Uniform4f(u.uvTransform, uv.x, uv.y, uv.z, uv.w);
+    gl::Uniform4f(u.tint, tint.r, tint.g, tint.b, tint.a);
 }
 
 void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
     const Matrix4x4 id = Matrix4x4::identity();
+    // Opaque: near to far, so what stands in front hides the rest before it is
+    // shaded (a runway before the ground under it). Blended: far to near.
+    draws_.clear();
     if (!blendedPass) {
-        gl::UniformMatrix4fv(u_.model, 1, GL_FALSE, id.data());
-        gl::UniformMatrix4fv(u_.normalMat, 1, GL_FALSE, id.data());
         for (auto& [key, g] : groups_) {
             if (!visible(v, g.centre, g.radius, key.layer)) continue;
-            bindLook(key.pattern, key.texture, {1, 1, 0, 0}, Color::white());
-            gl::Uniform1i(u_.shadows, shadowsOn_ && key.receive ? 1 : 0);
-            pickLights(g.centre, g.radius);
-            g.gpu.draw();
-            ++stats_.drawCalls;
-            ++stats_.batches;
-            stats_.triangles += static_cast<int>(g.triangles);
+            for (const Chunk& ch : g.chunks)
+                if (g.chunks.size() == 1 || visible(v, ch.centre, ch.radius, key.layer))
+                    draws_.push_back({Vector3::Distance(ch.centre, v.position) - ch.radius, &key, &g, &ch, nullptr});
         }
     }
-    auto& list = blendedPass ? blended_ : lone_;
-    if (blendedPass)  // far to near
-        std::sort(list.begin(), list.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
-            return Vector3::Distance(items_[a].centre, v.position) > Vector3::Distance(items_[b].centre, v.position);
-        });
-    for (const MeshRenderer* m : list) {
+    for (const MeshRenderer* m : blendedPass ? blended_ : lone_) {
         const Item& it = items_[m];
-        if (!it.entry || !visible(v, it.centre, it.radius, it.layer)) continue;
-        gl::UniformMatrix4fv(u_.model, 1, GL_FALSE, it.model.data());
-        gl::UniformMatrix4fv(u_.normalMat, 1, GL_FALSE, it.normal.data());
-        bindLook(it.pattern, it.texture, it.uv, it.tint);
-        gl::Uniform1i(u_.shadows, shadowsOn_ && it.receive ? 1 : 0);
-        pickLights(it.centre, it.radius);
-        it.entry->gpu.draw();
+        if (it.entry && visible(v, it.centre, it.radius, it.layer))
+            draws_.push_back({Vector3::Distance(it.centre, v.position) - (blendedPass ? 0 : it.radius), nullptr, nullptr,
+                              nullptr, &it});
+    }
+    if (blendedPass) std::sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+    else std::sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    for (const Draw& d : draws_) {
+        if (d.chunk) {
+            const Chunk& ch = *d.chunk;
+            bindLook(d.key->pattern, d.key->texture, {1, 1, 0, 0}, Color::white(),
+                     d.key->receive && shadowReceiver(ch.centre, ch.radius));
+            gl::UniformMatrix4fv(current_->u.model, 1, GL_FALSE, id.data());
+            gl::UniformMatrix4fv(current_->u.normalMat, 1, GL_FALSE, id.data());
+            pickLights(ch.centre, ch.radius);
+            d.group->gpu.draw(ch.first, ch.count);
+            ++stats_.batches;
+            stats_.triangles += static_cast<int>(ch.count / 3);
+        } else {
+            const Item& it = *d.item;
+            bindLook(it.pattern, it.texture, it.uv, it.tint, it.receive && shadowReceiver(it.centre, it.radius));
+            gl::UniformMatrix4fv(current_->u.model, 1, GL_FALSE, it.model.data());
+            gl::UniformMatrix4fv(current_->u.normalMat, 1, GL_FALSE, it.normal.data());
+            pickLights(it.centre, it.radius);
+            it.entry->gpu.draw();
+            ++stats_.loneMeshes;
+            stats_.triangles += static_cast<int>(it.entry->gpu.indexCount() / 3);
+        }
         ++stats_.drawCalls;
-        ++stats_.loneMeshes;
-        stats_.triangles += static_cast<int>(it.entry->gpu.indexCount() / 3);
     }
 }
 
@@ -671,6 +869,7 @@ void SceneRenderer::drawEffects(const View& v) {
     // A ribbon through points, turned to face the camera along its length.
     auto ribbon = [&](auto count, auto pointAt, auto widthAt, auto colorAt, float mode) {
         const int n = static_cast<int>(count);
+        float along = 0;
         for (int i = 0; i + 1 < n; ++i) {
             const Vector3 a = pointAt(i), b = pointAt(i + 1);
             Vector3 dir = b - a;
@@ -681,11 +880,22 @@ void SceneRenderer::drawEffects(const View& v) {
             };
             const Vector3 sa = side(a) * (widthAt(i) * 0.5f), sb = side(b) * (widthAt(i + 1) * 0.5f);
             const Color ca = colorAt(i), cb = colorAt(i + 1);
-            const float ua = static_cast<float>(i), ub = static_cast<float>(i + 1);
+            // Along the ribbon in widths travelled, so smoke lumps keep their size.
+            const float ua = along, ub = along + dir.magnitude() / std::max(0.3f, widthAt(i) + widthAt(i + 1)) * 2.0f;
+            along = ub;
             push(a - sa, ca, ua, 0, mode), push(a + sa, ca, ua, 1, mode), push(b + sb, cb, ub, 1, mode);
             push(a - sa, ca, ua, 0, mode), push(b + sb, cb, ub, 1, mode), push(b - sb, cb, ub, 0, mode);
         }
     };
+    // The sun's disc, far out along the light, behind everything else.
+    if (v.camera && v.camera->clearFlags == Camera::ClearFlags::Skybox && sun_.direction.y < 0.1f) {
+        const float dist = v.farPlane * 0.9f, half = dist * 0.02f;
+        const Vector3 c = v.position - sun_.direction * dist;
+        const Color col(1.0f, 0.97f, 0.88f, 1.0f);
+        const Vector3 r = camRight * half, u = camUp * half;
+        push(c - r - u, col, 0, 0, 3), push(c - r + u, col, 0, 1, 3), push(c + r + u, col, 1, 1, 3);
+        push(c - r - u, col, 0, 0, 3), push(c + r + u, col, 1, 1, 3), push(c + r - u, col, 1, 0, 3);
+    }
     const float now = Time::time();
     for (const TrailRenderer* t : trails_) {
         const auto& pts = t->points();
@@ -742,12 +952,14 @@ void SceneRenderer::drawEffects(const View& v) {
         std::erase_if(textCache_->entries, [this](const auto& kv) { return frame_ - kv.second.seen > 300; });
     if (fx_verts_.empty()) return;
 
-    fx_.use();
-    gl::UniformMatrix4fv(fx_.uniform("uViewProj"), 1, GL_FALSE, v.viewProj.data());
-    gl::Uniform3f(fx_.uniform("uCameraPos"), v.position.x, v.position.y, v.position.z);
-    gl::Uniform3f(fx_.uniform("uFogColor"), horizon_.r, horizon_.g, horizon_.b);
-    gl::Uniform1f(fx_.uniform("uFogDensity"), fogDensity_);
-    gl::Uniform1f(fx_.uniform("uLogDepth"), 2.0f / std::log2(v.farPlane + 1.0f));
+    glyphTexture_.sync();  // glyphs laid out just now are on the GPU before they are drawn
+    const ShaderProgram& fx = fx_[v.logDepth ? 1 : 0];
+    fx.use();
+    gl::UniformMatrix4fv(fx.uniform("uViewProj"), 1, GL_FALSE, v.viewProj.data());
+    gl::Uniform3f(fx.uniform("uCameraPos"), v.position.x, v.position.y, v.position.z);
+    gl::Uniform3f(fx.uniform("uFogColor"), horizon_.r, horizon_.g, horizon_.b);
+    gl::Uniform1f(fx.uniform("uFogDensity"), fogDensity_);
+    gl::Uniform1f(fx.uniform("uLogDepth"), 2.0f / std::log2(v.farPlane + 1.0f));
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
@@ -797,10 +1009,7 @@ void SceneRenderer::draw(int width, int height) {
         if (cam == main || (first && !main)) renderShadows(v);
         gl::Viewport(0, 0, width, height);
         switch (cam->clearFlags) {
-            case Camera::ClearFlags::Skybox:
-                gl::Clear(GL_DEPTH_BUFFER_BIT);
-                drawSky(v);
-                break;
+            case Camera::ClearFlags::Skybox: gl::Clear(GL_DEPTH_BUFFER_BIT); break;  // the sky covers every pixel
             case Camera::ClearFlags::SolidColor:
                 gl::ClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
                 gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -820,6 +1029,10 @@ void SceneRenderer::draw(int width, int height) {
         gl::Disable(GL_BLEND);
         setFrameUniforms(v);
         drawMeshes(v, false);
+        if (cam->clearFlags == Camera::ClearFlags::Skybox) {
+            drawSky(v);
+            current_ = nullptr;
+        }
         if (!blended_.empty()) {
             gl::Enable(GL_BLEND);
             gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

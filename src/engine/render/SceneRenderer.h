@@ -36,6 +36,7 @@ class WorldText;
 class Rigidbody;
 class Transform;
 class GlyphAtlas;
+class GlyphTexture;
 class PictureCache;
 
 struct SceneStats {
@@ -48,7 +49,7 @@ struct SceneStats {
 
 class SceneRenderer {
 public:
-    SceneRenderer(GlyphAtlas& glyphs, PictureCache& pictures);
+    SceneRenderer(GlyphAtlas& glyphs, GlyphTexture& glyphTexture, PictureCache& pictures);
     ~SceneRenderer();
 
     bool init(std::string& error);
@@ -60,6 +61,11 @@ public:
     const SceneStats& stats() const { return stats_; }
     // Shadow map side in pixels for a quality level (0 means no shadows).
     static int shadowMapSize(int qualityLevel);
+    // Far/near ratios above this draw with logarithmic depth (a 24-bit
+    // ordinary depth buffer still separates a runway from the ground below).
+    static constexpr float kMaxLinearDepthRatio = 30000.0f;
+    // Static batches larger than this (metres across) are drawn in chunks this big.
+    static constexpr float kChunk = 512.0f;
 
 private:
     struct MeshEntry {
@@ -84,6 +90,8 @@ private:
         std::vector<float> params;
         std::vector<Color> colors;
         std::uint64_t heightsSignature = 0;
+        bool baked = false;  // runway paint built into the mesh, in this colour
+        Color bakedColor;
         std::shared_ptr<MeshEntry> entry;
         // Placement and look.
         std::uint64_t placeSignature = ~0ull;
@@ -105,14 +113,21 @@ private:
         GroupKey group;
         bool blended = false;
     };
+    // A large batch (terrain) is cut into square chunks of its triangles,
+    // each culled and shadowed on its own.
+    struct Chunk {
+        std::size_t first = 0, count = 0;  // index range in the group's mesh
+        Vector3 centre;
+        float radius = 0;
+    };
     struct Group {
         std::vector<const MeshRenderer*> members;
         GpuMesh gpu;
         MeshData merged;
+        std::vector<Chunk> chunks;
         Vector3 centre;
         float radius = 0;
         bool dirty = true;
-        std::size_t triangles = 0;
     };
     struct Sun {
         Vector3 direction{0.3f, -0.8f, 0.5f};
@@ -125,6 +140,7 @@ private:
         Vector3 color;
     };
     struct View {
+        bool logDepth = false;
         Matrix4x4 view, proj, viewProj;
         Vector3 position, forward;
         float farPlane = 1000, nearPlane = 0.3f;
@@ -138,28 +154,73 @@ private:
     void placeItem(const MeshRenderer& r, Item& it);
     void leaveGroup(const MeshRenderer* r, Item& it);
     void rebuildGroups();
+    void cutIntoChunks(Group& g, Vector3 mn, Vector3 mx);
     void setupView(const Camera& cam, int width, int height, View& v) const;
     bool visible(const View& v, Vector3 centre, float radius, int layer) const;
     void renderShadows(const View& v);
     void drawSky(const View& v);
     void drawMeshes(const View& v, bool blendedPass);
-    void bindLook(int pattern, const GpuTexture* tex, const Vector4& uv, Color tint);
+    void bindLook(int pattern, const GpuTexture* tex, const Vector4& uv, Color tint, bool receive);
     void pickLights(Vector3 centre, float radius);
     void setFrameUniforms(const View& v);
     void drawEffects(const View& v);
 
     GlyphAtlas& glyphs_;
+    GlyphTexture& glyphTexture_;
     PictureCache& pictures_;
-    ShaderProgram lit_, depth_, sky_, fx_;
+    // Lit programs by material (plain, paint, water), shadows and log depth,
+    // built the first time a draw needs one.
+    enum Material { kPlain = 0, kPaint = 1, kWater = 2 };
     struct LitUniforms {
         int viewProj, model, normalMat, shadowMat, tint, uvTransform, sunDir, sunColor, skyAmbient, groundAmbient,
-            cameraPos, fogColor, fogDensity, skyZenith, pattern, useTexture, shadows, shadowTexel, pointCount,
-            pointPos, pointColor, time, logDepth;
-    } u_{};
-    unsigned emptyVao_ = 0;
+            cameraPos, fogColor, fogDensity, skyZenith, pattern, useTexture, shadowBias, pointCount, pointPos,
+            pointColor, time, logDepth;
+    };
+    struct LitProgram {
+        ShaderProgram program;
+        LitUniforms u{};
+        bool tried = false;
+        std::uint64_t viewStamp = 0;  // the view whose uniforms it holds
+    };
+    LitProgram lit_[3][2][2];
+    const LitProgram* current_ = nullptr;
+    const View* view_ = nullptr;
+    std::uint64_t viewStamp_ = 0;
+    LitProgram* litFor(int material, bool shadows, bool logDepth);
+    void useLit(int material, bool shadows);
+    ShaderProgram fx_[2];  // [1]: log depth
+    ShaderProgram depth_, sky_;
+    GpuMesh skyGrid_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     Matrix4x4 shadowMat_ = Matrix4x4::identity();
+    Matrix4x4 shadowRot_ = Matrix4x4::identity();  // world to the sun's view
+    Vector3 shadowBox_;                              // centre of the shadowed box, in the sun's view
+    float shadowRadius_ = 0;
+    // Where this frame's shadow casters are, across the sun's view (receivers
+    // elsewhere cannot be in shadow), and the map texels they covered last
+    // frame (only those need clearing).
+    Vector2 castersMin_, castersMax_;
+    int dirtyTexels_[4] = {0, 0, 0, 0};  // x0, y0, x1, y1; empty when x1 <= x0
+    bool fullClear_ = true;
+    bool shadowReceiver(Vector3 centre, float radius) const;
+    struct Caster {
+        const GpuMesh* mesh;
+        std::size_t first, count;
+        const Matrix4x4* model;  // null: already in world space
+    };
+    std::vector<Caster> casters_;
+    struct Draw {
+        float distance;
+        const GroupKey* key;
+        Group* group;
+        const Chunk* chunk;
+        const Item* item;
+    };
+    std::vector<Draw> draws_;
+    float texel_ = 0;  // metres per shadow map texel
+    // Whether a sphere overlaps the shadowed box (things outside skip the shadow lookups).
+    bool inShadowBox(Vector3 centre, float radius) const;
     bool shadowsOn_ = false;
 
     std::uint64_t frame_ = 0;

@@ -1,16 +1,24 @@
 #pragma once
 // GLSL sources of the 3D renderer, written once for GLSL 3.30 core and
-// GLSL ES 3.00 (ShaderProgram puts the version line on). Depth is
-// logarithmic (written per fragment), so a far plane a million metres out
-// keeps millimetre precision next to the camera.
+// GLSL ES 3.00 (ShaderProgram puts the version line on).
+//
+// Software rasterisers pay for every instruction of every pixel, so the
+// light is worked out per vertex (sun, sky, point lights, haze) and a pixel
+// only mixes in its shadow. Runway paint, water ripples and pictures run per
+// pixel inside branches that whole draw calls take or skip together.
+//
+// Depth: an ordinary depth buffer while the camera's far/near ratio allows
+// it (early depth rejection stays on); for far planes out to a million
+// metres the LOG_DEPTH variant writes a logarithmic depth per pixel, which
+// keeps millimetres near the camera.
 namespace sky::shaders {
 
-// Shared by every 3D program: the log depth write.
-inline constexpr const char* kLogDepth = R"(
-uniform float uLogDepth;  // 2 / log2(far + 1)
-void writeLogDepth(float w) { gl_FragDepth = log2(max(1e-6, w)) * uLogDepth * 0.5; }
-)";
+inline constexpr const char* kLogDepthDefine = "#define LOG_DEPTH 1\n";
 
+// Variants, by #define before the source: PAINT (runway paint, stripes,
+// pictures: needs texture coordinates per pixel), WATER (ripples, sky
+// reflection and sun glitter per pixel), SHADOWS (the sun's shadow map),
+// LOG_DEPTH (see above). Plain meshes pay for none of them.
 inline constexpr const char* kLitVertex = R"(
 in vec3 aPos;
 in vec3 aNormal;
@@ -19,133 +27,193 @@ in vec2 aUv;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat4 uNormalMat;
-uniform mat4 uShadowMat;
 uniform vec4 uTint;
-uniform vec4 uUvTransform;  // scale xy, offset zw
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out vec4 vShadow;
-out float vDepthW;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(uNormalMat) * aNormal;
-    vColor = aColor * uTint;
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vShadow = uShadowMat * w;
-    gl_Position = uViewProj * w;
-    vDepthW = 1.0 + gl_Position.w;
-}
-)";
-
-inline constexpr const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in vec4 vShadow;
-in float vDepthW;
 uniform vec3 uSunDir;        // the way sunlight travels
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
 uniform float uFogDensity;   // 1 / metres
-uniform vec3 uSkyZenith;
-uniform int uPattern;        // 0 plain, 1 runway, 2 water, 3 stripes, 4 arrows, 5 checker
-uniform int uUseTexture;
-uniform sampler2D uTexture;
-uniform int uShadows;
-uniform float uShadowTexel;
-uniform mediump sampler2DShadow uShadowMap;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];   // xyz, range
 uniform vec3 uPointColor[4]; // colour times intensity
-uniform float uTime;
-out vec4 fragColor;
-
-float shadowAt(vec3 n) {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float slope = 1.0 - clamp(dot(n, -uSunDir), 0.0, 1.0);
-    float bias = uShadowTexel * (1.5 + 4.0 * slope);
-    float s = texture(uShadowMap, vec3(p.xy, p.z - bias));
-    // Fade out towards the edge of the shadowed area instead of a hard border.
-    vec2 e = min(p.xy, 1.0 - p.xy);
-    return mix(1.0, s, clamp(min(e.x, e.y) * 12.0, 0.0, 1.0));
-}
-
-float band(float x, float a, float b) { return step(a, x) * step(x, b); }
-
-vec3 pattern(vec3 base, inout vec3 n, inout float shine) {
-    vec2 uv = vUv;
-    if (uPattern == 1) {  // runway: u across, v along
-        float u = fract(uv.x), v = uv.y;
-        float edge = band(u, 0.025, 0.045) + band(u, 0.955, 0.975);
-        float centre = band(abs(u - 0.5), 0.0, 0.012) * step(0.5, fract(v * 24.0)) * band(v, 0.09, 0.91);
-        float keys = band(v, 0.015, 0.06) + band(v, 0.94, 0.985);
-        keys *= step(0.5, fract(u * 16.0)) * band(u, 0.08, 0.92);
-        float aim = (band(v, 0.12, 0.16) + band(v, 0.84, 0.88)) * (band(u, 0.3, 0.4) + band(u, 0.6, 0.7));
-        float paint = clamp(edge + centre + keys + aim, 0.0, 1.0);
-        return mix(base, vec3(0.92), paint);
-    }
-    if (uPattern == 2) {  // water: moving ripples bend the normal
-        vec2 p = vWorld.xz * 0.08 + uv;
-        float t = uTime;
-        vec2 d = vec2(sin(p.x * 3.1 + t * 1.3) + sin(p.y * 2.3 - t * 0.9) * 0.7,
-                      cos(p.y * 2.9 + t * 1.1) + cos(p.x * 1.7 - t * 1.4) * 0.7);
-        n = normalize(n + vec3(d.x, 0.0, d.y) * 0.06);
-        shine = 1.0;
-        return base;
-    }
-    if (uPattern == 3) return mix(base, base * 0.55, step(0.5, fract(uv.x * 4.0)));
-    if (uPattern == 4) {  // chevrons that scroll with the offset
-        float c = fract(uv.x * 3.0 + abs(fract(uv.y) - 0.5));
-        return mix(base * 0.35, base, step(0.5, c));
-    }
-    if (uPattern == 5) {
-        vec2 c = floor(uv * 8.0);
-        return mix(base, base * 0.7, mod(c.x + c.y, 2.0));
-    }
-    return base;
-}
-
+uniform vec3 uFogColor;
+#if defined(PAINT) || defined(WATER)
+// The colour changes across a triangle: light and haze go separately.
+#define PIXEL_ALBEDO 1
+uniform vec4 uUvTransform;   // scale xy, offset zw
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vAmbient;           // light that shadows do not take away
+out vec3 vSun;               // sunlight, before the shadow
+out float vFog;
+#else
+// One colour per vertex, lit and hazed already: the fewer values a pixel
+// interpolates, the cheaper it is.
+out vec4 vLit;               // what shows in the shade, haze included
+#ifdef SHADOWS
+out vec3 vSunLit;            // what the sun adds where it reaches
+#endif
+#endif
+#ifdef WATER
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+#ifdef SHADOWS
+uniform mat4 uShadowMat;
+out vec3 vShadow;  // where in the shadow map (an orthographic projection: no divide)
+#endif
+#ifdef LOG_DEPTH
+out float vDepthW;
+#endif
 void main() {
-    writeLogDepth(vDepthW);
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec4 base = vColor;
-    if (uUseTexture == 1) base *= texture(uTexture, vUv);
-    float shine = 0.0;
-    vec3 albedo = pattern(base.rgb, n, shine);
-    vec3 toEye = uCameraPos - vWorld;
-    float dist = length(toEye);
-    vec3 v = toEye / max(dist, 1e-4);
-    float sun = max(dot(n, -uSunDir), 0.0) * shadowAt(n);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 light = ambient + uSunColor * sun;
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(uNormalMat) * aNormal);
+    vec4 base = aColor * uTint;
+#ifdef PIXEL_ALBEDO
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
+#ifdef WATER
+    vWorld = w.xyz;
+    vNormal = n;
+#endif
+#ifdef SHADOWS
+    vShadow = (uShadowMat * w).xyz;
+#endif
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
-        vec3 l = uPointPos[i].xyz - vWorld;
+        vec3 l = uPointPos[i].xyz - w.xyz;
         float d = length(l);
         float fall = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-        light += uPointColor[i] * fall * fall * max(dot(n, l / max(d, 1e-4)), 0.0);
+        light += uPointColor[i] * (fall * fall * max(dot(n, l / max(d, 1e-4)), 0.0));
     }
-    vec3 color = albedo * light;
-    if (shine > 0.0) {
-        // Water: the sky seen in it at grazing angles, and the sun's glitter.
-        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
-        color = mix(color, uSkyZenith * 0.9 + uFogColor * 0.3, fresnel * 0.8);
-        vec3 h = normalize(v - uSunDir);
-        color += uSunColor * pow(max(dot(n, h), 0.0), 180.0) * 1.5 * (sun > 0.0 ? 1.0 : 0.0);
+    vec3 sun = uSunColor * max(dot(n, -uSunDir), 0.0);
+    float f = length(uCameraPos - w.xyz) * uFogDensity;
+    float fog = clamp(1.0 - exp(-f * f), 0.0, 1.0);
+#ifdef PIXEL_ALBEDO
+    vColor = base;
+    vAmbient = light;
+    vSun = sun;
+    vFog = fog;
+#elif defined(SHADOWS)
+    vLit = vec4(mix(base.rgb * light, uFogColor, fog), base.a);
+    vSunLit = base.rgb * sun * (1.0 - fog);
+#else
+    vLit = vec4(mix(base.rgb * (light + sun), uFogColor, fog), base.a);
+#endif
+    gl_Position = uViewProj * w;
+#ifdef LOG_DEPTH
+    vDepthW = 1.0 + gl_Position.w;
+#endif
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(
+uniform vec3 uFogColor;
+#if defined(PAINT) || defined(WATER)
+#define PIXEL_ALBEDO 1
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in float vFog;
+#else
+in vec4 vLit;
+#ifdef SHADOWS
+in vec3 vSunLit;
+#endif
+#endif
+#ifdef PAINT
+uniform int uPattern;        // 0 none, 1 runway, 3 stripes, 4 arrows, 5 checker, 6 fire, 7 glow
+uniform float uTime;
+uniform int uUseTexture;
+uniform sampler2D uTexture;
+float band(float x, float a, float b) { return step(a, x) * step(x, b); }
+#endif
+#ifdef WATER
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec3 uSkyZenith;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uCameraPos;
+uniform float uTime;
+#endif
+#ifdef SHADOWS
+in vec3 vShadow;
+uniform float uShadowBias;
+uniform mediump sampler2DShadow uShadowMap;
+// Off the map the edge texels answer (kept clear); beyond its far end, lit.
+float shadowAt() { return texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0) - uShadowBias)); }
+#endif
+#ifdef LOG_DEPTH
+in float vDepthW;
+uniform float uLogDepth;  // 2 / log2(far + 1)
+#endif
+out vec4 fragColor;
+
+void main() {
+#ifdef LOG_DEPTH
+    gl_FragDepth = log2(vDepthW) * uLogDepth * 0.5;
+#endif
+#ifndef PIXEL_ALBEDO
+#ifdef SHADOWS
+    fragColor = vec4(vLit.rgb + vSunLit * shadowAt(), vLit.a);
+#else
+    fragColor = vLit;
+#endif
+#else
+    vec4 base = vColor;
+#ifdef PAINT
+    if (uUseTexture == 1) base *= texture(uTexture, vUv);
+    if (uPattern == 1) {  // runway paint: u across, v along
+        float u = fract(vUv.x), v = vUv.y;
+        float paint = band(u, 0.025, 0.045) + band(u, 0.955, 0.975);
+        paint += band(abs(u - 0.5), 0.0, 0.012) * step(0.5, fract(v * 24.0)) * band(v, 0.09, 0.91);
+        paint += (band(v, 0.015, 0.06) + band(v, 0.94, 0.985)) * step(0.5, fract(u * 16.0)) * band(u, 0.08, 0.92);
+        paint += (band(v, 0.12, 0.16) + band(v, 0.84, 0.88)) * (band(u, 0.3, 0.4) + band(u, 0.6, 0.7));
+        base.rgb = mix(base.rgb, vec3(0.92), clamp(paint, 0.0, 1.0));
+    } else if (uPattern == 3) {
+        base.rgb *= 1.0 - 0.45 * step(0.5, fract(vUv.x * 4.0));
+    } else if (uPattern == 4) {  // chevrons that move with the texture offset
+        base.rgb *= 0.35 + 0.65 * step(0.5, fract(vUv.x * 3.0 + abs(fract(vUv.y) - 0.5)));
+    } else if (uPattern == 5) {
+        vec2 c = floor(vUv * 8.0);
+        base.rgb *= 1.0 - 0.3 * mod(c.x + c.y, 2.0);
+    } else if (uPattern >= 6) {
+        // Lit from within (fire, glowing signs): no shading, only the haze.
+        vec3 hot = base.rgb;
+        if (uPattern == 6) {  // flickering fire: hot streaks that crawl upwards
+            float f = sin(vUv.x * 17.0 + uTime * 7.0) * sin(vUv.y * 13.0 - uTime * 9.0);
+            hot *= 0.75 + 0.45 * f;
+        }
+        fragColor = vec4(mix(hot, uFogColor, vFog * 0.5), base.a);
+        return;
     }
-    float fog = 1.0 - exp(-pow(dist * uFogDensity, 2.0));
-    color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
-    fragColor = vec4(color, base.a);
+#endif
+    float shade = 1.0;
+#ifdef SHADOWS
+    shade = shadowAt();
+#endif
+    vec3 color = base.rgb * (vAmbient + vSun * shade);
+#ifdef WATER
+    // Ripples bend the normal; the sky shows in the water at grazing angles
+    // and the sun glitters on it.
+    vec2 q = vWorld.xz * 0.08 + vUv;
+    vec2 d = vec2(sin(q.x * 3.1 + uTime * 1.3) + sin(q.y * 2.3 - uTime * 0.9) * 0.7,
+                  cos(q.y * 2.9 + uTime * 1.1) + cos(q.x * 1.7 - uTime * 1.4) * 0.7);
+    vec3 n = normalize(vNormal + vec3(d.x, 0.0, d.y) * 0.06);
+    vec3 v = normalize(uCameraPos - vWorld);
+    float fresnel = 1.0 - max(dot(n, v), 0.0);
+    fresnel *= fresnel;
+    color = mix(color, uSkyZenith * 0.9 + uFogColor * 0.3, fresnel * fresnel * 0.8);
+    float h = max(dot(n, normalize(v - uSunDir)), 0.0);
+    h *= h; h *= h; h *= h; h *= h; h *= h; h *= h; h *= h;  // h^128
+    color += uSunColor * (h * 1.5 * shade);
+#endif
+    fragColor = vec4(mix(color, uFogColor, vFog), base.a);
+#endif
 }
 )";
 
@@ -161,57 +229,62 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// Drawn after the opaque scene at the far plane, so only sky that shows is
+// shaded; the colour is worked out on a grid across the screen (the sun's
+// disc is drawn with the effects).
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-    // One triangle that covers the screen.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 aPos;               // the grid, in normalised screen coordinates
 uniform mat4 uInvViewProj;  // of the camera's turn only
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 far = uInvViewProj * vec4(aPos.xy, 1.0, 1.0);
     vec3 d = normalize(far.xyz / far.w);
-    float up = d.y;
-    vec3 sky = mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.45));
-    vec3 below = mix(uHorizon, uGround, clamp(-up * 6.0, 0.0, 1.0));
-    vec3 c = up >= 0.0 ? sky : below;
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y)) : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
     float s = max(dot(d, -uSunDir), 0.0);
-    c += uSunColor * (pow(s, 900.0) * 3.0 + pow(s, 12.0) * 0.12);
-    fragColor = vec4(c, 1.0);
+    float glow = s * s;
+    glow *= glow;
+    glow *= glow * glow;  // s^12
+    vColor = c + uSunColor * glow * 0.12;
+    gl_Position = vec4(aPos.xy, 1.0, 1.0);
 }
 )";
 
-// Ribbons (trails, lines), world-space texts and soft effects: unlit, blended.
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// Ribbons (trails, lines), world-space texts: unlit and blended.
 inline constexpr const char* kFxVertex = R"(
 in vec3 aPos;
 in vec4 aColor;
 in vec2 aUv;
 in float aMode;
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
 out vec4 vColor;
 out vec2 vUv;
 out float vMode;
+#ifdef LOG_DEPTH
 out float vDepthW;
-out vec3 vWorld;
+#endif
 void main() {
-    vColor = aColor;
+    float f = aMode > 2.5 ? 0.0 : length(uCameraPos - aPos) * uFogDensity;  // the sun is beyond the haze
+    vColor = vec4(mix(aColor.rgb, uFogColor, clamp(1.0 - exp(-f * f), 0.0, 1.0)), aColor.a);
     vUv = aUv;
     vMode = aMode;
-    vWorld = aPos;
     gl_Position = uViewProj * vec4(aPos, 1.0);
+#ifdef LOG_DEPTH
     vDepthW = 1.0 + gl_Position.w;
+#endif
 }
 )";
 
@@ -219,29 +292,28 @@ inline constexpr const char* kFxFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
 in float vMode;
+#ifdef LOG_DEPTH
 in float vDepthW;
-in vec3 vWorld;
+uniform float uLogDepth;
+#endif
 uniform sampler2D uGlyphs;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
-    writeLogDepth(vDepthW);
-    float a;
-    if (vMode > 1.5) {
+#ifdef LOG_DEPTH
+    gl_FragDepth = log2(vDepthW) * uLogDepth * 0.5;
+#endif
+    float a = 1.0;
+    if (vMode > 2.5) {
+        // The sun's disc: a bright core with a soft rim.
+        a = 1.0 - smoothstep(0.55, 1.0, length(vUv * 2.0 - 1.0));
+    } else if (vMode > 1.5) {
         // Smoke: soft across the ribbon and lumpy along it.
         float across = 1.0 - abs(vUv.y * 2.0 - 1.0);
-        float puff = 0.75 + 0.25 * sin(vUv.x * 9.0) * sin(vUv.x * 3.7 + 1.3);
-        a = smoothstep(0.0, 0.8, across) * puff;
+        a = smoothstep(0.0, 0.8, across) * (0.7 + 0.3 * sin(vUv.x * 1.9) * sin(vUv.x * 0.73 + 1.3));
     } else if (vMode > 0.5) {
         a = texture(uGlyphs, vUv).r;
-    } else {
-        a = 1.0;
     }
-    float dist = length(uCameraPos - vWorld);
-    float fog = clamp(1.0 - exp(-pow(dist * uFogDensity, 2.0)), 0.0, 1.0);
-    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a * a);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
 

@@ -33,6 +33,11 @@ bool Window::open(const WindowOptions& options, std::string& error) {
         error = "no display";
         return false;
     }
+    // Mesa's software rasteriser (llvmpipe, as under Xvfb) otherwise starts a
+    // thread per core, and past a few they cost more CPU than they save time.
+    // GPU drivers ignore the setting; a value set by the user wins.
+    const bool large = options.fullscreen || static_cast<long>(options.width) * options.height > 1300000;
+    setenv("LP_NUM_THREADS", large ? "4" : "2", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;

@@ -205,19 +205,9 @@ protected:
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
     }
-    // `skyferry` itself, or the stand-in runner while the executable does not open windows yet.
-    std::vector<std::string> game(const std::vector<std::string>& setEnv) {
-        ProcessResult probe = run({SKY_GAME_EXE, "--scene", "Showcase", "--seconds", "0"}, setEnv, {});
-        if (probe.output.find("no window yet") != std::string::npos) {
-            std::cerr << "note: skyferry does not open windows yet; using the window runner\n";
-            return {SKY_WINDOW_RUNNER};
-        }
-        return {SKY_GAME_EXE};
-    }
     Picture screenshot(const std::string& display, double at, const std::string& name) {
-        const std::vector<std::string> env = {"DISPLAY=" + display, std::string("SKYFERRY_WINDOW_MODULE=") + SKY_WINDOW_MODULE,
-                                              "SKYFERRY_SETTINGS=" + (scratch_ / "none.json").string()};
-        std::vector<std::string> cmd = game(env);
+        const std::vector<std::string> env = {"DISPLAY=" + display, "SKYFERRY_SETTINGS=" + (scratch_ / "none.json").string()};
+        std::vector<std::string> cmd = {SKY_GAME_EXE};
         const std::string png = (scratch_ / (name + ".png")).string();
         for (const std::string& a : {std::string("--scene"), std::string("Showcase"), std::string("--script"),
                                      std::string(SKY_SOURCE_DIR) + "/content/scripts/showcase.json", std::string("--screenshot"), png,
@@ -278,7 +268,6 @@ TEST_F(RenderTest, ShowcaseShowsSkyGroundTitleAndTheClickedTitle) {
 
 TEST_F(RenderTest, WithoutADisplayTheGamePointsAtHeadlessAndXvfb) {
     const ProcessResult r = run({SKY_GAME_EXE, "--scene", "Showcase"}, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 30);
-    if (r.output.find("no window yet") != std::string::npos) GTEST_SKIP() << "skyferry does not open windows yet";
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("xvfb-run"), std::string::npos) << r.output;

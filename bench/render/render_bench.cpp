@@ -1,0 +1,309 @@
+// What drawing costs on a machine without a GPU (Mesa llvmpipe under Xvfb).
+//
+//   BM_ShowcaseFrame/W/H/Q one frame of the showcase scene at quality level Q: the engine's frame
+//                          with its draw step, finished on the "GPU" and swapped.
+//                          cpu_ms is the whole process's CPU time per frame, the
+//                          rasteriser's threads included; allocs per frame too.
+//   BM_CanvasLayout200     laying out 200 screen elements (100 panels, 100 texts)
+//   BM_CanvasDraw200       the same, drawn and finished
+//   BM_Launch              `skyferry` from exec to its first frame (first_frame_ms
+//                          as the game logs it, wall_ms to exit) and the peak
+//                          resident memory of a 3 s showcase run
+//
+// With no DISPLAY it starts its own Xvfb. For the two-core numbers:
+//   taskset -c 0,1 env LP_NUM_THREADS=2 build/release/bench/render/bench_render
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <thread>
+
+#include "AllocationCounter.h"
+#include "engine/input/Screen.h"
+#include "engine/log/Log.h"
+#include "engine/render/CanvasRenderer.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene3d/QualitySettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+extern char** environ;
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+double processCpuMs() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+pid_t g_xvfb = -1;
+
+// A display of our own when none is set; stopped at exit (only the one we started).
+void ensureDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    if (d && *d) return;
+    for (int n = 500 + static_cast<int>(getpid() % 300); n < 1000; ++n) {
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+        std::string name = ":" + std::to_string(n);
+        std::vector<std::string> a = {"/usr/bin/Xvfb", name, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"};
+        std::vector<char*> args;
+        for (auto& s : a) args.push_back(s.data());
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&g_xvfb, args[0], &fa, nullptr, args.data(), environ) != 0) break;
+        posix_spawn_file_actions_destroy(&fa);
+        // Ready once its socket takes connections.
+        const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(n);
+        for (int i = 0; i < 500; ++i) {
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketPath.c_str());
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            const bool up = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            if (fd >= 0) close(fd);
+            if (up) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        setenv("DISPLAY", name.c_str(), 1);
+        std::atexit([] {
+            if (g_xvfb > 0) kill(g_xvfb, SIGTERM), waitpid(g_xvfb, nullptr, 0);
+        });
+        return;
+    }
+}
+
+struct Game {
+    Window window;
+    std::unique_ptr<Engine> engine;
+    RenderSystem* render = nullptr;
+
+    bool open(int w, int h, benchmark::State& state) {
+        WindowOptions o;
+        o.width = w;
+        o.height = h;
+        o.vsync = false;
+        o.resizable = false;
+        std::string error;
+        if (!window.open(o, error)) {
+            state.SkipWithError(("no window: " + error).c_str());
+            return false;
+        }
+        Screen::setSize(window.width(), window.height());
+        engine = std::make_unique<Engine>(EngineOptions{std::string(SKY_SOURCE_DIR) + "/content", 1});
+        auto r = std::make_unique<RenderSystem>(window, std::string(SKY_SOURCE_DIR) + "/content");
+        if (!r->init(error)) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        render = r.get();
+        engine->addSystem(std::move(r));
+        static bool printed = false;
+        if (!printed) {
+            printed = true;
+            std::cout << "GL renderer: " << window.rendererInfo() << " (LP_NUM_THREADS="
+                      << (std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "default") << ", "
+                      << std::thread::hardware_concurrency() << " cores visible)\n";
+        }
+        return true;
+    }
+    void frame() {
+        engine->runFrame(1.0f / 60.0f);
+        gl::Finish();
+        window.swap();
+    }
+};
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+    Log::setMinLevel(LogLevel::Warning);
+    Game g;
+    if (!g.open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state)) return;
+    SceneManager::get().setContentDir(std::string(SKY_SOURCE_DIR) + "/content");
+    if (!g.engine->loadFirstScene("Showcase")) {
+        state.SkipWithError("the showcase does not load");
+        return;
+    }
+    QualitySettings::SetQualityLevel(static_cast<int>(state.range(2)));
+    for (int i = 0; i < 30; ++i) g.frame();  // batches built, shaders compiled
+    const double cpu0 = processCpuMs();
+    const long long alloc0 = bench::allocations();
+    for (auto _ : state) g.frame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = (processCpuMs() - cpu0) / frames;
+    state.counters["allocs"] = static_cast<double>(bench::allocations() - alloc0) / frames;
+    state.counters["draw_calls"] = g.render->stats().drawCalls;
+    state.counters["triangles"] = g.render->stats().triangles;
+}
+// Width, height, quality level (2 high: the default, 1 medium, 0 low without shadows).
+BENCHMARK(BM_ShowcaseFrame)
+    ->Args({1024, 768, 2})
+    ->Args({1280, 720, 2})
+    ->Args({1024, 768, 1})
+    ->Args({1024, 768, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+
+// 100 panels (solid and rounded, some half filled) each holding a text.
+void buildPanels(Scene& s) {
+    GameObject* root = s.createObject("Canvas");
+    root->AddComponent<Canvas>();
+    for (int i = 0; i < 100; ++i) {
+        GameObject* panel = s.createObject("Panel" + std::to_string(i), root->transform());
+        auto* r = panel->AddComponent<UiRect>();
+        r->size = {110, 60};
+        panel->transform()->setLocalPosition({-580.0f + (i % 10) * 125.0f, -300.0f + (i / 10) * 66.0f, 0});
+        auto* img = panel->AddComponent<Image>();
+        img->kind = i % 2 ? Image::Kind::Rounded : Image::Kind::Solid;
+        img->cornerRadius = 12;
+        img->color = Color(0.1f + 0.008f * i, 0.3f, 0.5f, 0.9f);
+        if (i % 5 == 0) {
+            img->fillMethod = Image::FillMethod::Radial360;
+            img->setFillAmount(0.6f);
+        }
+        GameObject* label = s.createObject("Label", panel->transform());
+        auto* lr = label->AddComponent<UiRect>();
+        lr->anchorMin = {0, 0};
+        lr->anchorMax = {1, 1};
+        lr->size = {0, 0};
+        auto* t = label->AddComponent<Text>();
+        t->text = "Level " + std::to_string(i + 1);
+        t->fontSize = 18;
+        t->alignment = TextAnchor::MiddleCenter;
+    }
+}
+
+void canvasBench(benchmark::State& state, bool draw) {
+    Log::setMinLevel(LogLevel::Warning);
+    Game g;
+    if (!g.open(1280, 720, state)) return;
+    SceneManager::get().registerBuilder("Panels", [](Scene& s, std::string&) {
+        buildPanels(s);
+        return true;
+    });
+    if (!g.engine->loadFirstScene("Panels")) return;
+    g.frame();
+    CanvasRenderer& c = g.render->canvas();
+    const long long alloc0 = bench::allocations();
+    for (auto _ : state) {
+        if (draw) {
+            c.draw(1280, 720);
+            gl::Finish();
+        } else {
+            c.build();
+        }
+        benchmark::DoNotOptimize(c.vertices().data());
+    }
+    state.counters["elements"] = c.elementsDrawn();
+    state.counters["allocs"] = static_cast<double>(bench::allocations() - alloc0) / static_cast<double>(state.iterations());
+    if (draw) state.counters["draw_calls"] = c.drawCalls();
+}
+void BM_CanvasLayout200(benchmark::State& state) { canvasBench(state, false); }
+void BM_CanvasDraw200(benchmark::State& state) { canvasBench(state, true); }
+BENCHMARK(BM_CanvasLayout200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasDraw200)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+struct Child {
+    int status = -1;
+    double wallMs = 0;
+    long maxRssKb = 0;
+    std::string output;
+};
+
+Child runGame(std::vector<std::string> args) {
+    std::vector<std::string> cmd = {SKY_GAME_EXE};
+    cmd.insert(cmd.end(), args.begin(), args.end());
+    const fs::path out = fs::temp_directory_path() / ("skyferry-bench-" + std::to_string(getpid()) + ".log");
+    auto spawn = [&](const std::vector<std::string>& c) {
+        std::vector<std::string> a = c;
+        std::vector<char*> argv;
+        for (auto& s : a) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (char** e = environ; *e; ++e) envp.push_back(*e);
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        Child ch;
+        const auto t0 = std::chrono::steady_clock::now();
+        pid_t pid;
+        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
+            int st = 0;
+            rusage ru{};
+            wait4(pid, &st, 0, &ru);
+            ch.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            ch.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+            ch.maxRssKb = ru.ru_maxrss;
+        }
+        posix_spawn_file_actions_destroy(&fa);
+        std::ifstream in(out);
+        ch.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return ch;
+    };
+    Child c = spawn(cmd);
+    fs::remove(out);
+    return c;
+}
+
+void BM_Launch(benchmark::State& state) {
+    const std::string prefs = (fs::temp_directory_path() / ("skyferry-bench-" + std::to_string(getpid()) + ".db")).string();
+    const std::string shot = (fs::temp_directory_path() / ("skyferry-bench-" + std::to_string(getpid()) + ".png")).string();
+    double firstFrame = 0, wall = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const Child c = runGame({"--scene", "Showcase", "--screenshot", shot, "--at", "0", "--prefs", prefs});
+        std::smatch m;
+        if (c.status != 0 || !std::regex_search(c.output, m, std::regex("first frame after ([0-9]+) ms"))) {
+            state.SkipWithError(("the game did not draw: " + c.output).c_str());
+            return;
+        }
+        firstFrame += std::stod(m[1]);
+        wall += c.wallMs;
+        ++n;
+    }
+    const Child longer = runGame({"--scene", "Showcase", "--seconds", "3", "--prefs", prefs});
+    state.counters["first_frame_ms"] = firstFrame / n;
+    state.counters["wall_ms"] = wall / n;
+    state.counters["peak_rss_mb"] = longer.maxRssKb / 1024.0;
+    fs::remove(prefs);
+    fs::remove(shot);
+}
+BENCHMARK(BM_Launch)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sky
+
+int main(int argc, char** argv) {
+    sky::ensureDisplay();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
