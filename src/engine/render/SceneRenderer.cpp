@@ -114,7 +114,7 @@ SceneRenderer::~SceneRenderer() {
     if (shadowTex_) gl::DeleteTextures(1, &shadowTex_);
 }
 
-int SceneRenderer::shadowMapSize(int level) { return level <= 0 ? 0 : level == 1 ? 1024 : 1536; }
+int SceneRenderer::shadowMapSize(int level) { return level <= 0 ? 0 : 1024; }
 
 bool SceneRenderer::init(std::string& error) {
     using namespace shaders;
@@ -617,8 +617,7 @@ void SceneRenderer::renderShadows(const View& v) {
         if (!shadowTex_) gl::GenTextures(1, &shadowTex_);
         gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        shadowFilter_ = 0;
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -644,9 +643,17 @@ void SceneRenderer::renderShadows(const View& v) {
         shadowsOn_ = false;
         return;
     }
+    // High quality softens the stair steps with the hardware's 2 x 2 comparison.
+    const int filter = level >= 2 ? GL_LINEAR : GL_NEAREST;
+    if (filter != shadowFilter_) {
+        gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        shadowFilter_ = filter;
+    }
     // An ortho box along the sun around the part of the view nearest the camera,
     // moved in whole texels so shadow edges do not crawl as the camera moves.
-    const float radius = std::min(level >= 2 ? 90.0f : 70.0f, v.farPlane);
+    const float radius = std::min(level >= 2 ? 60.0f : 40.0f, v.farPlane);
     const Vector3 centre = v.position + v.forward * (radius * 0.6f);
     const Quaternion q = Quaternion::LookRotation(sun_.direction, std::fabs(sun_.direction.y) > 0.99f ? Vector3::forward() : Vector3::up());
     const Matrix4x4 rot = Matrix4x4::Rotate(Quaternion::Inverse(q));

@@ -1,8 +1,12 @@
 #pragma once
-// Draws the 3D scene through each enabled camera, in depth order: sky
-// gradient, the sun's shadow map (when the quality level and the shadow
-// switch allow), opaque meshes, then blended ones and the effects (trails,
-// lines, world-space texts).
+// Draws the 3D scene through each enabled camera, in depth order: the sun's
+// shadow map, opaque meshes near to far, the sky behind them, then blended
+// meshes and the effects (trails, lines, world-space texts, the sun's disc).
+//
+// Shadows follow the quality level and the shadow switch: level 2 (high)
+// every caster in the first 120 m of the view, edges smoothed; level 1
+// (medium) only the things that move (aeroplanes, vehicles) in the first
+// 80 m; level 0 none. Hard shadows from a 1024 x 1024 map.
 //
 // Meshes come from MeshRenderer recipes and are shared by every renderer
 // with the same recipe inputs. Renderers that stay put are merged, per look
@@ -193,6 +197,7 @@ private:
     GpuMesh skyGrid_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    int shadowFilter_ = 0;
     Matrix4x4 shadowMat_ = Matrix4x4::identity();
     Matrix4x4 shadowRot_ = Matrix4x4::identity();  // world to the sun's view
     Vector3 shadowBox_;                              // centre of the shadowed box, in the sun's view
