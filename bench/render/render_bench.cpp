@@ -47,6 +47,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 
+#include <SDL.h>
+
 extern char** environ;
 
 namespace sky {
@@ -98,44 +100,61 @@ void ensureDisplay() {
     }
 }
 
-struct Game {
-    Window window;
-    std::unique_ptr<Engine> engine;
-    RenderSystem* render = nullptr;
-
-    bool open(int w, int h, benchmark::State& state) {
+// One window for the whole program (SDL does not always come back on X11
+// after its video system was shut down), resized for each case; a fresh
+// engine and renderer per case.
+Window& sharedWindow(benchmark::State& state, int w, int h) {
+    static Window window;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
         WindowOptions o;
         o.width = w;
         o.height = h;
         o.vsync = false;
-        o.resizable = false;
         std::string error;
-        if (!window.open(o, error)) {
-            state.SkipWithError(("no window: " + error).c_str());
-            return false;
+        if (!window.open(o, error)) std::cerr << "no window: " << error << "\n";
+        else
+            std::cout << "GL renderer: " << window.rendererInfo() << " (LP_NUM_THREADS="
+                      << (std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "default") << ", "
+                      << std::thread::hardware_concurrency() << " cores visible)\n";
+    }
+    if (window.isOpen() && (window.width() != w || window.height() != h)) {
+        SDL_SetWindowSize(window.sdlWindow(), w, h);
+        for (int i = 0; i < 50 && (window.width() != w || window.height() != h); ++i) {
+            SDL_PumpEvents();
+            window.refreshSize();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        Screen::setSize(window.width(), window.height());
+    }
+    if (!window.isOpen()) state.SkipWithError("no window");
+    return window;
+}
+
+struct Game {
+    Window* window = nullptr;
+    std::unique_ptr<Engine> engine;
+    RenderSystem* render = nullptr;
+
+    bool open(int w, int h, benchmark::State& state) {
+        window = &sharedWindow(state, w, h);
+        if (!window->isOpen()) return false;
+        Screen::setSize(window->width(), window->height());
         engine = std::make_unique<Engine>(EngineOptions{std::string(SKY_SOURCE_DIR) + "/content", 1});
-        auto r = std::make_unique<RenderSystem>(window, std::string(SKY_SOURCE_DIR) + "/content");
+        auto r = std::make_unique<RenderSystem>(*window, std::string(SKY_SOURCE_DIR) + "/content");
+        std::string error;
         if (!r->init(error)) {
             state.SkipWithError(error.c_str());
             return false;
         }
         render = r.get();
         engine->addSystem(std::move(r));
-        static bool printed = false;
-        if (!printed) {
-            printed = true;
-            std::cout << "GL renderer: " << window.rendererInfo() << " (LP_NUM_THREADS="
-                      << (std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "default") << ", "
-                      << std::thread::hardware_concurrency() << " cores visible)\n";
-        }
         return true;
     }
     void frame() {
         engine->runFrame(1.0f / 60.0f);
         gl::Finish();
-        window.swap();
+        window->swap();
     }
 };
 

@@ -401,9 +401,13 @@ void CanvasRenderer::build() {
     roots_.clear();
     for (Canvas* c : Canvas::all())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
-    std::stable_sort(roots_.begin(), roots_.end(), [](const void* a, const void* b) {
-        return static_cast<const Canvas*>(a)->sortingOrder < static_cast<const Canvas*>(b)->sortingOrder;
-    });
+    // Insertion sort: stable (equal orders keep creation order) and, unlike
+    // std::stable_sort, no scratch buffer to allocate every frame.
+    for (std::size_t i = 1; i < roots_.size(); ++i)
+        for (std::size_t j = i; j > 0 && static_cast<const Canvas*>(roots_[j])->sortingOrder <
+                                             static_cast<const Canvas*>(roots_[j - 1])->sortingOrder;
+             --j)
+            std::swap(roots_[j], roots_[j - 1]);
     for (const void* v : roots_) {
         const Canvas* c = static_cast<const Canvas*>(v);
         walk(c->gameObject(), c->placement(), 1.0f, true);
