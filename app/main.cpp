@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "CommandLine.h"
+#include "GameLaunch.h"
 #include "PrefsCli.h"
 #include "WindowRun.h"
 #include "core/FlightTelemetry.h"
@@ -16,81 +17,18 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ScriptRunner.h"
 
-#ifndef SKY_CONTENT_DIR
-#define SKY_CONTENT_DIR "content"
-#endif
-
 namespace sky {
 namespace {
 
-std::string contentDirFor(const CommandLine& cl) {
-    if (!cl.contentDir.empty()) return cl.contentDir;
-    if (const char* env = std::getenv("SKYFERRY_CONTENT")) return env;
-    return SKY_CONTENT_DIR;
-}
-
-// The scenes in list order: content/build-list.json, position 0 first.
-bool readBuildList(const std::string& contentDir, std::vector<std::string>& names, std::string& error) {
-    std::ifstream in(contentDir + "/build-list.json");
-    if (!in) {
-        error = contentDir + "/build-list.json: cannot open the build list";
-        return false;
-    }
-    Json doc = Json::parse(in, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_array()) {
-        error = contentDir + "/build-list.json: expected a JSON list of scene names";
-        return false;
-    }
-    for (const Json& n : doc) {
-        if (!n.is_string()) {
-            error = contentDir + "/build-list.json: scene names must be strings";
-            return false;
-        }
-        names.push_back(n.get<std::string>());
-    }
-    return true;
-}
-
-bool registerPrefsScriptAction() {
-    // A script may seed progress before or during a run.
-    return ScriptActions::add("setPref", [](const Json& a, std::string& error) {
-        if (!a.contains("key") || !a["key"].is_string() || !a.contains("value")) {
-            error = "setPref needs \"key\" and \"value\"";
-            return false;
-        }
-        const std::string key = a["key"].get<std::string>();
-        const Json& v = a["value"];
-        if (v.is_number_integer()) PlayerPrefs::SetInt(key, v.get<int>());
-        else if (v.is_number_float()) PlayerPrefs::SetFloat(key, v.get<float>());
-        else if (v.is_string()) PlayerPrefs::SetString(key, v.get<std::string>());
-        else if (v.is_boolean()) PlayerPrefs::SetString(key, v.get<bool>() ? "true" : "false");
-        else {
-            error = "setPref: the value must be an integer, a number or a string";
-            return false;
-        }
-        return true;
-    });
-}
-
 int runHeadless(const CommandLine& cl) {
-    const std::string content = contentDirFor(cl);
-    std::vector<std::string> buildList;
+    LaunchPlan plan;
     std::string error;
-    if (!readBuildList(content, buildList, error)) {
+    if (!prepareLaunch(cl, plan, error)) {
         std::cerr << "skyferry: " << error << "\n";
         return 2;
     }
-    SceneManager::get().setContentDir(content);
-    SceneManager::get().setBuildList(buildList);
-    std::string first = !cl.scene.empty() ? cl.scene : (buildList.empty() ? std::string() : buildList[0]);
-    if (first.empty() || !SceneManager::get().sceneExists(first)) {
-        std::cerr << "skyferry: no scene named '" << first << "' in " << content << "/scenes\n";
-        return 2;
-    }
-    if (!cl.logPath.empty() && !Log::setFile(cl.logPath)) {
-        std::cerr << "skyferry: cannot write the log file " << cl.logPath << "\n";
-        return 2;
-    }
+    const std::string& content = plan.contentDir;
+    const std::string& first = plan.firstScene;
     PlayerPrefs::open(cl.prefsPath);
     registerPrefsScriptAction();
 

@@ -1,0 +1,84 @@
+#include "GameLaunch.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/log/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/ScriptRunner.h"
+
+#ifndef SKY_CONTENT_DIR
+#define SKY_CONTENT_DIR "content"
+#endif
+
+namespace sky {
+
+std::string contentDirFor(const CommandLine& cl) {
+    if (!cl.contentDir.empty()) return cl.contentDir;
+    if (const char* env = std::getenv("SKYFERRY_CONTENT")) return env;
+    return SKY_CONTENT_DIR;
+}
+
+// The scenes in list order: content/build-list.json, position 0 first.
+bool readBuildList(const std::string& contentDir, std::vector<std::string>& names, std::string& error) {
+    std::ifstream in(contentDir + "/build-list.json");
+    if (!in) {
+        error = contentDir + "/build-list.json: cannot open the build list";
+        return false;
+    }
+    Json doc = Json::parse(in, nullptr, false, true);
+    if (doc.is_discarded() || !doc.is_array()) {
+        error = contentDir + "/build-list.json: expected a JSON list of scene names";
+        return false;
+    }
+    for (const Json& n : doc) {
+        if (!n.is_string()) {
+            error = contentDir + "/build-list.json: scene names must be strings";
+            return false;
+        }
+        names.push_back(n.get<std::string>());
+    }
+    return true;
+}
+
+void registerPrefsScriptAction() {
+    // A script may seed progress before or during a run.
+    ScriptActions::add("setPref", [](const Json& a, std::string& error) {
+        if (!a.contains("key") || !a["key"].is_string() || !a.contains("value")) {
+            error = "setPref needs \"key\" and \"value\"";
+            return false;
+        }
+        const std::string key = a["key"].get<std::string>();
+        const Json& v = a["value"];
+        if (v.is_number_integer()) PlayerPrefs::SetInt(key, v.get<int>());
+        else if (v.is_number_float()) PlayerPrefs::SetFloat(key, v.get<float>());
+        else if (v.is_string()) PlayerPrefs::SetString(key, v.get<std::string>());
+        else if (v.is_boolean()) PlayerPrefs::SetString(key, v.get<bool>() ? "true" : "false");
+        else {
+            error = "setPref: the value must be an integer, a number or a string";
+            return false;
+        }
+        return true;
+    });
+}
+
+bool prepareLaunch(const CommandLine& cl, LaunchPlan& plan, std::string& error) {
+    plan.contentDir = contentDirFor(cl);
+    plan.buildList.clear();
+    if (!readBuildList(plan.contentDir, plan.buildList, error)) return false;
+    SceneManager::get().setContentDir(plan.contentDir);
+    SceneManager::get().setBuildList(plan.buildList);
+    plan.firstScene = !cl.scene.empty() ? cl.scene : (plan.buildList.empty() ? std::string() : plan.buildList[0]);
+    if (plan.firstScene.empty() || !SceneManager::get().sceneExists(plan.firstScene)) {
+        error = "no scene named '" + plan.firstScene + "' in " + plan.contentDir + "/scenes";
+        return false;
+    }
+    if (!cl.logPath.empty() && !Log::setFile(cl.logPath)) {
+        error = "cannot write the log file " + cl.logPath;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sky
