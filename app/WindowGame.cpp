@@ -25,6 +25,7 @@
 #include "engine/render/DesktopControls.h"
 #include "engine/render/DesktopSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -117,6 +118,10 @@ int play(const CommandLine& cl) {
             return 1;
         }
         RenderSystem* render = renderer.get();
+        if (settings.shadows != DesktopSettings::Shadows::Auto)
+            render->scene().setShadowMethod(settings.shadows == DesktopSettings::Shadows::Projected
+                                                ? SceneRenderer::ShadowMethod::Projected
+                                                : SceneRenderer::ShadowMethod::Map);
         engine.addSystem(std::move(renderer));
         if (device)
             if (AudioSystem* audio = engine.system<AudioSystem>()) audio->setBackend(std::move(device));

@@ -1,9 +1,9 @@
 // What drawing costs on a machine without a GPU (Mesa llvmpipe under Xvfb).
 //
-//   BM_ShowcaseFrame/W/H/Q one frame of the showcase scene at quality level Q: the engine's frame
-//                          with its draw step, finished on the "GPU" and swapped.
-//                          cpu_ms is the whole process's CPU time per frame, the
-//                          rasteriser's threads included; allocs per frame too.
+//   BM_ShowcaseFrame/W/H/Q/M one frame of the showcase scene at quality level Q (M 1: shadows
+//                          from a map): the engine's frame with its draw step, finished on
+//                          the "GPU" and swapped. cpu_ms is the whole process's CPU time
+//                          per frame, the rasteriser's threads included; allocs per frame too.
 //   BM_CanvasLayout200     laying out 200 screen elements (100 panels, 100 texts)
 //   BM_CanvasDraw200       the same, drawn and finished
 //   BM_Launch              `skyferry` from exec to its first frame (first_frame_ms
@@ -37,6 +37,7 @@
 #include "engine/render/CanvasRenderer.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
@@ -168,6 +169,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         return;
     }
     QualitySettings::SetQualityLevel(static_cast<int>(state.range(2)));
+    if (state.range(3)) g.render->scene().setShadowMethod(SceneRenderer::ShadowMethod::Map);
     for (int i = 0; i < 30; ++i) g.frame();  // batches built, shaders compiled
     const double cpu0 = processCpuMs();
     const long long alloc0 = bench::allocations();
@@ -178,12 +180,15 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     state.counters["draw_calls"] = g.render->stats().drawCalls;
     state.counters["triangles"] = g.render->stats().triangles;
 }
-// Width, height, quality level (2 high: the default, 1 medium, 0 low without shadows).
+// Width, height, quality level (2 high: the default, 1 medium, 0 low without
+// shadows), and 1 to draw shadows from a map even on a software rasteriser
+// (which otherwise flattens the casters onto the ground).
 BENCHMARK(BM_ShowcaseFrame)
-    ->Args({1024, 768, 2})
-    ->Args({1280, 720, 2})
-    ->Args({1024, 768, 1})
-    ->Args({1024, 768, 0})
+    ->Args({1024, 768, 2, 0})
+    ->Args({1280, 720, 2, 0})
+    ->Args({1024, 768, 1, 0})
+    ->Args({1024, 768, 0, 0})
+    ->Args({1024, 768, 2, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);

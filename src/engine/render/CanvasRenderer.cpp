@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/input/Screen.h"
+#include "engine/log/Log.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlyphTexture.h"
 #include "engine/render/PictureCache.h"
@@ -33,14 +34,22 @@ void main() {
 }
 )";
 
-// Plain shapes and text: coverage from the glyph atlas (plain shapes read
-// its white block). No branches: a software rasteriser would run every one.
+// Text, and small plain shapes (they read the atlas's white block).
 const char* kCoverageFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r); }
+)";
+
+// Plain shapes: the vertex colour alone. A software rasteriser pays two to
+// three times as much for a pixel that reads a texture, and panels are the
+// largest things on the screen.
+const char* kSolidFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 const char* kPictureFragment = R"(
@@ -105,12 +114,11 @@ CanvasRenderer::~CanvasRenderer() {
 }
 
 bool CanvasRenderer::init(std::string& error) {
-    if (!coverage_.build("canvas", kVertex, kCoverageFragment, error)) return false;
-    if (!picture_.build("canvas pictures", kVertex, kPictureFragment, error)) return false;
+    if (!solid_.build("canvas shapes", kVertex, kSolidFragment, error)) return false;
+    if (!coverage_.build("canvas text", kVertex, kCoverageFragment, error)) return false;
+
     coverage_.use();
     gl::Uniform1i(coverage_.uniform("uGlyphs"), 1);
-    picture_.use();
-    gl::Uniform1i(picture_.uniform("uTex"), 0);
 
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &vbo_);
@@ -128,20 +136,36 @@ bool CanvasRenderer::init(std::string& error) {
     return true;
 }
 
-void CanvasRenderer::useTexture(const GpuTexture* tex) {
-    solid_ = tex == nullptr;
-    if (!batches_.empty() && batches_.back().texture == tex) return;
+// Built the first time a picture is drawn: many screens have none.
+const ShaderProgram* CanvasRenderer::pictureProgram(int width, int height) {
+    if (!pictureTried_) {
+        pictureTried_ = true;
+        std::string error;
+        if (picture_.build("canvas pictures", kVertex, kPictureFragment, error)) {
+            picture_.use();
+            gl::Uniform1i(picture_.uniform("uTex"), 0);
+            gl::Uniform2f(picture_.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+        } else {
+            Log::error("canvas: " + error);
+        }
+    }
+    return picture_.valid() ? &picture_ : nullptr;
+}
+
+void CanvasRenderer::useLook(Look look, const GpuTexture* tex) {
+    if (!batches_.empty() && batches_.back().look == look && batches_.back().texture == tex) return;
     const auto at = static_cast<std::uint32_t>(vertices_.size());
-    if (!batches_.empty() && batches_.back().count == 0) {
+    if (!batches_.empty() && batches_.back().first == at) {
+        batches_.back().look = look;
         batches_.back().texture = tex;
         return;
     }
     if (!batches_.empty()) batches_.back().count = at - batches_.back().first;
-    batches_.push_back({tex, at, 0});
+    batches_.push_back({look, tex, at, 0});
 }
 
-void CanvasRenderer::push(Vector2 s, Vector2 uv, const std::uint8_t* rgba, bool glyph) {
-    if (solid_ && !glyph) uv = {GlyphAtlas::kWhiteU, GlyphAtlas::kWhiteV};
+void CanvasRenderer::push(Vector2 s, Vector2 uv, const std::uint8_t* rgba) {
+    if (whiteUv_) uv = {GlyphAtlas::kWhiteU, GlyphAtlas::kWhiteV};
     vertices_.push_back({s.x, s.y, uv.x, uv.y, {rgba[0], rgba[1], rgba[2], rgba[3]}});
 }
 
@@ -190,7 +214,14 @@ void CanvasRenderer::drawImage(const Image& img, const UiPlacement& p, Color col
     }
     std::uint8_t rgba[4];
     toBytes(color, rgba);
-    useTexture(tex);
+    // Large plain shapes skip the texture read (a software rasteriser pays
+    // two to three times as much for a pixel that reads one); small ones stay
+    // in the text's batch, reading the atlas's white block, so a screen of
+    // many small panels and labels is still one draw call.
+    const Vector2 span = p.toScreen.apply({r.xMax(), r.yMax()}) - p.toScreen.apply({r.xMin(), r.yMin()});
+    const bool large = std::fabs(span.x * span.y) > kLargeShape;
+    useLook(tex ? Look::Picture : large ? Look::Solid : Look::Glyphs, tex);
+    whiteUv_ = !tex && !large;
     const float amount = img.fillAmount();
     switch (img.fillMethod) {
         case Image::FillMethod::Horizontal: {
@@ -270,7 +301,28 @@ void CanvasRenderer::drawImage(const Image& img, const UiPlacement& p, Color col
             ring_.push_back(centres[k] + n * radius);
             feather_.push_back(centres[k] + n * (radius + px));
         }
-    fan(p, r.center(), ring_, r, uv, rgba, true);
+    // The inside as three rectangles and a small fan per corner: a fan from
+    // the centre would be all long thin triangles, which a tile rasteriser
+    // walks edge by edge.
+    auto part = [&](Rect q) {
+        if (q.width <= 0 || q.height <= 0) return;
+        const Rect puv{uv.x + (q.x - r.x) / r.width * uv.width, uv.y + (1 - (q.yMax() - r.y) / r.height) * uv.height,
+                       q.width / r.width * uv.width, q.height / r.height * uv.height};
+        quad(p, q, puv, rgba);
+    };
+    part({r.x + radius, r.y, r.width - 2 * radius, r.height});
+    part({r.x, r.y + radius, radius, r.height - 2 * radius});
+    part({r.xMax() - radius, r.y + radius, radius, r.height - 2 * radius});
+    const std::size_t perCorner = static_cast<std::size_t>(steps) + 1;
+    for (int k = 0; k < 4; ++k) {
+        const Vector2 sc = p.toScreen.apply(centres[k]), tc = uvAt(centres[k], r, uv);
+        for (std::size_t i = 0; i + 1 < perCorner; ++i) {
+            const Vector2 a = ring_[k * perCorner + i], b = ring_[k * perCorner + i + 1];
+            push(sc, tc, rgba);
+            push(p.toScreen.apply(a), uvAt(a, r, uv), rgba);
+            push(p.toScreen.apply(b), uvAt(b, r, uv), rgba);
+        }
+    }
     std::uint8_t clear[4] = {rgba[0], rgba[1], rgba[2], 0};
     const std::size_t n = ring_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -337,7 +389,8 @@ void CanvasRenderer::drawText(const Text& txt, const UiPlacement& p, Color color
     if (s <= 1e-4f) return;
     const Rect& r = p.rect;
     const TextLayoutResult& lay = layoutFor(txt, s, r);
-    useTexture(nullptr);
+    useLook(Look::Glyphs, nullptr);
+    whiteUv_ = false;
     std::uint8_t rgba[4];
     toBytes(color, rgba);
     const float inv = 1.0f / s;
@@ -347,12 +400,12 @@ void CanvasRenderer::drawText(const Text& txt, const UiPlacement& p, Color color
         const Vector2 b = p.toScreen.apply({r.x + q.x0 * inv, r.yMax() - q.y0 * inv});
         const Vector2 c = p.toScreen.apply({r.x + q.x1 * inv, r.yMax() - q.y0 * inv});
         const Vector2 d = p.toScreen.apply({r.x + q.x1 * inv, r.yMax() - q.y1 * inv});
-        push(a, {q.u0, q.v1}, rgba, true);
-        push(b, {q.u0, q.v0}, rgba, true);
-        push(c, {q.u1, q.v0}, rgba, true);
-        push(a, {q.u0, q.v1}, rgba, true);
-        push(c, {q.u1, q.v0}, rgba, true);
-        push(d, {q.u1, q.v1}, rgba, true);
+        push(a, {q.u0, q.v1}, rgba);
+        push(b, {q.u0, q.v0}, rgba);
+        push(c, {q.u1, q.v0}, rgba);
+        push(a, {q.u0, q.v1}, rgba);
+        push(c, {q.u1, q.v0}, rgba);
+        push(d, {q.u1, q.v1}, rgba);
     }
 }
 
@@ -427,12 +480,13 @@ void CanvasRenderer::draw(int width, int height) {
     gl::DepthMask(GL_FALSE);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (ShaderProgram* p : {&coverage_, &picture_}) {
+    for (ShaderProgram* p : {&solid_, &coverage_, &picture_}) {
+        if (!p->valid()) continue;
         p->use();
         gl::Uniform2f(p->uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
     }
     glyphTexture_.sync();
-    const ShaderProgram* current = &picture_;
+    const ShaderProgram* current = nullptr;
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     const std::size_t bytes = vertices_.size() * sizeof(Vertex);
@@ -443,7 +497,10 @@ void CanvasRenderer::draw(int width, int height) {
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     for (const Batch& b : batches_) {
         if (b.count == 0) continue;
-        const ShaderProgram* want = b.texture ? &picture_ : &coverage_;
+        const ShaderProgram* want = b.look == Look::Picture ? pictureProgram(width, height)
+                                    : b.look == Look::Glyphs ? &coverage_
+                                                             : &solid_;
+        if (!want) continue;
         if (want != current) {
             want->use();
             current = want;

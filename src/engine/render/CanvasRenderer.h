@@ -2,7 +2,7 @@
 // Draws the screen elements of every active canvas over the scene, back to
 // front in the event system's order (canvases by sorting order, parents
 // before children). Everything goes into one vertex stream per frame; a
-// draw call starts only where the picture changes. Solid, rounded and
+// draw call starts only where the look (plain shape, text, picture) changes. Solid, rounded and
 // picture images honour fill amounts; texts go through the glyph atlas.
 #include <cstdint>
 #include <string>
@@ -48,8 +48,10 @@ public:
     const std::vector<Vertex>& vertices() const { return vertices_; }
 
 private:
+    enum class Look { Solid, Glyphs, Picture };
     struct Batch {
-        const GpuTexture* texture;  // a picture; null for plain shapes and text
+        Look look;
+        const GpuTexture* texture;  // the picture of a Picture batch
         std::uint32_t first, count;
     };
     struct CachedText {
@@ -67,9 +69,10 @@ private:
     void drawImage(const Image& img, const UiPlacement& p, Color c);
     void drawText(const Text& txt, const UiPlacement& p, Color c);
     const TextLayoutResult& layoutFor(const Text& txt, float pixelScale, const Rect& r);
-    void useTexture(const GpuTexture* tex);
-    // Plain shapes read the atlas's white block whatever `uv` says; glyphs keep theirs.
-    void push(Vector2 screen, Vector2 uv, const std::uint8_t* rgba, bool glyph = false);
+    void useLook(Look look, const GpuTexture* tex);
+    // Small plain shapes read the atlas's white block whatever `uv` says (whiteUv_).
+    void push(Vector2 screen, Vector2 uv, const std::uint8_t* rgba);
+    static constexpr float kLargeShape = 16384;  // screen pixels
     void quad(const UiPlacement& p, Rect r, Rect uv, const std::uint8_t* rgba);
     void fan(const UiPlacement& p, Vector2 centre, const std::vector<Vector2>& ring, const Rect& r, const Rect& uv,
              const std::uint8_t* rgba, bool closed);
@@ -77,7 +80,9 @@ private:
     GlyphAtlas& glyphs_;
     GlyphTexture& glyphTexture_;
     PictureCache& pictures_;
-    ShaderProgram coverage_, picture_;
+    ShaderProgram solid_, coverage_, picture_;
+    bool pictureTried_ = false;
+    const ShaderProgram* pictureProgram(int width, int height);
     unsigned vao_ = 0, vbo_ = 0;
     std::size_t vboCapacity_ = 0;
     std::vector<Vertex> vertices_;
@@ -86,7 +91,7 @@ private:
     std::vector<const void*> roots_;
     std::unordered_map<const Text*, CachedText> texts_;
     std::uint64_t frame_ = 0;
-    bool solid_ = true;
+    bool whiteUv_ = false;
     int elements_ = 0, drawCalls_ = 0;
 };
 

@@ -118,6 +118,14 @@ DesktopSettings DesktopSettings::parse(const std::string& text, std::vector<std:
             if (readNumber(w, "height", 240, 16384, v, warn, "window")) s.height = static_cast<int>(v);
             readBool(w, "fullscreen", s.fullscreen, warn, "window");
             readBool(w, "vsync", s.vsync, warn, "window");
+            if (w.contains("shadows")) {
+                const Json& m = w["shadows"];
+                const std::string name = m.is_string() ? m.get<std::string>() : "";
+                if (name == "auto") s.shadows = DesktopSettings::Shadows::Auto;
+                else if (name == "map") s.shadows = DesktopSettings::Shadows::Map;
+                else if (name == "projected") s.shadows = DesktopSettings::Shadows::Projected;
+                else warn.push_back("window.shadows: expected \"auto\", \"map\" or \"projected\"");
+            }
         }
     }
     if (doc.contains("tilt")) {

@@ -6,7 +6,7 @@
 // (~/.config/skyferry/desktop.json). A missing file means the defaults; a
 // bad entry is logged and its default kept. Every part is optional:
 //
-//   { "window":  {"width": 1280, "height": 720, "fullscreen": false, "vsync": true},
+//   { "window":  {"width": 1280, "height": 720, "fullscreen": false, "vsync": true, "shadows": "auto"},
 //     "tilt":    {"degrees": 30, "easeSeconds": 0.25, "invertPitch": false},
 //     "throttleRate": 0.6,
 //     "keys":    {"brake": ["Space"], "throttleUp": ["W", "UpArrow"], ...},
@@ -52,6 +52,10 @@ struct DesktopSettings {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // How the sun's shadows are drawn: a shadow map, or casters flattened onto
+    // the ground (far cheaper where the CPU draws); auto picks the second on a
+    // software rasteriser.
+    enum class Shadows { Auto, Map, Projected } shadows = Shadows::Auto;
     float tiltDegrees = 30;       // full tilt of a held key or a full stick
     float tiltEaseSeconds = 0.25f;  // time constant of the ease to and from a tilt
     bool invertPitch = false;

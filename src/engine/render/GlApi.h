@@ -24,6 +24,8 @@ namespace sky::gl {
     X(PFNGLCULLFACEPROC, CullFace)                                            \
     X(PFNGLFRONTFACEPROC, FrontFace)                                          \
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                  \
+    X(PFNGLSTENCILFUNCPROC, StencilFunc)                                      \
+    X(PFNGLSTENCILOPPROC, StencilOp)                                          \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                        \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                      \
     X(PFNGLFINISHPROC, Finish)                                                \

@@ -27,6 +27,9 @@ RenderSystem::~RenderSystem() = default;
 bool RenderSystem::init(std::string& error) {
     if (!glyphs_->loadDefault("", error)) return false;
     if (!scene_->init(error)) return false;
+    // Where the CPU draws, a shadow map costs more than the rest of the scene.
+    scene_->setShadowMethod(window_.softwareRenderer() ? SceneRenderer::ShadowMethod::Projected
+                                                       : SceneRenderer::ShadowMethod::Map);
     if (!canvas_->init(error)) return false;
     return true;
 }

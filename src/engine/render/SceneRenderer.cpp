@@ -118,11 +118,12 @@ int SceneRenderer::shadowMapSize(int level) { return level <= 0 ? 0 : 1024; }
 
 bool SceneRenderer::init(std::string& error) {
     using namespace shaders;
-    for (int m = 0; m < 2; ++m) {
-        const std::string def = m ? kLogDepthDefine : "";
-        if (!fx_[m].build(m ? "effects (log depth)" : "effects", def + kFxVertex, def + kFxFragment, error)) return false;
-        fx_[m].use();
-        gl::Uniform1i(fx_[m].uniform("uGlyphs"), 1);
+    // Programs a frame may not need (log depth, the shadow map) are built the
+    // first time one is: each costs start-up time and a megabyte or two of
+    // driver memory.
+    if (!fxProgram(false)) {
+        error = "the effects shader does not build on this GPU";
+        return false;
     }
     // The plain program is the one nearly everything uses: build it now so a
     // broken driver shows at start-up, not halfway through a level.
@@ -130,22 +131,12 @@ bool SceneRenderer::init(std::string& error) {
         error = "the lit shader does not build on this GPU";
         return false;
     }
-    if (!depth_.build("shadow", kDepthVertex, kDepthFragment, error)) return false;
     if (!sky_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
-    // The sky's grid across the screen: rows close enough for the gradient near the horizon.
-    {
-        MeshData grid;
-        constexpr int kCols = 8, kRows = 24;
-        for (int j = 0; j <= kRows; ++j)
-            for (int i = 0; i <= kCols; ++i)
-                grid.vertices.push_back({-1.0f + 2.0f * i / kCols, -1.0f + 2.0f * j / kRows, 0, 0, 0, 1, 255, 255, 255, 255, 0, 0});
-        for (std::uint32_t j = 0; j < kRows; ++j)
-            for (std::uint32_t i = 0; i < kCols; ++i) {
-                const std::uint32_t a = j * (kCols + 1) + i, b = a + kCols + 1;
-                grid.indices.insert(grid.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
-            }
-        skyGrid_.upload(grid);
-    }
+    skyCells_.indices.reserve(kSkyCols * kSkyRows * 6);
+    for (int j = 0; j <= kSkyRows; ++j)
+        for (int i = 0; i <= kSkyCols; ++i)
+            skyCells_.vertices.push_back({-1.0f + 2.0f * i / kSkyCols, -1.0f + 2.0f * j / kSkyRows, 0, 0, 0, 1, 255, 255,
+                                          255, 255, 0, 0});
 
     gl::GenVertexArrays(1, &fxVao_);
     gl::GenBuffers(1, &fxVbo_);
@@ -163,6 +154,23 @@ bool SceneRenderer::init(std::string& error) {
     gl::BindVertexArray(0);
     fx_verts_.reserve(4096);
     return true;
+}
+
+const ShaderProgram* SceneRenderer::fxProgram(bool logDepth) {
+    const int m = logDepth ? 1 : 0;
+    if (!fxTried_[m]) {
+        fxTried_[m] = true;
+        const std::string def = logDepth ? shaders::kLogDepthDefine : "";
+        std::string error;
+        if (fx_[m].build(logDepth ? "effects (log depth)" : "effects", def + shaders::kFxVertex, def + shaders::kFxFragment,
+                         error)) {
+            fx_[m].use();
+            gl::Uniform1i(fx_[m].uniform("uGlyphs"), 1);
+        } else {
+            Log::error("renderer: " + error);
+        }
+    }
+    return fx_[m].valid() ? &fx_[m] : nullptr;
 }
 
 void SceneRenderer::reset() {
@@ -223,6 +231,8 @@ std::shared_ptr<SceneRenderer::MeshEntry> SceneRenderer::meshFor(const MeshRende
     e->data.bounds(mn, mx);
     e->centre = (mn + mx) * 0.5f;
     e->radius = (mx - mn).magnitude() * 0.5f;
+    e->min = mn;
+    e->max = mx;
     e->gpu.upload(e->data);
     meshes_[scratchKey_] = e;
     return e;
@@ -255,6 +265,14 @@ void SceneRenderer::placeItem(const MeshRenderer& r, Item& it) {
     if (it.entry) {
         it.centre = it.model.MultiplyPoint3x4(it.entry->centre);
         it.radius = it.entry->radius * maxScale(it.model);
+        const Vector3 a = it.entry->min, b = it.entry->max;
+        it.worldMin = Vector3(1e30f, 1e30f, 1e30f);
+        it.worldMax = Vector3(-1e30f, -1e30f, -1e30f);
+        for (int k = 0; k < 8; ++k) {
+            const Vector3 p = it.model.MultiplyPoint3x4({k & 1 ? b.x : a.x, k & 2 ? b.y : a.y, k & 4 ? b.z : a.z});
+            it.worldMin = {std::min(it.worldMin.x, p.x), std::min(it.worldMin.y, p.y), std::min(it.worldMin.z, p.z)};
+            it.worldMax = {std::max(it.worldMax.x, p.x), std::max(it.worldMax.y, p.y), std::max(it.worldMax.z, p.z)};
+        }
     }
 }
 
@@ -391,10 +409,15 @@ void SceneRenderer::collect() {
         }
     if (!haveSun) sun_ = Sun{Vector3(0.35f, -0.8f, 0.5f).normalized(), {1.0f, 0.96f, 0.88f}, true};
 
+    flats_.clear();
     for (const MeshRenderer* r : live_) {
         Item& it = items_[r];
         it.seen = frame_;
         refreshItem(*r, it);
+        // Runways, aprons, decks: flat things shadows can fall on, collider or not.
+        if (it.entry && it.receive && it.worldMax.y - it.worldMin.y < 2.0f &&
+            std::min(it.worldMax.x - it.worldMin.x, it.worldMax.z - it.worldMin.z) > 3.0f)
+            flats_.push_back({it.worldMin, it.worldMax});
     }
     for (auto it = items_.begin(); it != items_.end();) {
         if (it->second.seen != frame_) {
@@ -453,6 +476,11 @@ void SceneRenderer::rebuildGroups() {
             continue;
         }
         if (grp.dirty) {
+            // Small things first: they stand on the big ones (a hangar on the
+            // ground), so the ground's hidden pixels fail the depth test
+            // instead of being shaded and then painted over.
+            std::stable_sort(grp.members.begin(), grp.members.end(),
+                             [this](const MeshRenderer* a, const MeshRenderer* b) { return items_[a].radius < items_[b].radius; });
             grp.merged.clear();
             Vector3 mn(1e30f, 1e30f, 1e30f), mx(-1e30f, -1e30f, -1e30f);
             for (const MeshRenderer* m : grp.members) {
@@ -479,6 +507,7 @@ void SceneRenderer::rebuildGroups() {
             grp.radius = (mx - mn).magnitude() * 0.5f;
             cutIntoChunks(grp, mn, mx);
             grp.gpu.upload(grp.merged);
+            grp.shadowStale = true;
             grp.merged.clear();
             grp.merged.vertices.shrink_to_fit();
             grp.merged.indices.shrink_to_fit();
@@ -613,6 +642,19 @@ void SceneRenderer::renderShadows(const View& v) {
                  sun_.direction.y < -0.05f;
     casters_.clear();
     if (!shadowsOn_) return;
+    if (shadowMethod_ == ShadowMethod::Projected) {
+        placeShadowBox(v, level);  // which casters count; drawn after the opaque meshes
+        return;
+    }
+    if (!depthTried_) {
+        depthTried_ = true;
+        std::string error;
+        if (!depth_.build("shadow", shaders::kDepthVertex, shaders::kDepthFragment, error)) Log::error("renderer: " + error);
+    }
+    if (!depth_.valid()) {
+        shadowsOn_ = false;
+        return;
+    }
     if (size != shadowSize_) {
         if (!shadowTex_) gl::GenTextures(1, &shadowTex_);
         gl::BindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -651,26 +693,16 @@ void SceneRenderer::renderShadows(const View& v) {
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         shadowFilter_ = filter;
     }
-    // An ortho box along the sun around the part of the view nearest the camera,
-    // moved in whole texels so shadow edges do not crawl as the camera moves.
-    const float radius = std::min(level >= 2 ? 60.0f : 40.0f, v.farPlane);
-    const Vector3 centre = v.position + v.forward * (radius * 0.6f);
-    const Quaternion q = Quaternion::LookRotation(sun_.direction, std::fabs(sun_.direction.y) > 0.99f ? Vector3::forward() : Vector3::up());
-    const Matrix4x4 rot = Matrix4x4::Rotate(Quaternion::Inverse(q));
-    Vector3 c = rot.MultiplyPoint3x4(centre);
-    texel_ = 2 * radius / shadowSize_;
-    c.x = std::floor(c.x / texel_) * texel_;
-    c.y = std::floor(c.y / texel_) * texel_;
+    placeShadowBox(v, level);
+    const Matrix4x4& rot = shadowRot_;
+    const Vector3 c = shadowBox_;
+    const float radius = shadowRadius_;
     const Matrix4x4 proj = Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius * 4, c.z + radius);
     const Matrix4x4 lightViewProj = proj * rot;
     Matrix4x4 bias = Matrix4x4::identity();
     bias.at(0, 0) = bias.at(1, 1) = bias.at(2, 2) = 0.5f;
     bias.at(0, 3) = bias.at(1, 3) = bias.at(2, 3) = 0.5f;
     shadowMat_ = bias * lightViewProj;
-
-    shadowRot_ = rot;
-    shadowBox_ = c;
-    shadowRadius_ = radius;
 
     // What casts: shadow-casting meshes inside the box; at medium quality only
     // the ones that move (aeroplanes, vehicles), whose shadows matter most.
@@ -758,8 +790,81 @@ void SceneRenderer::renderShadows(const View& v) {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// An ortho box along the sun around the part of the view nearest the camera;
+// for the map, moved in whole texels so shadow edges do not crawl as the camera moves.
+void SceneRenderer::placeShadowBox(const View& v, int level) {
+    const float radius = std::min(level >= 2 ? 60.0f : 40.0f, v.farPlane);
+    const Vector3 centre = v.position + v.forward * (radius * 0.6f);
+    const Quaternion q = Quaternion::LookRotation(sun_.direction, std::fabs(sun_.direction.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    shadowRot_ = Matrix4x4::Rotate(Quaternion::Inverse(q));
+    Vector3 c = shadowRot_.MultiplyPoint3x4(centre);
+    if (shadowMethod_ == ShadowMethod::Map && shadowSize_ > 0) {
+        texel_ = 2 * radius / shadowSize_;
+        c.x = std::floor(c.x / texel_) * texel_;
+        c.y = std::floor(c.y / texel_) * texel_;
+    }
+    shadowBox_ = c;
+    shadowRadius_ = radius;
+}
+
+void SceneRenderer::flattenGroupShadow(Group& g) {
+    MeshData flat;
+    bool missed = false;
+    std::size_t vertices = 0;
+    for (const MeshRenderer* m : g.members) {
+        const Item& it = items_[m];
+        const MeshData& src = it.entry->data;
+        vertices += src.vertices.size();
+        if (vertices > kMaxGroupVertices) break;  // as the batch itself
+        Vector4 plane;
+        if (!ProjectedShadows::groundUnder(it.centre, it.radius, nullptr, flats_, plane)) {
+            missed = true;
+            continue;
+        }
+        ProjectedShadows::flatten(src, it.model, plane, sun_.direction, flat);
+    }
+    if (flat.empty()) g.shadow.destroy();
+    else g.shadow.upload(flat);
+    g.shadowSun = sun_.direction;
+    g.shadowStale = false;
+    g.shadowFrame = missed ? frame_ : 0;
+}
+
+void SceneRenderer::drawProjectedShadows(const View& v) {
+    if (!shadowsOn_ || shadowMethod_ != ShadowMethod::Projected) return;
+    const int level = QualitySettings::GetQualityLevel();
+    const float day = Mathf::Clamp01(-sun_.direction.y * 3.0f);
+    if (!projected_.begin(v.viewProj, sun_.direction, 1.0f - 0.45f * day, v.logDepth, 2.0f / std::log2(v.farPlane + 1.0f)))
+        return;
+    const Matrix4x4 id = Matrix4x4::identity();
+    // Still casters: their batch flattened once, again when the sun turns or
+    // (now and then) when some member found no ground yet.
+    if (level >= 2)
+        for (auto& [key, g] : groups_) {
+            if (!key.cast || !inShadowBox(g.centre, g.radius) || !visible(v, g.centre, g.radius, key.layer)) continue;
+            if (g.shadowStale || Vector3::Dot(g.shadowSun, sun_.direction) < 0.99995f ||
+                (g.shadowFrame && frame_ - g.shadowFrame > 60))
+                flattenGroupShadow(g);
+            if (!g.shadow.valid()) continue;
+            projected_.draw(g.shadow, 0, g.shadow.indexCount(), id, nullptr);
+            ++stats_.drawCalls;
+            ++stats_.shadowCasters;
+        }
+    for (const MeshRenderer* m : lone_) {
+        const Item& it = items_[m];
+        if (!it.cast || !it.entry || !inShadowBox(it.centre, it.radius)) continue;
+        Vector4 plane;
+        if (!ProjectedShadows::groundUnder(it.centre, it.radius, it.body, flats_, plane)) continue;
+        projected_.draw(it.entry->gpu, 0, it.entry->gpu.indexCount(), it.model, &plane);
+        ++stats_.drawCalls;
+        ++stats_.shadowCasters;
+    }
+    projected_.end();
+    current_ = nullptr;
+}
+
 bool SceneRenderer::shadowReceiver(Vector3 p, float r) const {
-    if (!shadowsOn_ || casters_.empty() || !inShadowBox(p, r)) return false;
+    if (!shadowsOn_ || shadowMethod_ != ShadowMethod::Map || casters_.empty() || !inShadowBox(p, r)) return false;
     // Shadows fall straight along the light: a receiver must lie under a caster.
     const Vector3 l = shadowRot_.MultiplyPoint3x4(p);
     return l.x + r > castersMin_.x && l.x - r < castersMax_.x && l.y + r > castersMin_.y && l.y - r < castersMax_.y;
@@ -776,9 +881,33 @@ void SceneRenderer::drawSky(const View& v) {
     Matrix4x4 turn = v.view;
     turn.m[12] = turn.m[13] = turn.m[14] = 0;
     const Matrix4x4 inv = (v.proj * turn).inverse();
-    // At the far plane behind everything drawn so far: only the sky that shows is shaded.
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
+    // Only the cells that look above the ground band: a software rasteriser
+    // pays for every pixel a pass covers, and below the band the cleared
+    // ground colour is the sky already.
+    constexpr int cols = kSkyCols, rows = kSkyRows;
+    std::array<bool, (kSkyCols + 1) * (kSkyRows + 1)> above{};
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= cols; ++i) {
+            const Vector4 far = inv * Vector4(-1.0f + 2.0f * i / cols, -1.0f + 2.0f * j / rows, 1.0f, 1.0f);
+            const Vector3 d = Vector3(far.x, far.y, far.z).normalized() * (far.w < 0 ? -1.0f : 1.0f);
+            above[static_cast<std::size_t>(j * (cols + 1) + i)] = d.y > -kGroundBand - 0.02f;
+        }
+    skyCells_.indices.clear();
+    for (std::uint32_t j = 0; j < rows; ++j)
+        for (std::uint32_t i = 0; i < cols; ++i) {
+            // A cell counts if a corner of it or of a neighbour looks above
+            // (the band can curve into a cell between its corners).
+            bool any = false;
+            for (std::uint32_t jj = j == 0 ? 0 : j - 1; jj <= std::min<std::uint32_t>(rows, j + 2) && !any; ++jj)
+                for (std::uint32_t ii = i == 0 ? 0 : i - 1; ii <= std::min<std::uint32_t>(cols, i + 2) && !any; ++ii)
+                    any = above[jj * (cols + 1) + ii];
+            const std::uint32_t a = j * (cols + 1) + i, b = a + cols + 1;
+            if (any) skyCells_.indices.insert(skyCells_.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    if (skyCells_.indices.empty()) return;
+    skyMesh_.upload(skyCells_, true);
+    // Under everything: no depth test, nothing written to depth.
+    gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     sky_.use();
@@ -788,10 +917,10 @@ void SceneRenderer::drawSky(const View& v) {
     gl::Uniform3f(sky_.uniform("uGround"), ground_.r, ground_.g, ground_.b);
     gl::Uniform3f(sky_.uniform("uSunDir"), sun_.direction.x, sun_.direction.y, sun_.direction.z);
     gl::Uniform3f(sky_.uniform("uSunColor"), sun_.color.x, sun_.color.y, sun_.color.z);
-    skyGrid_.draw();
+    gl::Uniform1f(sky_.uniform("uBand"), 1.0f / kGroundBand);
+    skyMesh_.draw();
     ++stats_.drawCalls;
     gl::DepthMask(GL_TRUE);
-    gl::Enable(GL_CULL_FACE);
 }
 
 void SceneRenderer::setFrameUniforms(const View& v) {
@@ -804,9 +933,13 @@ void SceneRenderer::setFrameUniforms(const View& v) {
     }
 }
 
+int SceneRenderer::materialOf(int pattern, const GpuTexture* tex) {
+    return pattern == 2 ? kWater : (pattern != 0 || tex) ? kPaint : kPlain;
+}
+
 // Picks the program for a look and sets what the look needs.
 void SceneRenderer::bindLook(int pattern, const GpuTexture* tex, const Vector4& uv, Color tint, bool receive) {
-    const int material = pattern == 2 ? kWater : (pattern != 0 || tex) ? kPaint : kPlain;
+    const int material = materialOf(pattern, tex);
     useLit(material, receive);
     const LitUniforms& u = current_->u;
     if (material == kPaint) {
@@ -828,17 +961,20 @@ void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
             if (!visible(v, g.centre, g.radius, key.layer)) continue;
             for (const Chunk& ch : g.chunks)
                 if (g.chunks.size() == 1 || visible(v, ch.centre, ch.radius, key.layer))
-                    draws_.push_back({Vector3::Distance(ch.centre, v.position) - ch.radius, &key, &g, &ch, nullptr});
+                    draws_.push_back({materialOf(key.pattern, key.texture), Vector3::Distance(ch.centre, v.position) - ch.radius,
+                                      &key, &g, &ch, nullptr});
         }
     }
     for (const MeshRenderer* m : blendedPass ? blended_ : lone_) {
         const Item& it = items_[m];
         if (it.entry && visible(v, it.centre, it.radius, it.layer))
-            draws_.push_back({Vector3::Distance(it.centre, v.position) - (blendedPass ? 0 : it.radius), nullptr, nullptr,
-                              nullptr, &it});
+            draws_.push_back({materialOf(it.pattern, it.texture), Vector3::Distance(it.centre, v.position) - (blendedPass ? 0 : it.radius),
+                              nullptr, nullptr, nullptr, &it});
     }
     if (blendedPass) std::sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
-    else std::sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+    else
+        std::sort(draws_.begin(), draws_.end(),
+                  [](const Draw& a, const Draw& b) { return a.cost != b.cost ? a.cost < b.cost : a.distance < b.distance; });
     for (const Draw& d : draws_) {
         if (d.chunk) {
             const Chunk& ch = *d.chunk;
@@ -960,7 +1096,9 @@ void SceneRenderer::drawEffects(const View& v) {
     if (fx_verts_.empty()) return;
 
     glyphTexture_.sync();  // glyphs laid out just now are on the GPU before they are drawn
-    const ShaderProgram& fx = fx_[v.logDepth ? 1 : 0];
+    const ShaderProgram* fxp = fxProgram(v.logDepth);
+    if (!fxp) return;
+    const ShaderProgram& fx = *fxp;
     fx.use();
     gl::UniformMatrix4fv(fx.uniform("uViewProj"), 1, GL_FALSE, v.viewProj.data());
     gl::Uniform3f(fx.uniform("uCameraPos"), v.position.x, v.position.y, v.position.z);
@@ -988,6 +1126,9 @@ void SceneRenderer::drawEffects(const View& v) {
 
 // ---------------------------------------------------------------- frame
 
+// Depth and stencil clear together: one pass over the packed buffer.
+constexpr GLbitfield kDepthStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
 void SceneRenderer::draw(int width, int height) {
     stats_ = {};
     time_ = Time::time();
@@ -1005,7 +1146,7 @@ void SceneRenderer::draw(int width, int height) {
     gl::DepthMask(GL_TRUE);
     if (cameras_.empty()) {
         gl::ClearColor(0.05f, 0.07f, 0.1f, 1);
-        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl::Clear(GL_COLOR_BUFFER_BIT | kDepthStencil);
         return;
     }
     const Camera* main = Camera::main();
@@ -1018,14 +1159,17 @@ void SceneRenderer::draw(int width, int height) {
         if (cam == main || (first && !main)) renderShadows(v);
         gl::Viewport(0, 0, width, height);
         switch (cam->clearFlags) {
-            case Camera::ClearFlags::Skybox: gl::Clear(GL_DEPTH_BUFFER_BIT); break;  // the sky covers every pixel
+            case Camera::ClearFlags::Skybox:  // the ground colour below the sky's cells
+                gl::ClearColor(ground_.r, ground_.g, ground_.b, 1);
+                gl::Clear(GL_COLOR_BUFFER_BIT | kDepthStencil);
+                break;
             case Camera::ClearFlags::SolidColor:
                 gl::ClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1);
-                gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                gl::Clear(GL_COLOR_BUFFER_BIT | kDepthStencil);
                 break;
-            case Camera::ClearFlags::Depth: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
+            case Camera::ClearFlags::Depth: gl::Clear(kDepthStencil); break;
             case Camera::ClearFlags::Nothing:
-                if (first) gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                if (first) gl::Clear(GL_COLOR_BUFFER_BIT | kDepthStencil);
                 break;
         }
         first = false;
@@ -1036,12 +1180,12 @@ void SceneRenderer::draw(int width, int height) {
         gl::CullFace(GL_BACK);
         gl::FrontFace(GL_CW);  // clockwise seen from the front: the left-handed winding
         gl::Disable(GL_BLEND);
+        if (cam->clearFlags == Camera::ClearFlags::Skybox) drawSky(v);
+        gl::Enable(GL_DEPTH_TEST);
+        gl::Enable(GL_CULL_FACE);
         setFrameUniforms(v);
         drawMeshes(v, false);
-        if (cam->clearFlags == Camera::ClearFlags::Skybox) {
-            drawSky(v);
-            current_ = nullptr;
-        }
+        drawProjectedShadows(v);
         if (!blended_.empty()) {
             gl::Enable(GL_BLEND);
             gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -6,7 +6,9 @@
 // Shadows follow the quality level and the shadow switch: level 2 (high)
 // every caster in the first 120 m of the view, edges smoothed; level 1
 // (medium) only the things that move (aeroplanes, vehicles) in the first
-// 80 m; level 0 none. Hard shadows from a 1024 x 1024 map.
+// 80 m; level 0 none. Hard shadows from a 1024 x 1024 map on a GPU; on a
+// software rasteriser the casters flattened onto the ground instead (see
+// ProjectedShadows), which costs a fraction of the map's pixels.
 //
 // Meshes come from MeshRenderer recipes and are shared by every renderer
 // with the same recipe inputs. Renderers that stay put are merged, per look
@@ -24,6 +26,7 @@
 #include "engine/render/GpuMesh.h"
 #include "engine/render/GpuTexture.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/ProjectedShadows.h"
 #include "engine/render/ShaderProgram.h"
 #include "shared/Color.h"
 #include "shared/Matrix4x4.h"
@@ -63,6 +66,9 @@ public:
     void reset();
 
     const SceneStats& stats() const { return stats_; }
+    enum class ShadowMethod { Map, Projected };
+    void setShadowMethod(ShadowMethod m) { shadowMethod_ = m; }
+    ShadowMethod shadowMethod() const { return shadowMethod_; }
     // Shadow map side in pixels for a quality level (0 means no shadows).
     static int shadowMapSize(int qualityLevel);
     // Far/near ratios above this draw with logarithmic depth (a 24-bit
@@ -77,6 +83,7 @@ private:
         GpuMesh gpu;
         Vector3 centre;
         float radius = 0;
+        Vector3 min, max;  // local bounds
     };
     struct GroupKey {
         int pattern = 0;
@@ -102,6 +109,7 @@ private:
         Matrix4x4 model, normal;
         Vector3 centre;
         float radius = 0;
+        Vector3 worldMin, worldMax;
         Color tint;
         int pattern = 0;
         std::string textureName;
@@ -132,6 +140,11 @@ private:
         Vector3 centre;
         float radius = 0;
         bool dirty = true;
+        // Projected shadows of the members, flattened for `shadowSun`.
+        GpuMesh shadow;
+        Vector3 shadowSun;
+        bool shadowStale = true;
+        std::uint64_t shadowFrame = 0;  // when some member found no ground: try again later
     };
     struct Sun {
         Vector3 direction{0.3f, -0.8f, 0.5f};
@@ -162,9 +175,14 @@ private:
     void setupView(const Camera& cam, int width, int height, View& v) const;
     bool visible(const View& v, Vector3 centre, float radius, int layer) const;
     void renderShadows(const View& v);
+    void placeShadowBox(const View& v, int level);
+    void drawProjectedShadows(const View& v);
+    void flattenGroupShadow(Group& g);
     void drawSky(const View& v);
     void drawMeshes(const View& v, bool blendedPass);
     void bindLook(int pattern, const GpuTexture* tex, const Vector4& uv, Color tint, bool receive);
+    // Plain, paint or water; also the order of cost, cheapest first.
+    static int materialOf(int pattern, const GpuTexture* tex);
     void pickLights(Vector3 centre, float radius);
     void setFrameUniforms(const View& v);
     void drawEffects(const View& v);
@@ -193,8 +211,16 @@ private:
     LitProgram* litFor(int material, bool shadows, bool logDepth);
     void useLit(int material, bool shadows);
     ShaderProgram fx_[2];  // [1]: log depth
+    bool fxTried_[2] = {false, false}, depthTried_ = false;
+    const ShaderProgram* fxProgram(bool logDepth);
     ShaderProgram depth_, sky_;
-    GpuMesh skyGrid_;
+    // The sky: a grid of cells across the screen, those looking above the
+    // ground band drawn (the band: how far below the horizon it fades into
+    // the ground colour, as the sine of the angle).
+    static constexpr int kSkyCols = 12, kSkyRows = 24;  // rows close enough for the gradient near the horizon
+    static constexpr float kGroundBand = 1.0f / 6.0f;
+    MeshData skyCells_;
+    GpuMesh skyMesh_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     int shadowFilter_ = 0;
@@ -216,6 +242,7 @@ private:
     };
     std::vector<Caster> casters_;
     struct Draw {
+        int cost;  // dearer pixels draw later, when more of them fail the depth test
         float distance;
         const GroupKey* key;
         Group* group;
@@ -227,6 +254,9 @@ private:
     // Whether a sphere overlaps the shadowed box (things outside skip the shadow lookups).
     bool inShadowBox(Vector3 centre, float radius) const;
     bool shadowsOn_ = false;
+    ShadowMethod shadowMethod_ = ShadowMethod::Map;
+    ProjectedShadows projected_;
+    std::vector<ProjectedShadows::Flat> flats_;
 
     std::uint64_t frame_ = 0;
     std::unordered_map<const MeshRenderer*, Item> items_;

@@ -229,8 +229,10 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// Drawn after the opaque scene at the far plane, so only sky that shows is
-// shaded; the colour is worked out on a grid across the screen (the sun's
+// Drawn first, over the part of the screen that looks above the ground band
+// (below it the sky is plain ground colour: the frame is cleared to it), with
+// no depth test: the scene then covers it. The colour is worked out on a grid
+// across the screen, each pixel only blending its cell's corners (the sun's
 // disc is drawn with the effects).
 inline constexpr const char* kSkyVertex = R"(
 in vec3 aPos;               // the grid, in normalised screen coordinates
@@ -240,11 +242,12 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+uniform float uBand;        // 1 / the ground band
 out vec3 vColor;
 void main() {
     vec4 far = uInvViewProj * vec4(aPos.xy, 1.0, 1.0);
     vec3 d = normalize(far.xyz / far.w);
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y)) : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y)) : mix(uHorizon, uGround, min(-d.y * uBand, 1.0));
     float s = max(dot(d, -uSunDir), 0.0);
     float glow = s * s;
     glow *= glow;

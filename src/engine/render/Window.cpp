@@ -34,10 +34,14 @@ bool Window::open(const WindowOptions& options, std::string& error) {
         return false;
     }
     // Mesa's software rasteriser (llvmpipe, as under Xvfb) otherwise starts a
-    // thread per core, and past a few they cost more CPU than they save time.
-    // GPU drivers ignore the setting; a value set by the user wins.
-    const bool large = options.fullscreen || static_cast<long>(options.width) * options.height > 1300000;
-    setenv("LP_NUM_THREADS", large ? "4" : "2", 0);
+    // thread per core. Its threads cost CPU of their own (a frame of the
+    // showcase at 1024 x 768: 11.5 CPU-ms drawn in the game's thread, 14 with
+    // one helper, 20 with two), so windows up to about 1280 x 1024 draw in the
+    // game's thread, which still keeps 60 frames a second; larger ones take
+    // helpers for the time. GPU drivers ignore the setting; a value set by the
+    // user wins.
+    const bool large = options.fullscreen || static_cast<long>(options.width) * options.height > 1330000;
+    setenv("LP_NUM_THREADS", large ? "3" : "0", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
@@ -54,7 +58,7 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // projected shadows darken each pixel once
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -85,6 +89,9 @@ bool Window::open(const WindowOptions& options, std::string& error) {
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     rendererInfo_ = str(GL_RENDERER) + " | " + str(GL_VERSION);
+    const std::string renderer = str(GL_RENDERER);
+    software_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                renderer.find("SwiftShader") != std::string::npos || renderer.find("Software Rasterizer") != std::string::npos;
     fullscreen_ = options.fullscreen;
     setVsync(options.vsync);
     refreshSize();

@@ -53,6 +53,8 @@ public:
 
     // "llvmpipe (LLVM 15.0.6, 256 bits) | 4.5 (Core Profile) Mesa 22.3.6"
     const std::string& rendererInfo() const { return rendererInfo_; }
+    // Drawn by the CPU (Mesa's llvmpipe or softpipe, SwiftShader): every pixel is dear.
+    bool softwareRenderer() const { return software_; }
     SDL_Window* sdlWindow() const { return window_; }
 
 private:
@@ -63,6 +65,7 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = true;
     bool neverSleep_ = false;
+    bool software_ = false;
     std::string rendererInfo_;
 };
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -205,8 +206,15 @@ protected:
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
     }
-    Picture screenshot(const std::string& display, double at, const std::string& name) {
-        const std::vector<std::string> env = {"DISPLAY=" + display, "SKYFERRY_SETTINGS=" + (scratch_ / "none.json").string()};
+    // `settings`: the desktop settings file's text ("" for none).
+    Picture screenshot(const std::string& display, double at, const std::string& name, const std::string& settings = "") {
+        const fs::path settingsFile = scratch_ / (name + ".json");
+        if (!settings.empty()) {
+            FILE* f = std::fopen(settingsFile.c_str(), "w");
+            std::fputs(settings.c_str(), f);
+            std::fclose(f);
+        }
+        const std::vector<std::string> env = {"DISPLAY=" + display, "SKYFERRY_SETTINGS=" + settingsFile.string()};
         std::vector<std::string> cmd = {SKY_GAME_EXE};
         const std::string png = (scratch_ / (name + ".png")).string();
         for (const std::string& a : {std::string("--scene"), std::string("Showcase"), std::string("--script"),
@@ -264,6 +272,25 @@ TEST_F(RenderTest, ShowcaseShowsSkyGroundTitleAndTheClickedTitle) {
     // The rest of the picture is the same scene: the ground did not change.
     const Rgb groundAfter = average(after, 0.3f, 0.8f, 0.65f, 0.98f);
     EXPECT_NEAR(groundAfter.g, ground.g, 0.03f);
+}
+
+// The red aeroplane stands on the runway with the sun behind it: its wings'
+// shadow lies on the asphalt in front, whether the sun's shadows come from a
+// map or from the casters flattened onto the ground (software rasterisers).
+TEST_F(RenderTest, TheAeroplaneCastsItsShadowOnTheRunwayEitherWay) {
+    if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay x;
+    std::string why;
+    ASSERT_TRUE(x.start(xvfb_, why)) << why;
+    for (const char* method : {"map", "projected"}) {
+        SCOPED_TRACE(method);
+        const Picture p = screenshot(x.display(), 0.5, method, std::string(R"({"window": {"shadows": ")") + method + "\"}}");
+        ASSERT_EQ(p.width, 1280);
+        const Rgb shade = average(p, 0.52f, 0.655f, 0.56f, 0.675f), open = average(p, 0.52f, 0.76f, 0.56f, 0.78f);
+        const float s = shade.r + shade.g + shade.b, o = open.r + open.g + open.b;
+        EXPECT_LT(s, o * 0.8f) << "shade " << s << ", open runway " << o;
+        EXPECT_GT(s, o * 0.3f) << "a shade, not a hole";
+    }
 }
 
 TEST_F(RenderTest, WithoutADisplayTheGamePointsAtHeadlessAndXvfb) {

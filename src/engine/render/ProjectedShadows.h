@@ -1,0 +1,66 @@
+#pragma once
+// Sun shadows for software rasterisers. A shadow map costs them a depth pass
+// plus a filtered look-up on every pixel that may lie in shadow; here each
+// caster is flattened along the sunlight onto the ground under it and drawn
+// as a shade over what is already there, which costs only the shadow's own
+// pixels. The stencil lets a pixel darken once however many triangles of the
+// casters land on it. The ground is a plane per caster (where a ray down from
+// it meets the ground), so a shadow over a slope lies on the slope under the
+// caster rather than on every hump of it.
+//
+// Still casters are flattened once on the CPU (`flatten`); moving ones on the
+// GPU every frame, each with its own plane.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/render/ShaderProgram.h"
+#include "shared/Matrix4x4.h"
+#include "shared/Vector3.h"
+#include "shared/Vector4.h"
+
+namespace sky {
+
+struct MeshData;
+class GpuMesh;
+class Rigidbody;
+
+class ProjectedShadows {
+public:
+    // How far under a caster the ground may be for it to cast (metres).
+    static constexpr float kReach = 150.0f;
+
+    // A flat thing that takes shadows though it may have no collider (a
+    // runway, an apron): its world bounds; its top is the surface.
+    struct Flat {
+        Vector3 min, max;
+    };
+    // The ground under a caster centred at `centre`: a plane (unit normal in
+    // xyz, n . p = w) lifted a few centimetres so the shade does not fight the
+    // surface. The nearest collider under the centre that is not the caster's
+    // own body, or the top of a flat thing above it. False when nothing lies
+    // within reach.
+    static bool groundUnder(Vector3 centre, float radius, const Rigidbody* self, const std::vector<Flat>& flats,
+                            Vector4& plane);
+    // Appends `mesh`, placed by `model`, flattened onto `plane` along `sunDir`.
+    static void flatten(const MeshData& mesh, const Matrix4x4& model, Vector4 plane, Vector3 sunDir, MeshData& out);
+    // Where a point lands when flattened (the same rule as the GPU's).
+    static Vector3 flattenPoint(Vector3 p, Vector4 plane, Vector3 sunDir);
+
+    // Draws nothing until `begin`; programs are built the first time.
+    bool begin(const Matrix4x4& viewProj, Vector3 sunDir, float shade, bool logDepth, float logDepthScale);
+    // `plane` null: the mesh is flattened already (world space).
+    void draw(const GpuMesh& mesh, std::size_t first, std::size_t count, const Matrix4x4& model, const Vector4* plane);
+    void end();
+
+private:
+    struct Program {
+        ShaderProgram program;
+        int viewProj = -1, model = -1, plane = -1, sunDir = -1, flatten = -1, shade = -1, logDepth = -1;
+        bool tried = false;
+    };
+    Program programs_[2];  // [1]: logarithmic depth
+    Program* current_ = nullptr;
+};
+
+}  // namespace sky
