@@ -18,8 +18,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +30,7 @@
 #include <thread>
 
 #include "AllocationCounter.h"
+#include "VirtualDisplay.h"
 #include "engine/input/Screen.h"
 #include "engine/log/Log.h"
 #include "engine/render/CanvasRenderer.h"
@@ -63,42 +62,14 @@ double processCpuMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-pid_t g_xvfb = -1;
-
-// A display of our own when none is set; stopped at exit (only the one we started).
+// A display of our own when none is set, stopped at exit.
 void ensureDisplay() {
     const char* d = std::getenv("DISPLAY");
     if (d && *d) return;
-    for (int n = 500 + static_cast<int>(getpid() % 300); n < 1000; ++n) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        std::string name = ":" + std::to_string(n);
-        std::vector<std::string> a = {"/usr/bin/Xvfb", name, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"};
-        std::vector<char*> args;
-        for (auto& s : a) args.push_back(s.data());
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&g_xvfb, args[0], &fa, nullptr, args.data(), environ) != 0) break;
-        posix_spawn_file_actions_destroy(&fa);
-        // Ready once its socket takes connections.
-        const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(n);
-        for (int i = 0; i < 500; ++i) {
-            sockaddr_un addr{};
-            addr.sun_family = AF_UNIX;
-            std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketPath.c_str());
-            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-            const bool up = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-            if (fd >= 0) close(fd);
-            if (up) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        setenv("DISPLAY", name.c_str(), 1);
-        std::atexit([] {
-            if (g_xvfb > 0) kill(g_xvfb, SIGTERM), waitpid(g_xvfb, nullptr, 0);
-        });
-        return;
-    }
+    static test::VirtualDisplay display;
+    std::string why;
+    if (display.start("/usr/bin/Xvfb", why)) setenv("DISPLAY", display.display().c_str(), 1);
+    else std::cerr << "no virtual display: " << why << "\n";
 }
 
 // One window for the whole program (SDL does not always come back on X11

@@ -203,15 +203,7 @@ void GameManager::WatchToContinue() {
         Cancel_CrashVideoAd();
         return;
     }
-    GameManager* self = this;
-    AdRewardVideo::ShowRewardVideoWithCallback([self](bool rewarded) {
-        // A result that arrives after the offer has ended (the lapse came
-        // first, or the scene is gone) changes nothing.
-        if (!rewarded || GameManager::myScript != self || !LevelManager::Lfailed ||
-            self->MyGameState != GameState::AtInGame)
-            return;
-        self->After_CrashVideoSuccess();
-    });
+    showRewardVideoThen(&GameManager::After_CrashVideoSuccess);
     // Not rewarded: the 5 s lapse still ends the offer.
 }
 
@@ -221,14 +213,20 @@ void GameManager::WatchToContinueTime() {
         Cancel_VideoAd();
         return;
     }
+    showRewardVideoThen(&GameManager::After_VideoSuccess);
+    // Not rewarded: the offer stays open until "Close".
+}
+
+void GameManager::showRewardVideoThen(void (GameManager::*reward)()) {
     GameManager* self = this;
-    AdRewardVideo::ShowRewardVideoWithCallback([self](bool rewarded) {
+    AdRewardVideo::ShowRewardVideoWithCallback([self, reward](bool rewarded) {
+        // A result that arrives after the offer has ended (the lapse came
+        // first, or the scene is gone) changes nothing.
         if (!rewarded || GameManager::myScript != self || !LevelManager::Lfailed ||
             self->MyGameState != GameState::AtInGame)
             return;
-        self->After_VideoSuccess();
+        (self->*reward)();
     });
-    // Not rewarded: the offer stays open until "Close".
 }
 
 void GameManager::endFailed(GameObject* popUp, const char* reason) {

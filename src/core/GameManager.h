@@ -71,6 +71,9 @@ public:
     void Call_Retry();
 
 private:
+    // Shows a rewarded video; `reward` runs only if it rewards while this
+    // manager still holds the failed level the offer was made for.
+    void showRewardVideoThen(void (GameManager::*reward)());
     // Refusal or lapse of an offer: the flight ends failed and the defeat
     // page opens with `reason` after the camera lift.
     void endFailed(GameObject* popUp, const char* reason);
