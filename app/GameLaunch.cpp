@@ -1,7 +1,6 @@
 #include "GameLaunch.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -22,22 +21,20 @@ std::string contentDirFor(const CommandLine& cl) {
 
 // The scenes in list order: content/build-list.json, position 0 first.
 bool readBuildList(const std::string& contentDir, std::vector<std::string>& names, std::string& error) {
-    std::ifstream in(contentDir + "/build-list.json");
-    if (!in) {
-        error = contentDir + "/build-list.json: cannot open the build list";
+    const std::string path = contentDir + "/build-list.json";
+    std::string text;
+    Json doc;
+    if (!readInputFile(path, text, error) || !parseJsonInput(text, path, doc, error)) return false;
+    if (!doc.is_array()) {
+        error = path + ": expected a JSON list of scene names";
         return false;
     }
-    Json doc = Json::parse(in, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_array()) {
-        error = contentDir + "/build-list.json: expected a JSON list of scene names";
-        return false;
-    }
-    for (const Json& n : doc) {
-        if (!n.is_string()) {
-            error = contentDir + "/build-list.json: scene names must be strings";
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        if (!doc[i].is_string() || doc[i].get<std::string>().empty()) {
+            error = path + ": entry " + std::to_string(i) + ": scene names must be non-empty strings";
             return false;
         }
-        names.push_back(n.get<std::string>());
+        names.push_back(doc[i].get<std::string>());
     }
     return true;
 }
@@ -51,9 +48,16 @@ void registerPrefsScriptAction() {
         }
         const std::string key = a["key"].get<std::string>();
         const Json& v = a["value"];
-        if (v.is_number_integer()) PlayerPrefs::SetInt(key, v.get<int>());
-        else if (v.is_number_float()) PlayerPrefs::SetFloat(key, v.get<float>());
-        else if (v.is_string()) PlayerPrefs::SetString(key, v.get<std::string>());
+        int i = 0;
+        float f = 0;
+        if (v.is_number_integer()) {
+            if (!jsonToInt(v, i, error)) return false;
+            PlayerPrefs::SetInt(key, i);
+        } else if (v.is_number_float()) {
+            if (!jsonToFloat(v, f, error)) return false;
+            PlayerPrefs::SetFloat(key, f);
+        } else if (v.is_string())
+            PlayerPrefs::SetString(key, v.get<std::string>());
         else if (v.is_boolean()) PlayerPrefs::SetString(key, v.get<bool>() ? "true" : "false");
         else {
             error = "setPref: the value must be an integer, a number or a string";

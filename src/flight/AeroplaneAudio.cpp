@@ -54,11 +54,10 @@ bool FieldCodec<Settings>::read(const Json& j, Settings& v, const RefResolver&, 
             err = "unknown value '" + it.key() + "'";
             return false;
         }
-        if (!it.value().is_number()) {
-            err = it.key() + ": expected a number, got " + jsonTypeName(it.value());
+        if (!jsonToFloat(it.value(), out.*member, err)) {
+            err = it.key() + ": " + err;
             return false;
         }
-        out.*member = it.value().get<float>();
     }
     v = out;
     return true;

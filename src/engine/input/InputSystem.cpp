@@ -18,11 +18,12 @@ bool needString(const Json& a, const char* key, std::string& out, std::string& e
 }
 
 bool needNumber(const Json& a, const char* key, float& out, std::string& error) {
-    if (!a.contains(key) || !a[key].is_number()) {
-        error = std::string("needs a numeric \"") + key + "\"";
+    std::string why;
+    if (!a.contains(key) || !jsonToFloat(a[key], out, why)) {
+        error =
+            std::string("needs a numeric \"") + key + "\"" + (why.empty() ? std::string() : " (" + why + ")");
         return false;
     }
-    out = a[key].get<float>();
     return true;
 }
 
@@ -38,11 +39,11 @@ bool needBool(const Json& a, const char* key, bool& out, std::string& error) {
 bool touchAction(const Json& a, std::string& error) {
     int id = 0;
     if (a.contains("id")) {
-        if (!a["id"].is_number_integer()) {
+        std::string why;
+        if (!a["id"].is_number_integer() || !jsonToInt(a["id"], id, why)) {
             error = "\"id\" must be an integer finger id";
             return false;
         }
-        id = a["id"].get<int>();
     }
     std::string phase;
     if (!needString(a, "phase", phase, error)) return false;
@@ -118,7 +119,10 @@ bool registerActions() {
             bool down = false;
             if (!needBool(a, "down", down, error)) return false;
             int button = 0;
-            if (a.contains("button")) button = a["button"].is_number_integer() ? a["button"].get<int>() : -1;
+            std::string why;
+            if (a.contains("button") &&
+                (!a["button"].is_number_integer() || !jsonToInt(a["button"], button, why)))
+                button = -1;
             if (button < 0 || button >= InputState::kMouseButtons) {
                 error = "mouse \"button\" must be 0, 1 or 2";
                 return false;

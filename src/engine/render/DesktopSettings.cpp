@@ -1,8 +1,8 @@
 #include "engine/render/DesktopSettings.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/scene/FieldCodec.h"
 
@@ -92,20 +92,28 @@ std::string DesktopSettings::defaultPath() {
 }
 
 DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::string>& warnings) {
-    std::ifstream in(path);
-    if (!in) return DesktopSettings{};
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return DesktopSettings{};  // no file: every default
+    std::string text, error;
+    if (!readInputFile(path, text, error)) {
+        warnings.push_back(error + "; all defaults are used");
+        return DesktopSettings{};
+    }
     std::vector<std::string> w;
-    DesktopSettings s = parse(ss.str(), w);
+    DesktopSettings s = parse(text, w);
     for (auto& line : w) warnings.push_back(path + ": " + line);
     return s;
 }
 
 DesktopSettings DesktopSettings::parse(const std::string& text, std::vector<std::string>& warn) {
     DesktopSettings s;
-    const Json doc = Json::parse(text, nullptr, false, true);
-    if (doc.is_discarded() || !doc.is_object()) {
+    Json doc;
+    std::string error;
+    if (!parseJsonInput(text, "", doc, error)) {
+        warn.push_back(error + "; all defaults are used");
+        return s;
+    }
+    if (!doc.is_object()) {
         warn.push_back("not a JSON object; all defaults are used");
         return s;
     }

@@ -5,20 +5,6 @@
 
 namespace sky {
 
-std::string jsonTypeName(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "an unsupported value";
-    }
-}
-
 bool readEnum(const Json& j, const std::vector<std::string>& names, int& out, std::string& err) {
     if (j.is_string()) {
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -33,9 +19,10 @@ bool readEnum(const Json& j, const std::vector<std::string>& names, int& out, st
         return false;
     }
     if (j.is_number_integer()) {
-        long long v = j.get<long long>();
-        if (v >= 0 && v < static_cast<long long>(names.size())) {
-            out = static_cast<int>(v);
+        int v = -1;
+        std::string why;
+        if (jsonToInt(j, v, why) && v >= 0 && v < static_cast<int>(names.size())) {
+            out = v;
             return true;
         }
         err = "enum value out of range";
@@ -51,11 +38,11 @@ bool readFloats(const Json& j, float* out, int n, std::string& err) {
         return false;
     }
     for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) {
-            err = "expected an array of " + std::to_string(n) + " numbers";
+        std::string why;
+        if (!jsonToFloat(j[static_cast<std::size_t>(i)], out[i], why)) {
+            err = "element " + std::to_string(i) + ": " + why;
             return false;
         }
-        out[i] = j[static_cast<std::size_t>(i)].get<float>();
     }
     return true;
 }
@@ -73,11 +60,11 @@ bool readColor(const Json& j, Color& c, std::string& err) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float f[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) {
-                err = "expected colour components as numbers";
+            std::string why;
+            if (!jsonToFloat(j[i], f[i], why)) {
+                err = "colour component " + std::to_string(i) + ": " + why;
                 return false;
             }
-            f[i] = j[i].get<float>();
         }
         c = Color(f[0], f[1], f[2], f[3]);
         return true;
@@ -99,10 +86,8 @@ bool readCurve(const Json& j, ResponseCurve& c, std::string& err) {
         const Json& k = (*keys)[i];
         float f[4] = {0, 0, 0, 0};
         bool ok = k.is_array() && (k.size() == 2 || k.size() == 4);
-        for (std::size_t n = 0; ok && n < k.size(); ++n) {
-            ok = k[n].is_number();
-            if (ok) f[n] = k[n].get<float>();
-        }
+        std::string why;
+        for (std::size_t n = 0; ok && n < k.size(); ++n) ok = jsonToFloat(k[n], f[n], why);
         if (!ok) {
             err = "curve key " + std::to_string(i) + ": expected [time, value] or [time, value, in, out]";
             return false;

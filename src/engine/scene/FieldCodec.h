@@ -4,7 +4,6 @@
 // the value's type once, here, and reports what it expected.
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -12,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/scene/JsonInput.h"
 #include "shared/Color.h"
 #include "shared/Quaternion.h"
 #include "shared/ResponseCurve.h"
@@ -20,7 +20,6 @@
 
 namespace sky {
 
-using Json = nlohmann::json;
 class GameObject;
 class Component;
 
@@ -46,7 +45,6 @@ struct RefRemap {
 };
 
 // Helpers shared by the codecs (FieldCodec.cpp).
-std::string jsonTypeName(const Json& j);
 bool readEnum(const Json& j, const std::vector<std::string>& names, int& out, std::string& err);
 std::string objectPathOf(const GameObject* o);
 std::string componentObjectPath(const Component* c);
@@ -101,21 +99,7 @@ template <>
 struct FieldCodec<int> {
     static std::string typeName() { return "int"; }
     static bool read(const Json& j, int& v, const RefResolver&, std::string& err) {
-        if (j.is_number_integer()) {
-            auto x = j.get<long long>();
-            if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) {
-                err = "integer out of range";
-                return false;
-            }
-            v = static_cast<int>(x);
-            return true;
-        }
-        if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-            v = static_cast<int>(j.get<double>());
-            return true;
-        }
-        err = "expected an integer, got " + jsonTypeName(j);
-        return false;
+        return jsonToInt(j, v, err);
     }
     static Json write(int v) { return v; }
     static void copy(const int& a, int& b, const RefRemap&) { b = a; }
@@ -125,12 +109,7 @@ template <>
 struct FieldCodec<float> {
     static std::string typeName() { return "float"; }
     static bool read(const Json& j, float& v, const RefResolver&, std::string& err) {
-        if (!j.is_number()) {
-            err = "expected a number, got " + jsonTypeName(j);
-            return false;
-        }
-        v = j.get<float>();
-        return true;
+        return jsonToFloat(j, v, err);
     }
     static Json write(float v) { return std::isfinite(v) ? Json(v) : Json(v > 0 ? "inf" : (v < 0 ? "-inf" : "nan")); }
     static void copy(const float& a, float& b, const RefRemap&) { b = a; }

@@ -1,5 +1,8 @@
 #include "engine/scene/Operations.h"
 
+#include <climits>
+#include <cmath>
+
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -9,22 +12,36 @@ bool toOperationArg(const Json& j, ArgKind kind, const RefResolver* resolver, Op
     switch (kind) {
         case ArgKind::None: out = std::monostate{}; return true;
         case ArgKind::Int:
-            if (j.is_number_integer()) {
-                out = j.get<int>();
-                return true;
-            }
             if (j.is_null()) {
                 out = 0;
                 return true;
             }
+            if (j.is_number_float()) {
+                // Fractions truncate, as the game's conversions do; what an int cannot hold is refused.
+                const double d = std::trunc(j.get<double>());
+                if (!std::isfinite(d) || d < static_cast<double>(INT_MIN) ||
+                    d > static_cast<double>(INT_MAX)) {
+                    err = "argument " + j.dump() + " is out of range for an integer";
+                    return false;
+                }
+                out = static_cast<int>(d);
+                return true;
+            }
             if (j.is_number()) {
-                out = static_cast<int>(j.get<double>());  // truncates, as the game's conversions do
+                int v = 0;
+                if (!jsonToInt(j, v, err)) return false;
+                out = v;
                 return true;
             }
             break;
         case ArgKind::Float:
             if (j.is_number()) {
-                out = j.get<float>();
+                float v = 0;
+                if (!jsonToFloat(j, v, err)) {
+                    err = "argument: " + err;
+                    return false;
+                }
+                out = v;
                 return true;
             }
             if (j.is_null()) {

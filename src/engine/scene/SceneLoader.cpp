@@ -1,16 +1,10 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/scene/Scene.h"
 #include "engine/scene/TypeInfo.h"
 
 namespace sky {
 namespace {
-
-// A file larger than this is not a hand-made scene; refuse it rather than choke.
-constexpr std::size_t kMaxSceneBytes = 64u << 20;
 
 struct PendingComponent {
     Component* component;
@@ -46,9 +40,9 @@ public:
     bool object(const Json& o, Transform* parent, const std::string& parentPath) {
         if (!o.is_object()) return fail(parentPath, "an object entry must be a JSON object");
         static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
-        std::string name = o.value("name", std::string());
-        if (!o.contains("name") || !o["name"].is_string() || name.empty())
+        if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty())
             return fail(parentPath, "every object needs a non-empty \"name\"");
+        const std::string name = o["name"].get<std::string>();
         if (name.find('/') != std::string::npos) return fail(parentPath, "object name '" + name + "' contains '/'");
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         for (auto it = o.begin(); it != o.end(); ++it) {
@@ -62,9 +56,12 @@ public:
             go->setTag(o["tag"].get<std::string>());
         }
         if (o.contains("layer")) {
-            if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31)
+            int layer = -1;
+            std::string why;
+            if (!o["layer"].is_number_integer() || !jsonToInt(o["layer"], layer, why) || layer < 0 ||
+                layer > 31)
                 return fail(path, "'layer' must be an integer from 0 to 31");
-            go->setLayer(o["layer"].get<int>());
+            go->setLayer(layer);
         }
         if (o.contains("active")) {
             if (!o["active"].is_boolean()) return fail(path, "'active' must be true or false");
@@ -139,38 +136,11 @@ private:
 }  // namespace
 
 bool SceneLoader::readFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the scene file";
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    auto size = static_cast<std::size_t>(in.tellg());
-    if (size > kMaxSceneBytes) {
-        error = path + ": scene file is too large";
-        return false;
-    }
-    in.seekg(0);
-    text.assign(size, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    return true;
+    return readInputFile(path, text, error);
 }
 
 bool SceneLoader::parse(const std::string& text, const std::string& label, Json& doc, std::string& error) {
-    doc = Json::parse(text, nullptr, false, true);
-    if (doc.is_discarded()) {
-        // Re-run with exceptions off but a callback would not tell the position; a
-        // throwing parse gives it, caught right here and never beyond.
-        try {
-            Json again = Json::parse(text, nullptr, true, true);
-            (void)again;
-        } catch (const Json::parse_error& e) {
-            error = label + ": not valid JSON: " + e.what();
-            return false;
-        }
-        error = label + ": not valid JSON";
-        return false;
-    }
+    if (!parseJsonInput(text, label, doc, error)) return false;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         error = label + ": a scene file is an object with an \"objects\" array";
         return false;

@@ -1,6 +1,5 @@
 #include "engine/scene/ScriptRunner.h"
 
-#include <fstream>
 #include <map>
 
 #include "engine/log/Log.h"
@@ -18,7 +17,8 @@ std::map<std::string, ScriptActions::Handler>& handlers() {
 }
 
 Component* findComponent(GameObject* o, const Json& a, std::string& error) {
-    std::string type = a.value("component", std::string());
+    std::string type;
+    if (!optionalKey(a, "component", type, error)) return nullptr;
     for (const auto& c : o->components()) {
         if (c->isDestroyed()) continue;
         if (type.empty() || c->typeName() == type) return c.get();
@@ -38,20 +38,30 @@ public:
 
 bool builtIn() {
     ScriptActions::add("wait", [](const Json&, std::string&) { return true; });  // timing handled by the runner
-    ScriptActions::add("log", [](const Json& a, std::string&) {
-        Log::info(a.value("text", std::string()));
+    ScriptActions::add("log", [](const Json& a, std::string& error) {
+        std::string text;
+        if (!optionalKey(a, "text", text, error)) return false;
+        Log::info(text);
         return true;
     });
-    ScriptActions::add("quit", [](const Json& a, std::string&) {
-        if (Engine* e = Engine::current()) e->quit(a.value("status", 0));
+    ScriptActions::add("quit", [](const Json& a, std::string& error) {
+        int status = 0;
+        if (!optionalKey(a, "status", status, error)) return false;
+        if (status < 0 || status > 255) {
+            error = "\"status\" must be an exit status from 0 to 255";
+            return false;
+        }
+        if (Engine* e = Engine::current()) e->quit(status);
         return true;
     });
     ScriptActions::add("timeScale", [](const Json& a, std::string& error) {
-        if (!a.contains("value") || !a["value"].is_number()) {
-            error = "timeScale needs a numeric \"value\"";
+        float scale = 0;
+        if (!a.contains("value") || !jsonToFloat(a["value"], scale, error) || scale < 0) {
+            error = "timeScale needs a \"value\" of 0 or more" +
+                    (error.empty() ? std::string() : " (" + error + ")");
             return false;
         }
-        Time::setTimeScale(a["value"].get<float>());
+        Time::setTimeScale(scale);
         return true;
     });
     ScriptActions::add("call", [](const Json& a, std::string& error) {
@@ -61,15 +71,21 @@ bool builtIn() {
             error = "call needs a \"call\" (operation name)";
             return false;
         }
-        return invokeOperationJson(o, a.value("component", std::string()), a["call"].get<std::string>(),
-                                   a.value("arg", Json()), &error);
+        std::string component;
+        if (!optionalKey(a, "component", component, error)) return false;
+        return invokeOperationJson(o, component, a["call"].get<std::string>(), a.value("arg", Json()),
+                                   &error);
     });
     ScriptActions::add("setField", [](const Json& a, std::string& error) {
         GameObject* o = ScriptActions::findTarget(a, error);
         if (!o) return false;
         Component* c = findComponent(o, a, error);
         if (!c) return false;
-        std::string field = a.value("field", std::string());
+        if (!a.contains("field") || !a["field"].is_string()) {
+            error = "setField needs a \"field\" name";
+            return false;
+        }
+        const std::string field = a["field"].get<std::string>();
         const FieldInfo* f = c->typeInfo() ? c->typeInfo()->findField(field) : nullptr;
         if (!f) {
             error = std::string(c->typeName()) + " has no field '" + field + "'";
@@ -90,7 +106,9 @@ bool builtIn() {
     ScriptActions::add("setActive", [](const Json& a, std::string& error) {
         GameObject* o = ScriptActions::findTarget(a, error);
         if (!o) return false;
-        o->SetActive(a.value("value", true));
+        bool active = true;
+        if (!optionalKey(a, "value", active, error)) return false;
+        o->SetActive(active);
         return true;
     });
     ScriptActions::add("place", [](const Json& a, std::string& error) {
@@ -159,12 +177,15 @@ bool ScriptRunner::load(const Json& actions, std::string& error) {
             error = what + ": unknown action '" + a["do"].get<std::string>() + "'";
             return false;
         }
-        if (a.contains("at") && !a["at"].is_number()) {
-            error = what + ": \"at\" must be seconds";
+        double seconds = 0;
+        std::string why;
+        if (a.contains("at") && (!jsonToDouble(a["at"], seconds, why) || seconds < 0)) {
+            error = what + ": \"at\" must be seconds from the start, 0 or more";
             return false;
         }
-        if (a["do"] == "wait" && (!a.contains("seconds") || !a["seconds"].is_number())) {
-            error = what + ": wait needs \"seconds\"";
+        if (a["do"] == "wait" &&
+            (!a.contains("seconds") || !jsonToDouble(a["seconds"], seconds, why) || seconds < 0)) {
+            error = what + ": wait needs \"seconds\", 0 or more";
             return false;
         }
     }
@@ -175,20 +196,14 @@ bool ScriptRunner::load(const Json& actions, std::string& error) {
 }
 
 bool ScriptRunner::loadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the script";
-        return false;
-    }
-    Json doc = Json::parse(in, nullptr, false, true);
-    if (doc.is_discarded()) {
-        error = path + ": the script is not valid JSON";
-        return false;
-    }
+    std::string text;
+    Json doc;
+    if (!readInputFile(path, text, error) || !parseJsonInput(text, path, doc, error)) return false;
     if (!load(doc, error)) {
         error = path + ": " + error;
         return false;
     }
+    label_ = path;
     return true;
 }
 
@@ -202,7 +217,8 @@ void ScriptRunner::beginFrame() {
         std::string error;
         if (!(*ScriptActions::find(kind))(a, error)) {
             if (Engine* e = Engine::current())
-                e->fail("script action " + std::to_string(next_) + " (" + kind + "): " + error);
+                e->fail((label_.empty() ? std::string() : label_ + ": ") + "script action " +
+                        std::to_string(next_) + " (" + kind + "): " + error);
             next_ = actions_.size();
             return;
         }

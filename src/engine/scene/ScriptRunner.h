@@ -43,6 +43,7 @@ private:
     Json actions_ = Json::array();
     std::size_t next_ = 0;
     double resumeAt_ = 0;
+    std::string label_;  // the script's file, for error lines
 };
 
 }  // namespace sky

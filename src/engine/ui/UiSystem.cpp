@@ -112,11 +112,12 @@ bool registerActions() {
     ScriptActions::add("drag", [](const Json& a, std::string& error) {
         GameObject* o = scriptTarget(a, error);
         if (!o) return false;
-        if (!a.contains("value") || !a["value"].is_number()) {
+        float v = 0;
+        std::string why;
+        if (!a.contains("value") || !jsonToFloat(a["value"], v, why)) {
             error = "drag needs a numeric \"value\"";
             return false;
         }
-        float v = a["value"].get<float>();
         bool ok = false;
         if (Slider* s = o->GetComponent<Slider>())
             ok = s->Drag(v);
@@ -130,19 +131,20 @@ bool registerActions() {
         return ok;
     });
     ScriptActions::add("tap", [](const Json& a, std::string& error) {
-        if (!a.contains("x") || !a["x"].is_number() || !a.contains("y") || !a["y"].is_number()) {
+        Vector2 p;
+        std::string why;
+        if (!a.contains("x") || !jsonToFloat(a["x"], p.x, why) || !a.contains("y") ||
+            !jsonToFloat(a["y"], p.y, why)) {
             error = "tap needs numeric \"x\" and \"y\" (pixels from the bottom-left)";
             return false;
         }
         int id = UiSystem::kScriptTapFinger;
         if (a.contains("id")) {
-            if (!a["id"].is_number_integer()) {
+            if (!a["id"].is_number_integer() || !jsonToInt(a["id"], id, why)) {
                 error = "\"id\" must be an integer finger id";
                 return false;
             }
-            id = a["id"].get<int>();
         }
-        Vector2 p(a["x"].get<float>(), a["y"].get<float>());
         InputFeed::touchBegin(id, p);
         InputFeed::touchEnd(id, p);  // input holds the lift back to the next frame
         return true;

@@ -11,6 +11,27 @@ namespace {
 
 int idx(DesktopAction a) { return static_cast<int>(a); }
 
+TEST(DesktopSettings, AFileNoReaderCanTakeKeepsEveryDefaultWithOneWarning) {
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    struct Case {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"{\"keys\": {\"brake\": " + deep + "}}",
+         "line 1, column 118: arrays and objects nested deeper than 100 levels"},
+        {"{\"window\": {\"width\": 1e400}}", "line 1, column 26: a number beyond the range of a double"},
+        {"{\"window\": \n {\"width\": 800,}}", "not valid JSON at line 2, column 16"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> warnings;
+        const DesktopSettings s = DesktopSettings::parse(c.text, warnings);
+        ASSERT_EQ(warnings.size(), 1u) << c.says;
+        EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("all defaults are used"), std::string::npos) << warnings[0];
+        EXPECT_EQ(s.width, 1280);
+    }
+}
+
 TEST(DesktopSettings, DefaultsFollowTheDocumentedMapping) {
     const DesktopSettings s;
     EXPECT_EQ(s.width, 1280);

@@ -45,7 +45,7 @@ TEST(SceneFile, LoadsObjectsFieldsAndReferences) {
 
 struct BrokenCase {
     const char* what;
-    const char* text;
+    std::string text;
     const char* expected;  // part of the one error line
 };
 
@@ -67,22 +67,54 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"not json", "{objects: [", "not valid JSON"},
         BrokenCase{"no objects", R"({"name": "x"})", "\"objects\" array"},
         BrokenCase{"unknown component", R"({"objects": [{"name": "A", "children": [{"name": "B",
-            "components": [{"type": "Nope"}]}]}]})", "A/B: unknown component type 'Nope'"},
-        BrokenCase{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "lable": "x"}]}]})",
+            "components": [{"type": "Nope"}]}]}]})",
+                   "A/B: unknown component type 'Nope'"},
+        BrokenCase{"unknown field",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "lable": "x"}]}]})",
                    "A: Probe: unknown field 'lable'"},
-        BrokenCase{"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "three"}]}]})",
+        BrokenCase{"wrong type",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "three"}]}]})",
                    "A: Probe.count: expected an integer, got a string"},
-        BrokenCase{"float for int", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 2.5}]}]})",
+        BrokenCase{"float for int",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 2.5}]}]})",
                    "A: Probe.count: expected an integer"},
         BrokenCase{"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
-            "target": "Hud/Missing"}]}]})", "A: Probe.target: reference 'Hud/Missing' names no object"},
+            "target": "Hud/Missing"}]}]})",
+                   "A: Probe.target: reference 'Hud/Missing' names no object"},
         BrokenCase{"reference to the wrong type", R"({"objects": [{"name": "A"}, {"name": "B", "components": [
-            {"type": "Probe", "other": "A"}]}]})", "B: Probe.other: object 'A' has no component"},
+            {"type": "Probe", "other": "A"}]}]})",
+                   "B: Probe.other: object 'A' has no component"},
         BrokenCase{"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
                    "A: unknown key 'postion'"},
-        BrokenCase{"bad vector", R"({"objects": [{"name": "A", "position": [0, 0]}]})", "A: 'position': expected an array of 3"},
+        BrokenCase{"bad vector", R"({"objects": [{"name": "A", "position": [0, 0]}]})",
+                   "A: 'position': expected an array of 3"},
         BrokenCase{"nameless", R"({"objects": [{"tag": "x"}]})", "needs a non-empty \"name\""},
-        BrokenCase{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", "'layer' must be"}),
+        BrokenCase{"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", "'layer' must be"},
+        // Values of the wrong type or size where the loader used to read before checking.
+        BrokenCase{"name of the wrong type", R"({"objects": [{"name": 7}]})", "needs a non-empty \"name\""},
+        BrokenCase{"huge layer", R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})",
+                   "'layer' must be"},
+        BrokenCase{"int field past int", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "count": 3000000000}]}]})",
+                   "A: Probe.count: 3000000000 is out of range for an integer"},
+        BrokenCase{"int field that would wrap", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "count": 18446744073709551615}]}]})",
+                   "out of range for an integer"},
+        BrokenCase{"whole float past int", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "count": 1e19}]}]})",
+                   "out of range for an integer"},
+        BrokenCase{"number past double", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+                   "line 1, column"},
+        BrokenCase{"vector past float", R"({"objects": [{"name": "A", "scale": [1, 1e39, 1]}]})",
+                   "A: 'scale': element 1: 1e+39 is out of range for a float"},
+        BrokenCase{"deep children",
+                   "{\"objects\": [" +
+                       [] {
+                           std::string s;
+                           for (int i = 0; i < 40000; ++i) s += "{\"name\": \"A\", \"children\": [";
+                           return s;
+                       }(),
+                   "nested deeper than 100 levels"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& c : n)
@@ -135,6 +167,38 @@ TEST(SceneFile, AListOfCallsRunsEachInOrder) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"b.Ping", "a.Ping"}));
     EXPECT_EQ(scene.findByPath("A")->GetComponent<Probe>()->count, 2);
     EXPECT_EQ(FieldCodec<OperationCall>::write(call).size(), 3u);
+}
+
+TEST(SceneFile, CallArgumentsAreCheckedBeforeTheyNarrow) {
+    Engine engine;
+    Scene scene("S");
+    std::string error;
+    ASSERT_TRUE(build(R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})", scene, error))
+        << error;
+    GameObject* a = scene.findByPath("A");
+    struct Case {
+        Json arg;
+        bool ok;
+        int count;  // after the call
+    } cases[] = {
+        {Json(2), true, 2},
+        {Json(2.9), true, 2},  // fractions truncate
+        {Json(-2.9), true, -2},
+        {Json::parse("1e19"), false, 0},
+        {Json::parse("-3e9"), false, 0},
+        {Json::parse("4294967297"), false, 0},
+        {Json::parse("18446744073709551615"), false, 0},
+        {Json("2"), false, 0},
+    };
+    for (const Case& c : cases) {
+        a->GetComponent<Probe>()->count = 0;
+        error.clear();
+        EXPECT_EQ(invokeOperationJson(a, "", "Add", c.arg, &error), c.ok) << c.arg.dump();
+        EXPECT_EQ(a->GetComponent<Probe>()->count, c.count) << c.arg.dump();
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty()) << c.arg.dump();
+        }
+    }
 }
 
 }  // namespace
