@@ -2,14 +2,25 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <system_error>
 
 namespace sky {
 namespace {
+// Plain decimal only: no sign-less hex, no padding, no "inf", and nothing
+// a double cannot hold (from_chars refuses all of those, where strtod does not).
 bool toDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+    const char* begin = s.data();
+    const char* end = s.data() + s.size();
+    if (begin != end && *begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, out, std::chars_format::general);
+    return begin != end && ec == std::errc() && ptr == end && std::isfinite(out);
 }
+
+// A headless run is counted in frames; a week of game time is far beyond
+// any test or benchmark and keeps the count well inside a 64-bit integer.
+constexpr double kMaxSeconds = 7 * 24 * 3600.0;
+constexpr double kMinFrameDt = 1e-4;
 }  // namespace
 
 bool CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -28,11 +39,17 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
             out = args[++i];
             return true;
         };
-        auto number = [&](double& out, double min) {
+        auto number = [&](double& out, double min, double max) {
             std::string v;
             if (!value(v)) return false;
-            if (!toDouble(v, out) || out < min) {
+            if (!toDouble(v, out)) {
                 error = a + ": '" + v + "' is not a valid number";
+                return false;
+            }
+            if (out < min || out > max) {
+                char range[96];
+                std::snprintf(range, sizeof range, "from %g to %g", min, max);
+                error = a + ": '" + v + "' is out of range (" + range + ")";
                 return false;
             }
             return true;
@@ -40,29 +57,38 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
         double d = 0;
         if (a == "--help" || a == "-h") help = true;
         else if (a == "--headless") headless = true;
-        else if (a == "--scene") { if (!value(scene)) return false; }
-        else if (a == "--seconds") { if (!number(d, 0)) return false; seconds = d; }
-        else if (a == "--frame-dt") {
-            if (!number(d, 0)) return false;
-            if (d <= 0 || d > 1) { error = "--frame-dt must be between 0 and 1 second"; return false; }
+        else if (a == "--scene") { if (!value(scene)) return false;
+        } else if (a == "--seconds") {
+            if (!number(d, 0, kMaxSeconds)) return false;
+            seconds = d;
+        } else if (a == "--frame-dt") {
+            if (!number(d, kMinFrameDt, 1)) return false;
             frameDt = static_cast<float>(d);
-        }
-        else if (a == "--seed") {
-            if (!number(d, 0) || d != std::floor(d) || d > 4294967295.0) {
-                if (error.empty()) error = "--seed must be a whole number";
+        } else if (a == "--seed") {
+            if (!number(d, 0, 4294967295.0)) return false;
+            if (d != std::floor(d)) {
+                error = "--seed must be a whole number";
                 return false;
             }
             seed = static_cast<std::uint32_t>(d);
-        }
-        else if (a == "--prefs") { if (!value(prefsPath)) return false; }
-        else if (a == "--log") { if (!value(logPath)) return false; }
-        else if (a == "--script") { if (!value(scriptPath)) return false; }
-        else if (a == "--dump") { if (!value(dumpPath)) return false; }
-        else if (a == "--telemetry") { if (!value(telemetryPath)) return false; }
-        else if (a == "--content") { if (!value(contentDir)) return false; }
-        else if (a == "--screenshot") { if (!value(screenshotPath)) return false; }
-        else if (a == "--at") { if (!number(d, 0)) return false; screenshotAt = d; }
-        else {
+        } else if (a == "--prefs") {
+            if (!value(prefsPath)) return false;
+        } else if (a == "--log") {
+            if (!value(logPath)) return false;
+        } else if (a == "--script") {
+            if (!value(scriptPath)) return false;
+        } else if (a == "--dump") {
+            if (!value(dumpPath)) return false;
+        } else if (a == "--telemetry") {
+            if (!value(telemetryPath)) return false;
+        } else if (a == "--content") {
+            if (!value(contentDir)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(screenshotPath)) return false;
+        } else if (a == "--at") {
+            if (!number(d, 0, kMaxSeconds)) return false;
+            screenshotAt = d;
+        } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;
         }

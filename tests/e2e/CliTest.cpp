@@ -13,9 +13,28 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneLine) {
         const char* says;
     } cases[] = {
         {{"--headless", "--bogus"}, "unknown option '--bogus'"},
-        {{"--headless", "--content", fixtureContent(), "--scene", "Nowhere", "--seconds", "1"}, "no scene named 'Nowhere'"},
+        {{"--headless", "--content", fixtureContent(), "--scene", "Nowhere", "--seconds", "1"},
+         "no scene named 'Nowhere'"},
         {{"--headless", "--seconds", "soon"}, "--seconds: 'soon' is not a valid number"},
         {{"--headless", "--frame-dt"}, "--frame-dt needs a value"},
+        // Numbers a run cannot honour are refused, not wrapped into a run of zero frames.
+        {{"--headless", "--seconds", "1e19"}, "--seconds: '1e19' is out of range"},
+        {{"--headless", "--seconds", "1e400"}, "--seconds: '1e400' is not a valid number"},
+        {{"--headless", "--seconds", "-1"}, "--seconds: '-1' is out of range"},
+        {{"--headless", "--frame-dt", "1e-300"}, "--frame-dt: '1e-300' is out of range"},
+        {{"--headless", "--frame-dt", "0"}, "--frame-dt: '0' is out of range"},
+        {{"--headless", "--frame-dt", "2"}, "--frame-dt: '2' is out of range"},
+        {{"--headless", "--seconds", "0x10"}, "--seconds: '0x10' is not a valid number"},
+        {{"--headless", "--seconds", " 5"}, "--seconds: ' 5' is not a valid number"},
+        {{"--headless", "--seconds", "5 "}, "--seconds: '5 ' is not a valid number"},
+        {{"--headless", "--seconds", "inf"}, "--seconds: 'inf' is not a valid number"},
+        {{"--headless", "--seconds", "nan"}, "--seconds: 'nan' is not a valid number"},
+        {{"--headless", "--seed", "4294967296"}, "--seed: '4294967296' is out of range"},
+        {{"--headless", "--seed", "1.5"}, "--seed must be a whole number"},
+        {{"--headless", "--at", "1e300"}, "--at: '1e300' is out of range"},
+        {{"--headless", "--content", fixtureContent(), "--scene", "Plain", "--prefs", ":memory:", "--script",
+          fixtureContent()},
+         "is a folder, not a file"},
     };
     for (const Case& c : cases) {
         RunResult r = runGame(c.args);
