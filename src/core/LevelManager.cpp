@@ -514,7 +514,10 @@ void LevelManager::MakeDelayComplete() {
     Is_LevelCompleted = true;
     OrbitCamX();
     Invoke("SetOrbitCamFalse", 1.0f);
+    // The level count, the coins and the stars of a win reach the store together.
+    PrefsTransaction win;
     CheckLevelComplete_Stuff();
+    Partner::call("Rewards_Tween", "PayVictory");
 }
 
 void LevelManager::OrbitCamX() {

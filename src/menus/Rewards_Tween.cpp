@@ -38,6 +38,7 @@ void Rewards_Tween::Describe(TypeInfo<Rewards_Tween>& t) {
         .field("Stars", &Rewards_Tween::Stars)
         .field("preLCScoreDoublePopup", &Rewards_Tween::preLCScoreDoublePopup)
         .field("doubleCoinsTxt", &Rewards_Tween::doubleCoinsTxt)
+        .operation("PayVictory", &Rewards_Tween::PayVictory)
         .operation("Victory_In", &Rewards_Tween::Victory_In)
         .operation("CheckCoins", &Rewards_Tween::CheckCoins)
         .operation("SetStars", &Rewards_Tween::SetStars)
@@ -60,28 +61,45 @@ int Rewards_Tween::level() const {
     return PlayerPrefs::GetInt(MyGamePrefs::Selected_Level);
 }
 
-void Rewards_Tween::Victory_In() {
-    const int checkpoints = LevelManager::checkPointScore;
-    Log::info("Che score ----- " + std::to_string(checkpoints));
-    const int reward = levelReward();
-    const int bonus = checkpoints * kCoinsPerCheckpoint;
-    if (Text_Coins) Text_Coins->text = std::to_string(reward);
-    if (Text_Stars) Text_Stars->text = std::to_string(checkpoints) + "*100  " + std::to_string(bonus);
-
+void Rewards_Tween::pay() {
+    paidCheckpoints_ = LevelManager::checkPointScore;
+    paidReward_ = levelReward();
+    paidBonus_ = paidCheckpoints_ * kCoinsPerCheckpoint;
     PlayerPrefs::SetInt(MyGamePrefs::Total_Coins,
-                        PlayerPrefs::GetInt(MyGamePrefs::Total_Coins) + reward + bonus);
-    if (GameManager::myScript) GameManager::myScript->UpDateCoinsText();
-
+                        PlayerPrefs::GetInt(MyGamePrefs::Total_Coins) + paidReward_ + paidBonus_);
     // Paid once: the bonus is cleared with the payment.
     LevelManager::checkPointScore = 0;
+}
+
+void Rewards_Tween::PayVictory() {
+    if (prepaid_) return;
+    pay();
+    prepaid_ = true;
+    // The page grants star 1, then 2 and 3 as earned; the last grant is what stays stored.
+    const StarJudgement stars = judgeStars();
+    storeStars(stars.third ? 3 : stars.second ? 2 : 1);
+    starsStored_ = true;
+}
+
+void Rewards_Tween::Victory_In() {
+    if (!prepaid_) pay();
+    prepaid_ = false;
+    Log::info("Che score ----- " + std::to_string(paidCheckpoints_));
+    if (Text_Coins) Text_Coins->text = std::to_string(paidReward_);
+    if (Text_Stars)
+        Text_Stars->text = std::to_string(paidCheckpoints_) + "*100  " + std::to_string(paidBonus_);
+    if (GameManager::myScript) GameManager::myScript->UpDateCoinsText();
     setActive(Rewards_Page, true);
     AdPageEvent::RunActions(AdPageEvent::PageType::LC, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level),
                             PlayerPrefs::GetInt(MyGamePrefs::Total_Coins));
 }
 
-void Rewards_Tween::CheckCoins() {
+Rewards_Tween::StarJudgement Rewards_Tween::judgeStars() const {
+    StarJudgement j;
     const LevelManager* lm = LevelManager::myScript;
     const int i = level() - 1;
+    Vector3 coins;
+    if (lm) entry(lm->StarValues, i, coins);
 
     // Second star: more than a third of the level's reference time left.
     float left = 0, reference = 0;
@@ -91,11 +109,8 @@ void Rewards_Tween::CheckCoins() {
         Log::warning("Rewards_Tween: level " + std::to_string(i + 1) +
                      " has no reference time; no second star");
     } else if (left > reference / 3.0f) {
-        Log::info("This is star 2");
-        Vector3 coins;
-        entry(lm->StarValues, i, coins);
-        TotalLevelCoins += static_cast<int>(coins.y);
-        SetStars(2);
+        j.second = true;
+        j.secondCoins = static_cast<int>(coins.y);
     }
 
     // Third star: every star of the level collected (more counts too).
@@ -103,26 +118,42 @@ void Rewards_Tween::CheckCoins() {
     if (!lm || !entry(lm->TotalStarsInLevel, i, needed)) {
         Log::warning("Rewards_Tween: level " + std::to_string(i + 1) + " has no star count; no third star");
     } else if (lm->CollectedStars >= needed) {
+        j.third = true;
+        j.thirdCoins = static_cast<int>(coins.z);
+    }
+    return j;
+}
+
+void Rewards_Tween::CheckCoins() {
+    const StarJudgement j = judgeStars();
+    if (j.second) {
+        Log::info("This is star 2");
+        TotalLevelCoins += j.secondCoins;
+        SetStars(2);
+    }
+    if (j.third) {
         Log::info("This is star 3");
-        Vector3 coins;
-        entry(lm->StarValues, i, coins);
-        TotalLevelCoins += static_cast<int>(coins.z);
+        TotalLevelCoins += j.thirdCoins;
         SetStars(3);
     }
-
     if (Text_Coins) Text_Coins->text = std::to_string(TotalLevelCoins);
 }
 
 void Rewards_Tween::SetStars(int Value) {
     if (Value < 1 || Value > 3) return;
     if (Value - 1 < static_cast<int>(Stars.size())) setActive(Stars[Value - 1], true);
+    // A won level stored its stars with the level count; the page only shows them.
+    if (!starsStored_) storeStars(Value);
+}
+
+void Rewards_Tween::storeStars(int value) {
     const int n = level();
     if (n < 1 || n > static_cast<int>(MyGamePrefs::LevelStars.size())) {
         Log::warning("Rewards_Tween: level " + std::to_string(n) + " has no star key");
         return;
     }
     // Each grant overwrites the level's stored count, even with a lower one.
-    PlayerPrefs::SetInt(MyGamePrefs::LevelStars[n - 1], Value);
+    PlayerPrefs::SetInt(MyGamePrefs::LevelStars[n - 1], value);
 }
 
 void Rewards_Tween::showPreLCScoreDouble() {

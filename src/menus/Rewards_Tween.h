@@ -4,6 +4,10 @@
 // page's animation or controls then grant the stars (SetStars(1), CheckCoins
 // for the second and third) and open the reward pop-up. Star coins are shown
 // on the page only; the wallet gets the reward and the checkpoints.
+//
+// A won level calls PayVictory a second before the page opens, inside the
+// transaction that counts the level, so the coins and the level's stars are
+// stored with the count or not at all; the page then only shows them.
 #include <vector>
 
 #include "engine/scene/TypeInfo.h"
@@ -28,6 +32,9 @@ public:
 
     static void Describe(TypeInfo<Rewards_Tween>& t);
 
+    // Pays the wallet and stores the stars this victory earns; the next
+    // Victory_In then shows that payment instead of paying again.
+    void PayVictory();
     void Victory_In();
     void CheckCoins();
     void SetStars(int Value);
@@ -38,6 +45,21 @@ public:
     void doubleMyScoreWithVideo() {}
 
 private:
+    struct StarJudgement {
+        bool second = false, third = false;
+        int secondCoins = 0, thirdCoins = 0;
+    };
+    // The second and third stars of the running level, as the page grants them.
+    StarJudgement judgeStars() const;
+    void storeStars(int value);
+    // The wallet payment and the figures the page shows.
+    void pay();
+    bool prepaid_ = false;      // PayVictory paid what the next Victory_In shows
+    bool starsStored_ = false;  // PayVictory stored this win's stars
+    int paidReward_ = 0;
+    int paidBonus_ = 0;
+    int paidCheckpoints_ = 0;
+
     // The level's reward, or 0 (with a warning) when the running level has no data.
     int levelReward() const;
     // Level number the stars and per-level lists are kept under.

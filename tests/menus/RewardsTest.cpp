@@ -166,6 +166,28 @@ TEST_F(RewardsTest, SecondStarNeedsMoreThanAThirdOfTheTimeAndThirdAllTheStars) {
     EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Total_Coins), 0);  // star coins are shown only
 }
 
+// A won level pays and stores its stars with the level count; the page that
+// opens a second later shows that payment and its star presses store nothing.
+TEST_F(RewardsTest, AWinPaidBeforeThePageOpensIsShownNotPaidAgain) {
+    PlayerPrefs::SetInt(MyGamePrefs::Total_Coins, 300);
+    LevelManager::checkPointScore = 2;
+    timeLeft(31.0f);
+    lm->CollectedStars = 0;
+    rw->PayVictory();
+    EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Total_Coins), 1500);
+    EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::LevelStars[3]), 2);  // the last grant the page will make
+    rw->PayVictory();                                               // said twice, paid once
+    rw->Victory_In();
+    EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Total_Coins), 1500);
+    EXPECT_EQ(rw->Text_Stars->text, "2*100  200");
+    EXPECT_EQ(rw->Text_Coins->text, "1000");
+    rw->SetStars(1);  // the claim button: star 1 on press, then the rest
+    EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::LevelStars[3]), 2);
+    rw->CheckCoins();
+    EXPECT_TRUE(starShown(1) && starShown(2));
+    EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::LevelStars[3]), 2);
+}
+
 TEST_F(RewardsTest, EachGrantOverwritesTheLevelsStoredStars) {
     rw->SetStars(3);
     EXPECT_EQ(PlayerPrefs::GetString(MyGamePrefs::LevelStars[3]), "");

@@ -30,6 +30,22 @@ public:
     static bool HasKey(std::string_view key) { return store()->HasKey(key); }
     static void DeleteKey(std::string_view key) { store()->DeleteKey(key); }
     static void DeleteAll() { store()->DeleteAll(); }
+    // The open file refused writes (or could not be opened): progress lives in memory.
+    static bool savingLost() { return store()->savingLost(); }
+};
+
+// Everything set while one of these lives reaches the file together, or none
+// of it does (a won level: its count, coins and stars):
+//   { PrefsTransaction win; ...sets...; }  // committed here
+class PrefsTransaction {
+public:
+    PrefsTransaction() : store_(PlayerPrefs::store()) { store_->Begin(); }
+    ~PrefsTransaction() { store_->Commit(); }
+    PrefsTransaction(const PrefsTransaction&) = delete;
+    PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+
+private:
+    PrefsStore* store_;
 };
 
 }  // namespace sky

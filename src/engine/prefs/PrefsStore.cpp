@@ -64,6 +64,21 @@ bool isDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// The file will not take writes now and probably not later in the session
+// (as opposed to another process holding the lock for a moment).
+bool isWriteRefused(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Resets a cached statement however the caller returns, so no read
 // transaction stays open between calls and no binding points at a dead key.
 class StatementUse {
@@ -145,8 +160,13 @@ PrefsStore::PrefsStore(const std::string& path) : path_(path.empty() ? defaultPa
     bool damaged = false;
     if (openFile(why, damaged)) {
         persistent_ = true;
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            std::lock_guard lock(mutex_);
+            moveToMemory("the file is read-only");
+        }
         return;
     }
+    savingLost_ = true;
     closeFile();
     why = oneLine(why);
     if (damaged) {
@@ -162,6 +182,7 @@ PrefsStore::PrefsStore(const std::string& path) : path_(path.empty() ? defaultPa
                    " and starting with empty preferences");
         if (openFile(why, damaged)) {
             persistent_ = true;
+            savingLost_ = false;
             return;
         }
         closeFile();
@@ -446,9 +467,7 @@ std::string PrefsStore::valueText(const Value& v) {
     return std::string(buf, r.ptr);
 }
 
-bool PrefsStore::put(std::string_view key, PrefKind kind, int i, double r, std::string_view text) {
-    std::lock_guard lock(mutex_);
-    if (!db_) return false;
+int PrefsStore::runPut(std::string_view key, PrefKind kind, int i, double r, std::string_view text) {
     sqlite3_stmt* st = statements_[kPut];
     StatementUse use(st);
     int rc = bindText(st, 1, key);
@@ -457,13 +476,104 @@ bool PrefsStore::put(std::string_view key, PrefKind kind, int i, double r, std::
     if (rc == SQLITE_OK)
         rc = kind == PrefKind::Float ? sqlite3_bind_double(st, 4, r) : sqlite3_bind_null(st, 4);
     if (rc == SQLITE_OK) rc = kind == PrefKind::String ? bindText(st, 5, text) : sqlite3_bind_null(st, 5);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool PrefsStore::put(std::string_view key, PrefKind kind, int i, double r, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    if (!db_) return false;
+    if (depth_ > 0 && persistent_) pending_.push_back({std::string(key), kind, i, r, std::string(text)});
+    int rc = runPut(key, kind, i, r, text);
+    if (rc != SQLITE_OK && persistent_ && isWriteRefused(rc)) {
+        moveToMemory(sqlite3_errstr(rc));
+        // Inside a transaction the replay of the pending sets has written this one too.
+        rc = depth_ > 0 ? SQLITE_OK : runPut(key, kind, i, r, text);
+    }
     if (rc != SQLITE_OK) {
         std::string line = "prefs: could not save ";
-        line.append(key).append(": ").append(sqlite3_errstr(rc));
+        line.append(key).append(": ").append(sqlite3_errmsg(db_));
         Log::error(line);
         return false;
     }
-    return step(st, "save", key) == SQLITE_DONE;
+    return true;
+}
+
+void PrefsStore::Begin() {
+    std::lock_guard lock(mutex_);
+    if (depth_++ > 0 || !db_) return;
+    pending_.clear();
+    // IMMEDIATE: take the write lock now, so the commit cannot be refused for
+    // a lock another process took in between.
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && persistent_ && isWriteRefused(rc)) {
+        moveToMemory(sqlite3_errstr(rc));  // opens the transaction in memory
+        rc = db_ ? SQLITE_OK : SQLITE_NOMEM;
+    }
+    if (rc != SQLITE_OK)
+        Log::error(std::string("prefs: could not begin a transaction: ") +
+                   (db_ ? sqlite3_errmsg(db_) : "no store"));
+}
+
+bool PrefsStore::Commit() {
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0) {
+        Log::error("prefs: Commit without Begin");
+        return false;
+    }
+    if (--depth_ > 0 || !db_) return db_ != nullptr;
+    if (sqlite3_get_autocommit(db_)) {  // BEGIN failed: each set stood alone
+        pending_.clear();
+        return true;
+    }
+    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && persistent_ && isWriteRefused(rc)) {
+        moveToMemory(sqlite3_errstr(rc));  // rolls the file back, replays into memory
+        rc = SQLITE_OK;
+    }
+    pending_.clear();
+    if (rc != SQLITE_OK) {
+        Log::error(std::string("prefs: could not commit a transaction: ") + sqlite3_errmsg(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool PrefsStore::savingLost() const {
+    std::lock_guard lock(mutex_);
+    return savingLost_;
+}
+
+void PrefsStore::moveToMemory(const std::string& why) {
+    const bool inTransaction = db_ && !sqlite3_get_autocommit(db_);
+    if (inTransaction) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3* memory = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(kMemory, &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+        if (sqlite3_backup* b = sqlite3_backup_init(memory, "main", db_, "main")) {
+            copied = sqlite3_backup_step(b, -1) == SQLITE_DONE;
+            copied = sqlite3_backup_finish(b) == SQLITE_OK && copied;
+        }
+    }
+    closeFile();
+    persistent_ = false;
+    savingLost_ = true;
+    db_ = memory;
+    std::string unused;
+    bool damaged = false;
+    if (!db_ || (!copied && sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) ||
+        !prepareStatements(unused, damaged)) {
+        Log::error("prefs: cannot create a store in memory");
+        closeFile();
+        return;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    Log::error("prefs: cannot save to " + path_ + " (" + oneLine(why) +
+               "); progress of this session is kept in memory and will not be saved");
+    if (depth_ > 0) sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    for (const PendingSet& p : pending_) runPut(p.key, p.kind, p.i, p.r, p.text);
 }
 
 bool PrefsStore::SetInt(std::string_view key, int value) {

@@ -1,8 +1,11 @@
 #pragma once
 // The preference store: a flat map from string keys to one integer, float or
 // string each, kept in one SQLite file. Every set is its own transaction and is
-// on disk when it returns; nothing is cached in memory, so a get always reports
-// what the file holds. A damaged file is moved aside and the store starts empty.
+// on disk when it returns, unless it is part of a wider one (Begin/Commit);
+// nothing is cached in memory, so a get always reports what the file holds. A
+// damaged file is moved aside and the store starts empty. A file that cannot
+// be written (read-only, disk full) is copied into memory once, and the
+// session carries on there: savingLost() tells the game to say so.
 //
 // File layout (table "prefs", one row per key):
 //   key TEXT PRIMARY KEY, kind INTEGER (1 int, 2 float, 3 string),
@@ -50,6 +53,19 @@ public:
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
 
+    // Everything set between Begin() and Commit() reaches the file in one
+    // transaction: a process killed in between leaves none of it in the file,
+    // one killed after Commit() returns all of it. Pairs nest; the outermost
+    // Commit() writes. Gets in between see the values already set. Commit()
+    // is true when the values were kept (in the file, or in memory once
+    // saving is lost).
+    void Begin();
+    bool Commit();
+
+    // True once the values live only in memory although a file was asked for:
+    // the file could not be opened, opened read-only, or refused a write.
+    bool savingLost() const;
+
     bool HasKey(std::string_view key);
     PrefKind KindOf(std::string_view key);
     // The value in the form List() prints it, or nothing for a missing key.
@@ -70,7 +86,11 @@ private:
     void closeFile();
     bool moveAside(std::string& target, std::string& why);
     void openInMemory();
+    // The file refused a write: its values move to memory, with those set in
+    // the open transaction, and every later write goes there.
+    void moveToMemory(const std::string& why);
     bool put(std::string_view key, PrefKind kind, int i, double r, std::string_view text);
+    int runPut(std::string_view key, PrefKind kind, int i, double r, std::string_view text);
     // Steps a cached statement; an error is logged as "could not <action> <key>".
     int step(sqlite3_stmt* st, std::string_view action, std::string_view key);
     // Reads the kind and value columns starting at column first; false (and a
@@ -78,11 +98,23 @@ private:
     static bool decode(sqlite3_stmt* st, int first, std::string_view key, Value& out);
     static std::string valueText(const Value& v);
 
+    // A set of the open transaction, replayed into memory if the file fails.
+    struct PendingSet {
+        std::string key;
+        PrefKind kind;
+        int i;
+        double r;
+        std::string text;
+    };
+
     std::string path_;
     bool persistent_ = false;
+    bool savingLost_ = false;
+    int depth_ = 0;  // nested Begin() calls not yet committed
+    std::vector<PendingSet> pending_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* statements_[kStatementCount] = {};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
 };
 
 }  // namespace sky

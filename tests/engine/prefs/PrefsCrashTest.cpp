@@ -118,5 +118,65 @@ TEST(PrefsCrashTest, KilledWriterLosesAtMostTheWriteInFlight) {
     EXPECT_GT(total, kRounds);
 }
 
+// The child: wins level after level, each win one transaction of the keys a
+// won level writes; reports each win after Commit returned.
+[[noreturn]] void winUntilKilled(const std::string& path, int fd) {
+    PrefsStore store(path);
+    if (!store.persistent()) _exit(2);
+    for (int win = 1;; ++win) {
+        store.Begin();
+        store.SetInt("w1", win);
+        if (win >= 9) store.SetInt("France", 1);
+        store.SetInt("Total_CoinsA", store.GetInt("Total_CoinsA") + 1000);
+        store.SetInt("LevelStars1", 1 + win % 3);
+        if (!store.Commit()) _exit(3);
+        const int report = win - 1;  // reports count from 0
+        if (write(fd, &report, sizeof report) != static_cast<ssize_t>(sizeof report)) _exit(4);
+    }
+}
+
+// A kill during a transaction leaves the file at the last committed win:
+// the level count, the wallet and the stars always agree.
+TEST(PrefsCrashTest, KilledTransactionLeavesNoneOrAllOfIt) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    std::mt19937 rng(20261225);
+    std::uniform_int_distribution<int> delayUs(2000, 40000);
+    int wins = 0;
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + "-wal");
+        std::filesystem::remove(path + "-shm");
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            winUntilKilled(path, fds[1]);
+        }
+        close(fds[1]);
+        usleep(static_cast<useconds_t>(delayUs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const int reported = readReports(fds[0]);
+        close(fds[0]);
+        ASSERT_GE(reported, 0);
+        PrefsStore store(path);
+        const int count = store.GetInt("w1");
+        // The win in flight may have committed before its report.
+        ASSERT_TRUE(count == reported || count == reported + 1)
+            << count << " after " << reported << " reports";
+        EXPECT_EQ(store.GetInt("Total_CoinsA"), 1000 * count);
+        EXPECT_EQ(store.GetInt("LevelStars1"), count == 0 ? 0 : 1 + count % 3);
+        EXPECT_EQ(store.GetInt("France"), count >= 9 ? 1 : 0);
+        wins += count;
+    }
+    EXPECT_GT(wins, 25);
+}
+
 }  // namespace
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -262,6 +263,69 @@ TEST_F(PrefsStoreTest, UnopenablePathFallsBackToMemory) {
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find(dir.path()), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
+}
+
+TEST_F(PrefsStoreTest, ATransactionReachesTheFileWholeAtItsOutermostCommit) {
+    PrefsStore game(path);
+    PrefsStore tool(path);
+    game.SetInt("w1", 4);
+    game.Begin();
+    game.SetInt("w1", 5);
+    game.SetInt("Total_CoinsA", 1000);
+    game.Begin();  // a caller that groups its own writes inside
+    game.SetInt("LevelStars5", 3);
+    EXPECT_TRUE(game.Commit());
+    EXPECT_EQ(game.GetInt("w1"), 5);  // the game reads what it set
+    EXPECT_EQ(game.GetInt("LevelStars5"), 3);
+    EXPECT_EQ(tool.GetInt("w1"), 4);  // the file has none of it yet
+    EXPECT_FALSE(tool.HasKey("Total_CoinsA"));
+    EXPECT_FALSE(tool.HasKey("LevelStars5"));
+    EXPECT_TRUE(game.Commit());
+    EXPECT_EQ(tool.GetInt("w1"), 5);
+    EXPECT_EQ(tool.GetInt("Total_CoinsA"), 1000);
+    EXPECT_EQ(tool.GetInt("LevelStars5"), 3);
+    LogCapture log;
+    EXPECT_FALSE(game.Commit());  // one too many is a mistake, said once
+    EXPECT_EQ(log.errors().size(), 1u);
+}
+
+// As an ordinary user (root may write anything): the file opens read-only.
+void becomeNobody() {
+    if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+        _exit(90);
+}
+
+TEST_F(PrefsStoreTest, AReadOnlyFileKeepsTheSessionInMemoryAndSaysSoOnce) {
+    {
+        PrefsStore store(path);
+        store.SetInt("Total_CoinsA", 500);
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    EXPECT_EXIT(
+        {
+            becomeNobody();
+            LogCapture log;
+            PrefsStore store(path);
+            int failed = 0;
+            if (!store.savingLost() || store.persistent()) failed |= 1;
+            if (store.GetInt("Total_CoinsA") != 500) failed |= 2;  // the saved progress is still there
+            store.Begin();
+            if (!store.SetInt("Total_CoinsA", 900) || !store.SetInt("w1", 3)) failed |= 4;
+            store.Commit();
+            store.SetInt("LevelStars1", 2);
+            if (store.GetInt("Total_CoinsA") != 900 || store.GetInt("w1") != 3 ||
+                store.GetInt("LevelStars1") != 2)
+                failed |= 8;
+            if (log.errors().size() != 1 || log.errors()[0].find("kept in memory") == std::string::npos)
+                failed |= 16;
+            _exit(failed);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    EXPECT_EQ(PrefsStore(path).GetInt("Total_CoinsA"), 500);
 }
 
 TEST(PrefsStoreDefaultPath, FollowsTheDataFolderConvention) {
