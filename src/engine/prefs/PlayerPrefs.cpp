@@ -32,6 +32,12 @@ void PlayerPrefs::close() {
     s.store.reset();
 }
 
+bool PlayerPrefs::savingLost() {
+    OpenStore& s = openStore();
+    std::lock_guard lock(s.mutex);
+    return s.store && s.store->savingLost();
+}
+
 PrefsStore* PlayerPrefs::store() {
     OpenStore& s = openStore();
     std::lock_guard lock(s.mutex);

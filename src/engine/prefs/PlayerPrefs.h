@@ -31,7 +31,8 @@ public:
     static void DeleteKey(std::string_view key) { store()->DeleteKey(key); }
     static void DeleteAll() { store()->DeleteAll(); }
     // The open file refused writes (or could not be opened): progress lives in memory.
-    static bool savingLost() { return store()->savingLost(); }
+    // False while no store is open (nothing to lose yet).
+    static bool savingLost();
 };
 
 // Everything set while one of these lives reaches the file together, or none
