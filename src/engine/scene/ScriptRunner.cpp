@@ -38,6 +38,8 @@ public:
 
 bool builtIn() {
     ScriptActions::add("wait", [](const Json&, std::string&) { return true; });  // timing handled by the runner
+    ScriptActions::add("repeat",
+                       [](const Json&, std::string&) { return true; });  // so is going back to the top
     ScriptActions::add("log", [](const Json& a, std::string& error) {
         std::string text;
         if (!optionalKey(a, "text", text, error)) return false;
@@ -192,6 +194,7 @@ bool ScriptRunner::load(const Json& actions, std::string& error) {
     actions_ = actions;
     next_ = 0;
     resumeAt_ = 0;
+    base_ = 0;
     return true;
 }
 
@@ -211,7 +214,7 @@ void ScriptRunner::beginFrame() {
     const double now = Time::clock().unscaledTime + 1e-9;
     while (next_ < actions_.size()) {
         const Json& a = actions_[next_];
-        double due = a.contains("at") ? a["at"].get<double>() : resumeAt_;
+        double due = a.contains("at") ? base_ + a["at"].get<double>() : resumeAt_;
         if (now < due) return;
         std::string kind = a["do"].get<std::string>();
         std::string error;
@@ -223,6 +226,13 @@ void ScriptRunner::beginFrame() {
             return;
         }
         ++next_;
+        if (kind == "repeat") {
+            // Times of the next round count from here; it starts next frame,
+            // so a script of nothing but "repeat" cannot spin.
+            next_ = 0;
+            base_ = resumeAt_ = std::max(due, now);
+            return;
+        }
         resumeAt_ = std::max(due, now) + (kind == "wait" ? a["seconds"].get<double>() : 0.0);
         if (kind == "wait") return;
     }

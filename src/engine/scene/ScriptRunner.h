@@ -7,7 +7,9 @@
 //     {"do": "setField", "target": "Timer", "component": "TimerScript", "field": "Is_Stop", "value": true} ]
 //
 // An action with "at" waits until that many seconds since the start of the
-// run; the others follow the previous one. Times are unscaled, so a paused
+// run; the others follow the previous one. {"do": "repeat"} starts the list
+// again from the top, its "at" times then counting from the repeat (long
+// soaks play a few minutes of actions over and over). Times are unscaled, so a paused
 // game can still be resumed by a script. Other modules add actions (axes,
 // touches, clicks) with ScriptActions::add.
 #include <functional>
@@ -43,6 +45,7 @@ private:
     Json actions_ = Json::array();
     std::size_t next_ = 0;
     double resumeAt_ = 0;
+    double base_ = 0;    // start of the current round ("at" counts from here)
     std::string label_;  // the script's file, for error lines
 };
 

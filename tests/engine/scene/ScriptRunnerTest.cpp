@@ -9,6 +9,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ScriptRunner.h"
+#include "engine/time/Time.h"
 
 namespace sky::test {
 namespace {
@@ -64,6 +65,34 @@ TEST(ScriptRunner, BadValuesInActionsFailTheRunWithOneLine) {
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptRunner, RepeatPlaysTheListAgainWithTimesFromTheRepeat) {
+    Engine engine;
+    SceneManager::get().registerBuilder("RepeatStand", [](Scene& s, std::string&) {
+        s.createObject("A")->AddComponent<Probe>();
+        return true;
+    });
+    std::string error;
+    ASSERT_TRUE(SceneManager::get().loadNow("RepeatStand", error)) << error;
+    auto runner = std::make_unique<ScriptRunner>();
+    ASSERT_TRUE(runner->load(Json::parse(R"([
+        {"at": 0.5, "do": "call", "target": "A", "call": "Add", "arg": 1},
+        {"at": 1.0, "do": "repeat"}])"),
+                             error))
+        << error;
+    engine.addSystem(std::move(runner));
+    GameObject* a = GameObject::Find("A");
+    const auto countAt = [&](double seconds) {
+        while (Time::clock().unscaledTime < seconds - 1e-6) engine.runFrame(0.1f);
+        return a->GetComponent<Probe>()->count;
+    };
+    EXPECT_EQ(countAt(0.35), 0);
+    EXPECT_EQ(countAt(0.75), 1);
+    EXPECT_EQ(countAt(1.35), 1);  // the second round's 0.5 s is 1.5 s into the run
+    EXPECT_EQ(countAt(1.75), 2);
+    EXPECT_EQ(countAt(10.05), 10);
+    EXPECT_EQ(engine.exitStatus(), 0);
 }
 
 TEST(ScriptRunner, TimesMustBeSecondsFromZeroOn) {
