@@ -4,6 +4,16 @@
 // One loop turn: window and device events into the input feed, the desktop
 // controls' per-frame work (tilt easing, throttle lever), one engine frame
 // (whose draw step renders), a screenshot if one is due, then the swap.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKY_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKY_LEAK_CHECK 1
+#endif
+#endif
+#if SKY_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <SDL.h>
 
 #include <chrono>
@@ -35,6 +45,16 @@
 
 namespace sky {
 namespace {
+
+// Under LeakSanitizer the leak check runs here, after the game has ended but
+// while the window is still open: closing it unloads the system's display
+// and GL libraries, and their own allocations could then no longer be told
+// apart from the game's (tests/sanitizers/lsan.supp names those libraries).
+void checkLeaksWhileTheWindowIsOpen() {
+#if SKY_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+}
 
 // $XDG_PICTURES_DIR, else ~/Pictures, else the working folder.
 std::string picturesDir() {
@@ -184,6 +204,7 @@ int play(const CommandLine& cl) {
     }
     PlayerPrefs::close();
     Log::setFile("");
+    checkLeaksWhileTheWindowIsOpen();
     return status;
 }
 
