@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "engine/log/PrintableLine.h"
+
 namespace sky {
 namespace {
 // Plain decimal only: no sign-less hex, no padding, no "inf", and nothing
@@ -24,6 +26,12 @@ constexpr double kMinFrameDt = 1e-4;
 }  // namespace
 
 bool CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+    if (parseArgs(args, error)) return true;
+    error = printableLine(error);
+    return false;
+}
+
+bool CommandLine::parseArgs(const std::vector<std::string>& args, std::string& error) {
     if (!args.empty() && args[0] == "prefs") {
         prefsCommand = true;
         prefsArgs.assign(args.begin() + 1, args.end());

@@ -27,6 +27,9 @@ struct CommandLine {
     // False with a one-line `error` on an unknown option or a bad value.
     bool parse(const std::vector<std::string>& args, std::string& error);
     static std::string usage();
+
+private:
+    bool parseArgs(const std::vector<std::string>& args, std::string& error);
 };
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/log/Log.h"
+#include "engine/log/PrintableLine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ScriptRunner.h"
@@ -75,7 +76,7 @@ bool prepareLaunch(const CommandLine& cl, LaunchPlan& plan, std::string& error) 
     SceneManager::get().setBuildList(plan.buildList);
     plan.firstScene = !cl.scene.empty() ? cl.scene : (plan.buildList.empty() ? std::string() : plan.buildList[0]);
     if (plan.firstScene.empty() || !SceneManager::get().sceneExists(plan.firstScene)) {
-        error = "no scene named '" + plan.firstScene + "' in " + plan.contentDir + "/scenes";
+        error = printableLine("no scene named '" + plan.firstScene + "' in " + plan.contentDir + "/scenes");
         return false;
     }
     if (!cl.logPath.empty() && !Log::setFile(cl.logPath)) {

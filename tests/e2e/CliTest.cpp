@@ -13,6 +13,8 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneLine) {
         const char* says;
     } cases[] = {
         {{"--headless", "--bogus"}, "unknown option '--bogus'"},
+        // What the line quotes cannot break it: control characters are escaped.
+        {{"--headless", "--bogus\nline\x1b[2J"}, "unknown option '--bogus\\nline\\x1b[2J'"},
         {{"--headless", "--content", fixtureContent(), "--scene", "Nowhere", "--seconds", "1"},
          "no scene named 'Nowhere'"},
         {{"--headless", "--seconds", "soon"}, "--seconds: 'soon' is not a valid number"},

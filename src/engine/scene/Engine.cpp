@@ -1,5 +1,7 @@
 #include "engine/scene/Engine.h"
 
+#include "engine/log/PrintableLine.h"
+
 #include <algorithm>
 
 #include "engine/log/Log.h"
@@ -72,8 +74,8 @@ void Engine::quit(int status) {
 }
 
 void Engine::fail(const std::string& message) {
-    Log::error(message);
-    failure_ = message;
+    failure_ = printableLine(message);
+    Log::error(failure_);
     quit(1);
 }
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/log/PrintableLine.h"
+
 namespace sky {
 namespace fs = std::filesystem;
 
@@ -95,15 +97,15 @@ bool readInputFile(const std::string& path, std::string& text, std::string& erro
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     if (ec || !fs::exists(st)) {
-        error = path + ": no such file";
+        error = printableLine(path) + ": no such file";
         return false;
     }
     if (fs::is_directory(st)) {
-        error = path + ": is a folder, not a file";
+        error = printableLine(path) + ": is a folder, not a file";
         return false;
     }
     if (!fs::is_regular_file(st)) {
-        error = path + ": is not a regular file";
+        error = printableLine(path) + ": is not a regular file";
         return false;
     }
     const auto size = fs::file_size(path, ec);

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/log/PrintableLine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TypeInfo.h"
 
@@ -26,7 +27,7 @@ public:
     Builder(const std::string& label, Scene& scene) : label_(label), scene_(scene) {}
 
     bool fail(const std::string& path, const std::string& what) {
-        error_ = label_ + ": " + (path.empty() ? std::string() : path + ": ") + what;
+        error_ = printableLine(label_ + ": " + (path.empty() ? std::string() : path + ": ") + what);
         return false;
     }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/log/Log.h"
+#include "engine/log/PrintableLine.h"
 #include "engine/scene/Operations.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -203,7 +204,7 @@ bool ScriptRunner::loadFile(const std::string& path, std::string& error) {
     Json doc;
     if (!readInputFile(path, text, error) || !parseJsonInput(text, path, doc, error)) return false;
     if (!load(doc, error)) {
-        error = path + ": " + error;
+        error = printableLine(path + ": " + error);
         return false;
     }
     label_ = path;
