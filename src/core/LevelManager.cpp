@@ -11,7 +11,6 @@
 #include "core/GamePlatform.h"
 #include "core/LevelFullData.h"
 #include "core/MyGamePrefs.h"
-#include "engine/scene/Partner.h"
 #include "core/Phase_Tween.h"
 #include "core/SelectCountryManager.h"
 #include "core/StartCountryManger.h"
@@ -19,6 +18,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Partner.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene3d/Camera.h"
@@ -163,6 +163,10 @@ void LevelManager::Describe(TypeInfo<LevelManager>& t) {
         .operation("LevelCompleteEffect", &LevelManager::LevelCompleteEffect)
         .operation("CheckLevelComplete_Stuff", &LevelManager::CheckLevelComplete_Stuff)
         .operation("Defeat_In", &LevelManager::Defeat_In)
+        // Read-only: the selection decides it; the wing-element altimeter measures from it.
+        .property<GameObject*>(
+            "StartPoint", [](const LevelManager& l) { return l.startPoint(); },
+            [](LevelManager&, GameObject* const&) {})
         .instance(&LevelManager::myScript);
 }
 
