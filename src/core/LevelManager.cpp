@@ -29,6 +29,7 @@
 #include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AeroplaneUserControl4Axis.h"
+#include "flight/AirframeSpeed.h"
 #include "flight/WheelBreakNew.h"
 
 namespace sky {
@@ -437,9 +438,12 @@ bool LevelManager::landingAccepted(const std::string& surface) const {
     // Without a game manager there is no state saying the flight is still on.
     if (!GameManager::myScript || GameManager::myScript->MyGameState != GameManager::GameState::AtInGame)
         return false;
-    const AeroplaneController* plane = MyPlayer ? MyPlayer->GetComponent<AeroplaneController>() : nullptr;
-    if (!plane) plane = AeroplaneController::myScript;
-    if (!plane || static_cast<int>(plane->ForwardSpeed) > 0) return false;
+    float speed = 0;
+    if (!AirframeSpeed::forwardSpeed(MyPlayer, speed)) {
+        if (!AeroplaneController::myScript) return false;
+        speed = AeroplaneController::myScript->ForwardSpeed;
+    }
+    if (static_cast<int>(speed) > 0) return false;
     const Component* probe = Partner::find("WheelGroundCheck");
     bool onGround = false;
     std::string ground;
