@@ -140,7 +140,7 @@ def engine(a):
     return obj("Engine", [
         comp("Engine", ForceAtMaxRPM=a["thrust"], IdleRPM=600, MaxRPM=a["maxRPM"], RPMToUseFastProp=900,
              RPMLerpSpeed=1.2,
-             PercentageForceAppliedVSAirspeedKTS=polyline([(0, 100), (60, 82), (100, 66), (140, 45),
+             PercentageForceAppliedVSAirspeedKTS=polyline([(0, 100), (60, 90), (100, 78), (140, 62),
                                                           (a["maxSpeed"] + 30, 0)]),
              EngineStartClip="takeoff", EngineRunClip="engine", PitchAtIdleRPM=0.5, PitchAtMaxRPM=1.1,
              AnimatedPropellerPivot=n + "/Engine/Propeller",

@@ -76,6 +76,9 @@ GameplaySession::GameplaySession(Options options) : options_(std::move(options))
     auto pilot = std::make_unique<Autopilot>();
     pilot_ = pilot.get();
     engine_->addSystem(std::move(pilot));
+    auto wingPilot = std::make_unique<WingPilot>();
+    wingPilot_ = wingPilot.get();
+    engine_->addSystem(std::move(wingPilot));
     ok_ = engine_->loadFirstScene("GameplayEurope");
     if (!ok_) error_ = engine_->failure().empty() ? logTail(5) : engine_->failure();
 }
