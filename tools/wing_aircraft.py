@@ -100,10 +100,21 @@ def main_wing(a, side):
              CDHeightVsSpan=polyline([(0, 0.6), (0.5, 0.85), (1, 1)]), Wingspan=a["span"]),
     ]
     if side < 0:
-        comps += [comp("MirrorWing"), comp("StallWarner", StallWarnerClip="stall_horn", AngleOfAttackToTrigger=12)]
+        comps.append(comp("MirrorWing"))
     return obj("Wing" + ("Right" if side > 0 else "Left"), comps,
                position=(x, a["wingY"], a["wingZ"]), rotation=(-a["incidence"], 0, side * a["dihedral"]),
                scale=(sign_scale * (half - 0.15), 0.12, a["chord"]))
+
+
+def stall_vane(a):
+    """A stall-warning vane: a one-strip wing of a few square centimetres at
+    the left wing root's leading edge, set like the root, so its angle of
+    attack is the root's; the horn sounds from 10 degrees, a few before the root stalls."""
+    return obj("StallVane", [
+        comp("Wing", SectionCount=1, CDOverride=0),
+        comp("StallWarner", StallWarnerClip="stall_horn", AngleOfAttackToTrigger=10),
+    ], position=(-0.6, a["wingY"], a["wingZ"] + a["chord"] / 2 + 0.05), rotation=(-a["incidence"], 0, 0),
+        scale=(0.1, 0.02, 0.1))
 
 
 def tail(a, side):
@@ -114,7 +125,7 @@ def tail(a, side):
         comp("Wing", Aerofoil=n + "/Aerofoils/Tail", SectionCount=4),
         # Forward (positive "Vertical") lowers the nose: the right panel's
         # positive deflection raises its trailing edge, the mirrored left's lowers it.
-        surface("Is_Vertical", "Vertical", side > 0, 22, sections, 0.45),
+        surface("Is_Vertical", "Vertical", side > 0, 26, sections, 0.45),
         comp("PropWash", AffectedSections=sections, PropWashSource=n + "/Engine", PropWashStrength=0.004),
     ] + ([comp("MirrorWing")] if side < 0 else []),
         position=(side * (half / 2 + 0.05), 0.35, -a["tailArm"]), rotation=(-a["tailIncidence"], 0, 0),
@@ -243,7 +254,7 @@ def entry(a):
         obj("Aerofoils", children=[obj("Main", [MAIN_FOIL]), obj("Tail", [TAIL_FOIL])]),
         obj("CenterOfGravity", [comp("CenterOfGravity")], position=(0, 0.1, a["cgZ"])),
         obj("WingBox", [comp("BoxCollider", size=[a["span"], 0.2, a["chord"]])], position=(0, a["wingY"], a["wingZ"])),
-        main_wing(a, -1), main_wing(a, 1), tail(a, -1), tail(a, 1), fin(a), engine(a),
+        main_wing(a, -1), main_wing(a, 1), stall_vane(a), tail(a, -1), tail(a, 1), fin(a), engine(a),
         wheel(a, "WheelNose", 0, 2.5, True), wheel(a, "WheelLeft", -1.3, -0.3, False),
         wheel(a, "WheelRight", 1.3, -0.3, False),
         cockpit(a), visual(a),

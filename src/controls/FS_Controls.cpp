@@ -1,6 +1,7 @@
 #include "controls/FS_Controls.h"
 
 #include "controls/ControlPartners.h"
+#include "engine/input/InputFeed.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Partner.h"
 #include "engine/scene/Transform.h"
@@ -59,7 +60,10 @@ void FS_Controls::Update() {
 }
 
 void FS_Controls::GetThrottleValue() {
-    if (Obj_Throttel) Value_Throttle = Obj_Throttel->value();
+    if (!Obj_Throttel) return;
+    Value_Throttle = Obj_Throttel->value();
+    // The cockpit's throttle lever follows the slider through this axis.
+    InputFeed::setAxis("Throttle", Value_Throttle);
 }
 
 void FS_Controls::Set_Cam(int) {

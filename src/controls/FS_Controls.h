@@ -39,6 +39,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Also writes the value to the platform axis "Throttle", which the
+    // cockpit's throttle lever reads.
     void GetThrottleValue();
     void Set_Cam(int value);  // the argument is not used
     void Call_LandGears();

@@ -18,6 +18,7 @@
 #include "flight/WheelAudio.h"
 #include "flight/WheelBrake.h"
 #include "flight/WindAudio.h"
+#include "flight/Wing.h"
 
 namespace sky::e2e {
 namespace {
@@ -83,6 +84,142 @@ TEST_P(WingLevelOne, WonThroughEveryRingWithTheWingElementAircraft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WingElementSlots, WingLevelOne, ::testing::ValuesIn(kWingSlots));
+
+}  // namespace
+}  // namespace sky::e2e
+
+namespace sky::e2e {
+namespace {
+
+Vector3 localPositionOf(GameplaySession& s, const std::string& path) {
+    GameObject* o = s.find(path);
+    return o ? o->transform()->localPosition() : Vector3(-999, -999, -999);
+}
+
+// A circuit of Runway1 as a player flies it: start, take off, gear up (not
+// on the ground), a stall and its recovery, gear down, landing, brakes.
+TEST(WingCircuit, StartTakeOffGearStallLandAndBrakeToAStopOnRunway1) {
+    // Level 2 leaves seven minutes for the circuit; its rings lie elsewhere.
+    GameplaySession s(GameplaySession::flight("wing-circuit", 2, 1, 4));
+    ASSERT_TRUE(s.ok()) << s.error();
+    s.run(0.5f);
+    ASSERT_TRUE(s.startFlight()) << s.logTail();
+    GameObject* plane = LevelManager::MyPlayer;
+    ASSERT_NE(plane, nullptr);
+    const std::string me = plane->path();
+    auto* aircraft = plane->GetComponent<Aircraft>();
+    auto* engine = plane->GetComponentInChildren<flight::Engine>();
+    auto* gear = plane->GetComponent<LandingGear>();
+    ASSERT_TRUE(aircraft && engine && gear);
+    WingPilot& pilot = s.wingPilot();
+
+    // The start button, held: the start sound plays, then the engine runs and spools up to idle.
+    EXPECT_EQ(aircraft->GetEngineRPM(), 0);
+    pilot.startEngine();
+    s.run(0.5f);
+    EXPECT_EQ(engine->CurrentEngineState, flight::Engine::EngineState::Starting);
+    EXPECT_TRUE(engine->EngineStart->isPlaying());
+    ASSERT_TRUE(s.runUntil([&] { return pilot.idle(); }, 8));
+    EXPECT_EQ(engine->CurrentEngineState, flight::Engine::EngineState::Running);
+    EXPECT_FALSE(engine->EngineStart->isPlaying());
+    const float early = aircraft->GetEngineRPM();
+    s.run(3);
+    EXPECT_GT(aircraft->GetEngineRPM(), early);
+    EXPECT_NEAR(aircraft->GetEngineRPM(), engine->IdleRPM, 60) << "spooled to idle";
+    EXPECT_GT(engine->EngineRun->volume, 0);
+    const float idlePitch = engine->EngineRun->pitch;
+
+    // The gear button does nothing on the ground.
+    ASSERT_TRUE(s.click(std::string(kPanel) + "/Gear"));
+    s.run(0.1f);
+    EXPECT_TRUE(gear->GearDown) << "refused below 11 ft";
+
+    // The camera button cycles the aircraft's viewpoints.
+    const int camera = aircraft->CurrentCameraIndex;
+    ASSERT_TRUE(s.click(std::string(kPanel) + "/Camera"));
+    s.run(0.1f);
+    EXPECT_EQ(aircraft->CurrentCameraIndex, camera + 1);
+    ASSERT_TRUE(s.click(std::string(kPanel) + "/Camera"));
+    ASSERT_TRUE(s.click(std::string(kPanel) + "/Camera"));
+    ASSERT_TRUE(s.click(std::string(kPanel) + "/Camera"));
+    s.run(0.1f);
+    EXPECT_EQ(aircraft->CurrentCameraIndex, camera) << "four viewpoints, round to the first";
+
+    // Take-off run: the wheels roll audibly, the throttle lever and the engine follow the slider.
+    const Vector3 throttleRest = s.find(me + "/Cockpit/Throttle")->transform()->localEulerAngles();
+    pilot.takeOff(120);
+    ASSERT_TRUE(s.runUntil([&] { return pilot.view().speed > 15; }, 30)) << pilot.trace();
+    EXPECT_GT(s.find(me + "/WheelLeft")->GetComponent<WheelAudio>()->WheelRoll->volume, 0.05f);
+    EXPECT_GT(engine->EngineRun->pitch, idlePitch + 0.2f);
+    EXPECT_NE(s.find(me + "/Cockpit/Throttle")->transform()->localEulerAngles(), throttleRest);
+    EXPECT_FALSE(WheelBrake::Is_BreakPressing);
+
+    // Airborne: the gear comes up once clear of the ground; no wheel rolls.
+    ASSERT_TRUE(fly(
+        s, [&] { return !gear->GearDown; }, 60))
+        << pilot.trace();
+    EXPECT_GE(aircraft->AltitudeValue, 11);
+    EXPECT_EQ(s.find(me + "/WheelLeft")->GetComponent<WheelAudio>()->WheelRoll->volume, 0);
+    ASSERT_TRUE(fly(
+        s, [&] { return pilot.idle(); }, 90))
+        << pilot.trace();
+    EXPECT_EQ(s.text(std::string(kPanel) + "/GUIAltitude"),
+              "Altitude:" + std::to_string(aircraft->AltitudeValue) + "ft");
+    EXPECT_EQ(s.text(std::string(kPanel) + "/GUIAirspeed"),
+              "Airspeed:" + std::to_string(aircraft->KnotValue) + "kts");
+    EXPECT_GT(s.find(me)->GetComponent<WindAudio>()->Wind->volume, 0.15f);
+
+    // Crosswind, downwind with the yoke and pedals following the turn.
+    const Vector3 yokeRest = localPositionOf(s, me + "/Cockpit/Yoke");
+    pilot.flyTo({600, 150, 2400});
+    ASSERT_TRUE(fly(
+        s, [&] { return std::fabs(pilot.view().bank) > 10; }, 60))
+        << pilot.trace();
+    EXPECT_NE(s.find(me + "/Cockpit/Yoke")->transform()->localRotation(), Quaternion::identity());
+    EXPECT_NE(localPositionOf(s, me + "/Cockpit/PedalLeft"),
+              localPositionOf(s, me + "/Cockpit/PedalRight") + Vector3(-0.2f, 0, 0))
+        << "the pedals move apart with the rudder";
+    ASSERT_TRUE(fly(
+        s, [&] { return pilot.idle(); }, 120))
+        << pilot.trace();
+
+    // A stall on the downwind leg: idle, height held until the wing gives up; the horn sounds.
+    auto* horn = s.find(me + "/StallVane")->GetComponent<StallWarner>();
+    ASSERT_NE(horn, nullptr);
+    EXPECT_FALSE(horn->sounding()) << "no horn in cruise";
+    pilot.flyTo({900, 150, 1500}).hold(0, 0, 50);
+    bool hornHeard = false;
+    ASSERT_TRUE(fly(
+        s,
+        [&] {
+            hornHeard = hornHeard || horn->sounding();
+            if (tracing() && static_cast<int>(s.seconds() * 60) % 60 == 0)
+                std::cerr << "aoa " << horn->AttachedWing->AngleOfAttack << " src "
+                          << (horn->StallWarnerSource != nullptr) << "\n";
+            return pilot.idle();
+        },
+        120))
+        << pilot.trace();
+    EXPECT_TRUE(hornHeard) << pilot.trace();
+    (void)yokeRest;
+
+    // Base and final: gear down, down the glide slope to Runway1, brakes.
+    pilot.flyTo({900, 150, -500}).gear().flyTo({900, 150, -1800}).flyTo({0, 140, -1800});
+    pilot.land(Strip::fromObject(s.find("Airports/Airport1/Runway1")));
+    ASSERT_TRUE(fly(
+        s, [&] { return pilot.idle(); }, 240))
+        << pilot.trace() << "\n"
+        << s.logTail();
+    EXPECT_TRUE(gear->GearDown);
+    EXPECT_TRUE(WheelBrake::Is_BreakPressing) << "braked by the panel's button";
+    EXPECT_TRUE(s.logged("Break Down"));
+    const Vector3 at = plane->transform()->position();
+    EXPECT_LT(std::fabs(at.x), 30) << "on the runway";
+    EXPECT_GT(at.z, 0);
+    EXPECT_LT(at.z, 3000);
+    EXPECT_FALSE(s.shown(screen::kDefeat)) << "no crash";
+    EXPECT_FALSE(s.shown(screen::kCrashOffer));
+}
 
 }  // namespace
 }  // namespace sky::e2e
