@@ -969,9 +969,9 @@ def fs_panel():
         push("Gear", "GEAR", (0.18, 0.12), on_click="Call_LandGears"),
         push("Brake", "BRAKE", (0.29, 0.12), on_click="Toggle_Break", colour=[0.85, 0.3, 0.25, 1]),
         push("Camera", "CAMERA", (0.93, 0.7), on_click="Set_Cam", colour=[0.7, 0.8, 0.95, 1]),
-        readout("GUIAirspeed", (0.12, 0.62)),
-        readout("GUIAltitude", (0.12, 0.57)),
-        readout("GUIRateOfClimb", (0.12, 0.52)),
+        readout("GUIAirspeed", (0.12, 0.72)),
+        readout("GUIAltitude", (0.12, 0.67)),
+        readout("GUIRateOfClimb", (0.12, 0.62)),
     ], active=False, stretch=True)
     return ui("FSPanel", (0, 0), (0, 0), [
         comp("FS_Controls", Obj_Throttel=c + "/Throttle", Btn_Gear=c + "/Gear", Btn_Breaks=c + "/Brake",

@@ -1,6 +1,8 @@
 #include "flight/Engine.h"
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "controls/FS_Controls.h"
 #include "engine/audio/AudioSource.h"
@@ -72,8 +74,13 @@ void Engine::StepState() {
             const float t =
                 Mathf::Clamp01(FS_Controls::myScript ? FS_Controls::myScript->Value_Throttle : 0.0f);
             Set_Drag();
-            if (Aircraft::myScript)
-                Log::debug(" Aircraft.myScript.KnotValue : " + std::to_string(Aircraft::myScript->KnotValue));
+            if (Aircraft::myScript) {
+                // A trace line every frame, written without touching the heap.
+                char line[64];
+                const int n = std::snprintf(line, sizeof line, " Aircraft.myScript.KnotValue : %d",
+                                            Aircraft::myScript->KnotValue);
+                Log::debug(std::string_view(line, n > 0 ? static_cast<std::size_t>(n) : 0));
+            }
             DesiredRPM = IdleRPM + t * (MaxRPM - IdleRPM);
             if (EngineStartController.GetButtonPressed()) CurrentEngineState = EngineState::Off;
             break;

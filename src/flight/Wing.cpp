@@ -1,5 +1,6 @@
 #include "flight/Wing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/BoxCollider.h"
@@ -27,13 +28,27 @@ void Wing::Start() {
 }
 
 float Wing::CalculateArea(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-    const float l1 = (b - a).magnitude(), l2 = (c - b).magnitude(), l3 = (d - c).magnitude(),
-                l4 = (a - d).magnitude();
-    const float s = (l1 + l2 + l3 + l4) * 0.5f;
-    const float product = (s - l1) * (s - l2) * (s - l3) * (s - l4);
-    // A degenerate strip can round to a hair below zero.
-    return product > 0 ? std::sqrt(product) : 0.0f;
+    return quadArea(a, b, c, d);
 }
+
+namespace {
+// acos for the strips' angle of attack: a polynomial good to 2e-8 radians
+// (Abramowitz and Stegun 4.4.46), several times cheaper than the library's.
+float arcCos(float x) {
+    const bool negative = x < 0;
+    x = std::fabs(x);
+    float p = -0.0012624911f;
+    p = p * x + 0.0066700901f;
+    p = p * x - 0.0170881256f;
+    p = p * x + 0.0308918810f;
+    p = p * x - 0.0501743046f;
+    p = p * x + 0.0889789874f;
+    p = p * x - 0.2145988016f;
+    p = p * x + 1.5707963050f;
+    const float r = std::sqrt(std::max(0.0f, 1.0f - x)) * p;
+    return negative ? Mathf::PI - r : r;
+}
+}  // namespace
 
 void Wing::UpdateWingGeometry() {
     const Transform* t = transform();
@@ -61,23 +76,28 @@ Vector3 Wing::SectionCentre(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, floa
 }
 
 Wing::SectionForce Wing::EvaluateSection(const SectionInput& in) {
+    // Runs for every strip of every wing each physics step: square roots are
+    // spent only where a length is needed, directions used for a sign alone
+    // are left unnormalised.
     SectionForce out;
     const Vector3 lr = in.p3 + (in.p0 - in.p3) * in.liftLine;
     const Vector3 lt = in.p2 + (in.p1 - in.p2) * in.liftLine;
     out.centre = (lr + lt) * 0.5f;
-    const Vector3 k = (in.p0 + in.p1) * 0.5f - (in.p3 + in.p2) * 0.5f;
+    const Vector3 k = (in.p0 + in.p1 - in.p3 - in.p2) * 0.5f;
     const float chord = k.magnitude();
     // Spanwise flow neither lifts nor drags.
     const Vector3 w = in.airflow - in.right * Vector3::Dot(in.right, in.airflow);
     const float speed = w.magnitude();
-    if (speed <= 0 || chord <= 0) return out;  // no air over it, or no strip: no force
+    if (!(speed > 0) || !(chord > 0)) return out;  // no air over it, or no strip: no force
     const Vector3 wHat = w * (1.0f / speed);
     const Vector3 kHat = k * (1.0f / chord);
 
-    float alpha = std::acos(Mathf::Clamp(Vector3::Dot(kHat, -wHat), -1.0f, 1.0f)) * Mathf::Rad2Deg;
-    Vector3 normal = Vector3::Cross(kHat, (lt - lr).normalized()).normalized();
-    if (in.mirrored) normal = -normal;
-    if (Vector3::Dot(normal, wHat) < 0) alpha = -alpha;
+    float alpha = arcCos(Mathf::Clamp(-Vector3::Dot(kHat, wHat), -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    // The strip's normal (chord x span, flipped on a mirrored panel) only
+    // tells which side the air comes from.
+    float side = Vector3::Dot(Vector3::Cross(kHat, lt - lr), wHat);
+    if (in.mirrored) side = -side;
+    if (side < 0) alpha = -alpha;
     out.angleOfAttack = alpha;
 
     float cl, cd, cm;
@@ -90,12 +110,13 @@ Wing::SectionForce Wing::EvaluateSection(const SectionInput& in) {
         cd = in.cdOverride;
         cm = 0;
     }
-    const float area = CalculateArea(in.p0, in.p1, in.p2, in.p3);
+    const float area = quadArea(in.p0, in.p1, in.p2, in.p3);
     const float qa = 0.5f * AirDensity * speed * speed * area;
-    const Vector3 liftDir = Vector3::Cross(in.right, w).normalized();
+    // The right axis is a unit vector square to w, so right x w-hat is too.
+    const Vector3 liftDir = Vector3::Cross(in.right, wHat);
     out.lift = liftDir * (qa * cl * in.liftScale);
     out.drag = wHat * (qa * cd * in.dragScale);
-    out.torque = Vector3::Cross(kHat, liftDir).normalized() * (qa * chord * cm);
+    if (cm != 0) out.torque = Vector3::Cross(kHat, liftDir).normalized() * (qa * chord * cm);
     return out;
 }
 

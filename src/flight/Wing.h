@@ -10,6 +10,8 @@
 // Optional modifiers on the same object change single strips: a control
 // surface turns their trailing part, propeller wash adds to their airflow,
 // ground effect scales their lift and drag.
+#include <cmath>
+
 #include "flight/AircraftAttachment.h"
 #include "shared/Vector3.h"
 
@@ -55,6 +57,15 @@ public:
     // Area of the quadrilateral a-b-c-d (cyclic-quadrilateral formula;
     // exact for unswept trapezoids).
     static float CalculateArea(Vector3 a, Vector3 b, Vector3 c, Vector3 d);
+    // The same, inline for the strip loop.
+    static float quadArea(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        const float l1 = (b - a).magnitude(), l2 = (c - b).magnitude(), l3 = (d - c).magnitude(),
+                    l4 = (a - d).magnitude();
+        const float s = (l1 + l2 + l3 + l4) * 0.5f;
+        const float product = (s - l1) * (s - l2) * (s - l3) * (s - l4);
+        // A degenerate strip can round to a hair below zero.
+        return product > 0 ? std::sqrt(product) : 0.0f;
+    }
 
     // What one strip sees and what it gives back, for the force step and for
     // measuring it on its own.

@@ -5,40 +5,16 @@
 // ailerons). The figures are printed for the README's table of aircraft.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "FlightFixture.h"
+#include "support/SceneTemplate.h"
 #include "controls/FS_Controls.h"
-#include "engine/audio/AudioClips.h"
 #include "engine/input/InputFeed.h"
-#include "engine/scene/SceneLoader.h"
-#include "engine/scene/TypeRegistry.h"
 #include "flight/Engine.h"
 #include "flight/LandingGear.h"
 
 namespace sky::test {
 namespace {
-
-Json sceneFile() {
-    std::ifstream in(std::string(SKY_SOURCE_DIR) + "/content/scenes/GameplayEurope.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return Json::parse(text.str(), nullptr, false);
-}
-
-// Drops components of types this test binary does not hold (the crash
-// check, the camera set): the flight is all that is measured.
-void keepFlightParts(Json& o) {
-    if (o.contains("components")) {
-        Json kept = Json::array();
-        for (const Json& c : o["components"])
-            if (TypeRegistry::find(c.value("type", ""))) kept.push_back(c);
-        o["components"] = kept;
-    }
-    if (o.contains("children"))
-        for (Json& c : o["children"]) keepFlightParts(c);
-}
 
 struct Figures {
     float stallKnots = 0, climbFpm = 0, climbAtKnots = 0, glideRatio = 0, glideAtKnots = 0;
@@ -51,37 +27,9 @@ protected:
     float pitchTrim = 2;
 
     void load() {
-        Json scene = sceneFile();
-        ASSERT_FALSE(scene.is_discarded());
-        Json tpl;
-        for (const Json& o : scene["objects"])
-            if (o.value("name", "") == "Flights")
-                for (const Json& c : o["children"])
-                    if (c.value("name", "") == GetParam()) tpl = c;
-        ASSERT_TRUE(tpl.is_object()) << "no template " << GetParam();
-        keepFlightParts(tpl);
-        // Silent stand-ins for the game's synthesised clips the template names.
-        for (const char* clip : {"gear_motor", "stall_horn", "wind", "engine", "takeoff", "wheel_roll"})
-            if (!AudioClips::find(clip))
-                AudioClips::add(AudioClip::fromSamples(clip, std::vector<float>(800, 0.0f), 1, 8000));
-        Json doc = {
-            {"objects",
-             Json::array({{{"name", "Flights"}, {"children", Json::array({tpl})}},
-                          {{"name", "Canvas"},
-                           {"children",
-                            Json::array({{{"name", "FSPanel"},
-                                          {"components", Json::array({{{"type", "FS_Controls"}}})}}})}}})}};
-        SceneManager::get().registerBuilder("FiguresRange", [doc](Scene& s, std::string& error) {
-            addGround(s, 0);
-            s.findByPath("Ground")->GetComponent<BoxCollider>()->setSize({60000, 2, 60000});
-            return SceneLoader::build(doc, "GameplayEurope.json", s, error);
-        });
         std::string error;
-        ASSERT_TRUE(SceneManager::get().loadNow("FiguresRange", error)) << error;
-        plane = find((std::string("Flights/") + GetParam()).c_str());
-        ASSERT_NE(plane, nullptr);
-        // Out from under the holder before its first frame, as the level's copy stands.
-        plane->transform()->SetParent(nullptr);
+        plane = support::loadSceneTemplate(GetParam(), error);
+        ASSERT_NE(plane, nullptr) << error;
         InputFeed::setDesktopMapping(false);
     }
 
@@ -91,7 +39,6 @@ protected:
         plane->transform()->setRotation(Quaternion::identity());
         steps(1);
         auto* rb = plane->GetComponent<Rigidbody>();
-        rb->setIsKinematic(false);  // the level does this to the copy it flies
         rb->setVelocity({0, 0, speed});
         rb->setAngularVelocity({});
         engine_ = plane->GetComponentInChildren<flight::Engine>();
