@@ -175,9 +175,18 @@ def wheel(a, name, x, z, nose):
     if nose:
         comps.append(comp("SteerableNosewheel", MaxDeflectionDegrees=25,
                           Controller={"Source": "InputManager", "AxisName": "Horizontal"}))
-    tyre = obj("Tyre", [comp("MeshRenderer", mesh="cylinder", size=[0.7, 0.2, 0.7], color=[0.1, 0.1, 0.1, 1])],
-               position=(0, -0.2, 0), rotation=(0, 0, 90))
-    return obj(name, comps, [tyre], position=(x, -0.9, z))
+    return obj(name, comps, position=(x, -0.9, z))
+
+
+def gear_model(a):
+    """Tyres and legs, shown by the gear while it is down."""
+    parts = []
+    for name, x, z in (("Nose", 0, 2.5), ("Left", -1.3, -0.3), ("Right", 1.3, -0.3)):
+        parts.append(obj("Tyre" + name, [comp("MeshRenderer", mesh="cylinder", size=[0.7, 0.2, 0.7],
+                                               color=[0.1, 0.1, 0.1, 1])], position=(x, -1.1, z), rotation=(0, 0, 90)))
+        parts.append(obj("Leg" + name, [comp("MeshRenderer", mesh="box", size=[0.08, 0.6, 0.08],
+                                              color=[0.3, 0.3, 0.3, 1])], position=(x, -0.75, z)))
+    return obj("GearModel", children=parts)
 
 
 def gauge(name, source, lo, hi, pos, lo_deg=0.0, hi_deg=-300.0):
@@ -257,12 +266,12 @@ def entry(a):
         main_wing(a, -1), main_wing(a, 1), stall_vane(a), tail(a, -1), tail(a, 1), fin(a), engine(a),
         wheel(a, "WheelNose", 0, 2.5, True), wheel(a, "WheelLeft", -1.3, -0.3, False),
         wheel(a, "WheelRight", 1.3, -0.3, False),
-        cockpit(a), visual(a),
+        gear_model(a), cockpit(a), visual(a),
     ]
     return obj(n, [
         comp("Rigidbody", mass=a["mass"], drag=a["bodyDrag"], angularDrag=0.4, inertiaTensor=a["inertia"]),
         comp("BoxCollider", size=[1.1, 1.3, 7.0], center=[0, 0.1, 0.0]),
-        comp("LandingGear", ToggleLandingGearClip="gear_motor", GearDownDrag=a["bodyDrag"],
+        comp("LandingGear", ToggleLandingGearClip="gear_motor", ToggleLandingGearAnimationObject=n + "/GearModel", GearDownDrag=a["bodyDrag"],
              GearUpDrag=a["gearUpDrag"] if a["retractable"] else a["bodyDrag"],
              LandingGearController={"Source": "Manual"}),
         comp("WindAudio", WindClip="wind", VelocityForMaxVolume=90, MaxVolume=0.4),

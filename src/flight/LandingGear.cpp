@@ -28,9 +28,11 @@ void LandingGear::Update() {
 
 void LandingGear::LandingGears() {
     if (ToggleLandingGear) ToggleLandingGear->Play();
-    // The game has no keyframed gear animation: the wheels switching off and
-    // on is the whole of the cycle, so it is finished at once.
+    // The game has no keyframed gear animation: the holder of the gear's
+    // model shows while the gear is down and hides while it is up, and the
+    // cycle is finished at once.
     GearDown = !GearDown;
+    if (ToggleLandingGearAnimationObject) ToggleLandingGearAnimationObject->SetActive(GearDown);
     if (auto* body = transform()->root()->gameObject()->GetComponent<Rigidbody>())
         body->setDrag(GearDown ? GearDownDrag : GearUpDrag);
     for (WheelCollider* w : AircraftWheels)

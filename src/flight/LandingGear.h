@@ -21,8 +21,8 @@ public:
     static LandingGear* myScript;  // set at the first frame
 
     AudioClipPtr ToggleLandingGearClip;
-    GameObject* ToggleLandingGearAnimationObject = nullptr;
-    std::string ToggleLandingGearAnimationName;  // no animation player here: the gear moves with the wheels
+    GameObject* ToggleLandingGearAnimationObject = nullptr;  // the gear's model: shown while down
+    std::string ToggleLandingGearAnimationName;  // kept for scene files; there is no animation player
     float GearDownDrag = 0.05f;
     float GearUpDrag = 0.04f;
     InputController LandingGearController;

@@ -29,6 +29,7 @@ protected:
             rb->setMass(1000);
             aircraft = root->AddComponent<Aircraft>();
             gear = root->AddComponent<LandingGear>();
+            gear->ToggleLandingGearAnimationObject = s.createObject("GearModel", root->transform());
             for (auto [name, x, z] :
                  {std::tuple{"Nose", 0.0f, 2.0f}, {"Left", -1.5f, -0.5f}, {"Right", 1.5f, -0.5f}}) {
                 GameObject* w = s.createObject(name, root->transform());
@@ -61,6 +62,7 @@ TEST_F(UndercarriageTest, TogglingTwiceRestoresGearDragAndWheels) {
     EXPECT_FALSE(gear->GearDown);
     EXPECT_FLOAT_EQ(body()->drag(), 0.04f);
     expectWheels(false, 0);
+    EXPECT_FALSE(gear->ToggleLandingGearAnimationObject->activeSelf()) << "the gear's model hides";
     steps(1);
     for (const char* n : {"Nose", "Left", "Right"})
         EXPECT_FALSE(wheel(n)->isGrounded()) << "no wheel contact at all";
@@ -68,6 +70,7 @@ TEST_F(UndercarriageTest, TogglingTwiceRestoresGearDragAndWheels) {
     EXPECT_TRUE(gear->GearDown);
     EXPECT_FLOAT_EQ(body()->drag(), 0.05f);
     expectWheels(true, 0);
+    EXPECT_TRUE(gear->ToggleLandingGearAnimationObject->activeSelf());
 }
 
 TEST_F(UndercarriageTest, OneBrakeAppliesAndReleasesEveryWheelInTheNextFrame) {
