@@ -30,8 +30,17 @@ def comp(type_name, **fields):
     return c
 
 
-def obj(name, components=None, children=None, position=None, rotation=None, scale=None, active=None):
+# The airframe's own colliders sit on this layer, which the ground-effect
+# probes (layer 0 only) do not see: a wing strip over the fuselage must not
+# take the fuselage for the ground.
+AIRFRAME_LAYER = 8
+
+
+def obj(name, components=None, children=None, position=None, rotation=None, scale=None, active=None,
+        layer=None):
     o = {"name": name}
+    if layer is not None:
+        o["layer"] = layer
     if active is not None:
         o["active"] = active
     if position is not None:
@@ -189,14 +198,22 @@ def gear_model(a):
     return obj("GearModel", children=parts)
 
 
-def gauge(name, source, lo, hi, pos, lo_deg=0.0, hi_deg=-300.0):
+def needle(name, source, lo, hi, lo_deg, hi_deg, length, colour):
+    return obj(name, [comp("NeedleInstrument", Source=source, MinValue=lo, MaxValue=hi,
+                           MinAngleDegrees=lo_deg, MaxAngleDegrees=hi_deg, RotationAxis=[0, 0, 1])],
+               [obj("Tip", [comp("MeshRenderer", mesh="box", size=[0.006, length, 0.004], color=colour)],
+                    position=(0, length / 2, 0))], position=(0, 0, -0.008))
+
+
+def gauge(name, source, lo, hi, pos, lo_deg=0.0, hi_deg=-300.0, short=None):
+    """A round gauge; `short` adds a second, shorter needle (source, lo, hi),
+    as the altimeter's thousands hand."""
     face = obj("Face", [comp("MeshRenderer", mesh="cylinder", size=[0.11, 0.01, 0.11], color=[0.05, 0.05, 0.05, 1])],
                rotation=(90, 0, 0))
-    needle = obj("Needle", [comp("NeedleInstrument", Source=source, MinValue=lo, MaxValue=hi,
-                                 MinAngleDegrees=lo_deg, MaxAngleDegrees=hi_deg, RotationAxis=[0, 0, 1])],
-                 [obj("Tip", [comp("MeshRenderer", mesh="box", size=[0.006, 0.045, 0.004],
-                                   color=[1, 1, 1, 1])], position=(0, 0.022, 0))], position=(0, 0, -0.008))
-    return obj(name, children=[face, needle], position=pos)
+    hands = [needle("Needle", source, lo, hi, lo_deg, hi_deg, 0.045, [1, 1, 1, 1])]
+    if short:
+        hands.append(needle("ShortNeedle", short[0], short[1], short[2], lo_deg, hi_deg, 0.028, [1, 0.8, 0.2, 1]))
+    return obj(name, children=[face] + hands, position=pos)
 
 
 def cockpit(a):
@@ -210,7 +227,8 @@ def cockpit(a):
             obj("Ground", [comp("MeshRenderer", mesh="box", size=[0.11, 0.055, 0.005], color=[0.55, 0.35, 0.15, 1])],
                 position=(0, -0.027, 0)),
         ], position=(-0.12, 0.02, -0.03)),
-        gauge("AltimeterHundreds", "AltitudeHundredsFeet", 0, 10, (0.12, 0.02, -0.03), 0, -360),
+        gauge("Altimeter", "AltitudeHundredsFeet", 0, 10, (0.12, 0.02, -0.03), 0, -360,
+              short=("AltitudeThousandsFeet", 0, 10)),
         gauge("Climb", "RateOfClimbFPM", -2000, 2000, (0.36, 0.02, -0.03), 90, -270),
         gauge("RPM", "EngineRPM", 0, 3000, (0.36, -0.1, -0.03)),
         gauge("Heading", "Heading", 0, 360, (-0.12, -0.1, -0.03), 0, -360),
@@ -262,7 +280,9 @@ def entry(a):
     children = [
         obj("Aerofoils", children=[obj("Main", [MAIN_FOIL]), obj("Tail", [TAIL_FOIL])]),
         obj("CenterOfGravity", [comp("CenterOfGravity")], position=(0, 0.1, a["cgZ"])),
-        obj("WingBox", [comp("BoxCollider", size=[a["span"], 0.2, a["chord"]])], position=(0, a["wingY"], a["wingZ"])),
+        obj("Body", [comp("BoxCollider", size=[1.1, 1.3, 7.0], center=[0, 0.1, 0.0])], layer=AIRFRAME_LAYER),
+        obj("WingBox", [comp("BoxCollider", size=[a["span"], 0.2, a["chord"]])], position=(0, a["wingY"], a["wingZ"]),
+            layer=AIRFRAME_LAYER),
         main_wing(a, -1), main_wing(a, 1), stall_vane(a), tail(a, -1), tail(a, 1), fin(a), engine(a),
         wheel(a, "WheelNose", 0, 2.5, True), wheel(a, "WheelLeft", -1.3, -0.3, False),
         wheel(a, "WheelRight", 1.3, -0.3, False),
@@ -270,7 +290,6 @@ def entry(a):
     ]
     return obj(n, [
         comp("Rigidbody", mass=a["mass"], drag=a["bodyDrag"], angularDrag=0.4, inertiaTensor=a["inertia"]),
-        comp("BoxCollider", size=[1.1, 1.3, 7.0], center=[0, 0.1, 0.0]),
         comp("LandingGear", ToggleLandingGearClip="gear_motor", ToggleLandingGearAnimationObject=n + "/GearModel", GearDownDrag=a["bodyDrag"],
              GearUpDrag=a["gearUpDrag"] if a["retractable"] else a["bodyDrag"],
              LandingGearController={"Source": "Manual"}),
