@@ -296,7 +296,10 @@ def rest_height(entry):
 
 
 def body_size(entry):
-    for c in entry.get("components", []):
+    # The hull's box: on the root, or (wing-element aircraft) on its "Body" child.
+    parts = entry.get("components", []) + [c for child in entry.get("children", []) if child["name"] == "Body"
+                                           for c in child.get("components", [])]
+    for c in parts:
         if c["type"] == "BoxCollider":
             return c.get("size", [2, 2, 8])
     return [2, 2, 8]
