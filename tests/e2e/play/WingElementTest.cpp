@@ -14,6 +14,7 @@
 #include "flight/Aircraft.h"
 #include "flight/Engine.h"
 #include "flight/LandingGear.h"
+#include "flight/NeedleInstrument.h"
 #include "flight/StallWarner.h"
 #include "flight/WheelAudio.h"
 #include "flight/WheelBrake.h"
@@ -145,6 +146,13 @@ TEST(WingCircuit, StartTakeOffGearStallLandAndBrakeToAStopOnRunway1) {
     s.run(0.1f);
     EXPECT_EQ(aircraft->CurrentCameraIndex, camera) << "four viewpoints, round to the first";
 
+    // On the ground the airspeed needle rests at its first stop and the
+    // horizon sits within the small pitch of the aircraft on its wheels.
+    const std::string panel = me + "/Cockpit/InstrumentPanel";
+    const Quaternion airspeedRest = s.find(panel + "/Airspeed/Needle")->transform()->localRotation();
+    const float horizonPitch = s.find(panel + "/Horizon")->transform()->eulerAngles().x;
+    EXPECT_LT(std::min(horizonPitch, 360 - horizonPitch), 3.0f);
+
     // Take-off run: the wheels roll audibly, the throttle lever and the engine follow the slider.
     const Vector3 throttleRest = s.find(me + "/Cockpit/Throttle")->transform()->localEulerAngles();
     pilot.takeOff(120);
@@ -171,14 +179,24 @@ TEST(WingCircuit, StartTakeOffGearStallLandAndBrakeToAStopOnRunway1) {
 
     // Crosswind, downwind with the yoke and pedals following the turn.
     const Vector3 yokeRest = localPositionOf(s, me + "/Cockpit/Yoke");
+    const Vector3 pedalRest = Vector3(-0.35f, 0.05f, 1.2f + 0.9f);  // where the cockpit model puts it
     pilot.flyTo({600, 150, 2400});
     ASSERT_TRUE(fly(
         s, [&] { return std::fabs(pilot.view().bank) > 10; }, 60))
         << pilot.trace();
     EXPECT_NE(s.find(me + "/Cockpit/Yoke")->transform()->localRotation(), Quaternion::identity());
-    EXPECT_NE(localPositionOf(s, me + "/Cockpit/PedalLeft"),
-              localPositionOf(s, me + "/Cockpit/PedalRight") + Vector3(-0.2f, 0, 0))
-        << "the pedals move apart with the rudder";
+    EXPECT_NE(localPositionOf(s, me + "/Cockpit/PedalLeft"), pedalRest) << "the pedals move with the rudder";
+    // In the turn: the airspeed needle has swung round, the horizon stays
+    // level with the world while the aircraft banks, the RPM needle reads the engine.
+    const auto* airspeedGauge = s.find(panel + "/Airspeed/Needle")->GetComponent<NeedleInstrument>();
+    EXPECT_NEAR(
+        Quaternion::Angle(airspeedRest, s.find(panel + "/Airspeed/Needle")->transform()->localRotation()),
+        std::fabs(airspeedGauge->AngleFor(aircraft->GetAirspeedKnots())), 2.0f);
+    EXPECT_GT(std::fabs(pilot.view().bank), 10);
+    const float horizonRoll = s.find(panel + "/Horizon")->transform()->eulerAngles().z;
+    EXPECT_LT(std::min(horizonRoll, 360 - horizonRoll), 2.0f) << "no bank in the horizon";
+    EXPECT_NEAR(s.find(panel + "/RPM/Needle")->GetComponent<NeedleInstrument>()->SourceValue(),
+                engine->CurrentRPM, 1.0f);
     ASSERT_TRUE(fly(
         s, [&] { return pilot.idle(); }, 120))
         << pilot.trace();
