@@ -392,6 +392,8 @@ void LevelManager::StartNextBusScene() {
 void LevelManager::Update() {
     if (ApplyBrakes) {
         if (WheelBreakNew::myScript) WheelBreakNew::myScript->Apply_Break();
+        // A wing-element aircraft's wheels have brakes of their own kind.
+        if (MyPlayer && !AirframeSpeed::isArcade(MyPlayer)) Partner::call("WheelBrake", "Apply_Break");
         Partner::set(Partner::find("WheelGroundCheck"), "Is_OnGround", true);
         if (Rigidbody* rb = playerBody()) {
             const Vector3 v = rb->velocity();

@@ -78,6 +78,7 @@ TEST_P(WingLevelOne, WonThroughEveryRingWithTheWingElementAircraft) {
     ASSERT_TRUE(s.runUntil([&] { return s.shown(screen::kVictoryPanel); }, 6)) << pilot.trace() << "\n"
                                                                                << s.logTail();
     EXPECT_TRUE(s.logged("Level Completed"));
+    EXPECT_TRUE(WheelBrake::Is_BreakPressing) << "the won level brakes the aircraft's own wheels";
     EXPECT_EQ(LevelManager::myScript->CollectedRings, rings);
     EXPECT_EQ(s.text(screen::kRings), std::to_string(rings) + "/" + std::to_string(rings));
     EXPECT_EQ(s.prefInt(MyGamePrefs::Unlocked_Levels_inCountry[0]), 2);
