@@ -37,14 +37,11 @@ namespace {
 float arcCos(float x) {
     const bool negative = x < 0;
     x = std::fabs(x);
-    float p = -0.0012624911f;
-    p = p * x + 0.0066700901f;
-    p = p * x - 0.0170881256f;
-    p = p * x + 0.0308918810f;
-    p = p * x - 0.0501743046f;
-    p = p * x + 0.0889789874f;
-    p = p * x - 0.2145988016f;
-    p = p * x + 1.5707963050f;
+    // Estrin's scheme: the polynomial in a few independent steps, not eight in a row.
+    const float x2 = x * x, x4 = x2 * x2;
+    const float p01 = 1.5707963050f - 0.2145988016f * x, p23 = 0.0889789874f - 0.0501743046f * x;
+    const float p45 = 0.0308918810f - 0.0170881256f * x, p67 = 0.0066700901f - 0.0012624911f * x;
+    const float p = (p01 + x2 * p23) + x4 * (p45 + x2 * p67);
     const float r = std::sqrt(std::max(0.0f, 1.0f - x)) * p;
     return negative ? Mathf::PI - r : r;
 }

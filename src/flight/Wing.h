@@ -58,7 +58,7 @@ public:
     // exact for unswept trapezoids).
     static float CalculateArea(Vector3 a, Vector3 b, Vector3 c, Vector3 d);
     // The same, inline for the strip loop.
-    static float quadArea(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+    [[gnu::always_inline]] static float quadArea(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
         const float l1 = (b - a).magnitude(), l2 = (c - b).magnitude(), l3 = (d - c).magnitude(),
                     l4 = (a - d).magnitude();
         const float s = (l1 + l2 + l3 + l4) * 0.5f;
