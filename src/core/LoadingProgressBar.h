@@ -1,0 +1,22 @@
+#pragma once
+// The loading scene's bar: a horizontal fill and a "NN%" caption, both
+// following mf_Percentage (written by LoadingManager) every frame.
+#include "engine/scene/TypeInfo.h"
+
+namespace sky {
+
+class Image;
+class Text;
+
+class LoadingProgressBar : public Component {
+public:
+    float mf_Percentage = 0;  // 0..100
+    Text* LoadingPer = nullptr;
+    Image* LoadingBar = nullptr;
+
+    void Update() override;
+
+    static void Describe(TypeInfo<LoadingProgressBar>& t);
+};
+
+}  // namespace sky
