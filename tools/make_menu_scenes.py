@@ -31,6 +31,7 @@ HANGAR = os.path.join(ROOT, "content", "aircraft", "hangar.json")
 GREY = [0.8, 0.8, 0.85, 1]
 DARK_TEXT = [0.1, 0.1, 0.15, 1]
 VEIL = [0, 0, 0, 0.55]
+LEVEL_BLUE = [0.18, 0.42, 0.72, 1]
 
 COUNTRIES = ["Germany", "France", "United Kingdom", "Italy", "Spain", "Switzerland", "Greece", "Poland",
              "Netherlands", "Sweden"]
@@ -275,7 +276,7 @@ def country_page():
              [1, 1, 1, 0.75]),
         button("Btn_Back", "BACK", (0.07, 0.93), (200, 90), [call(PT, "Phase_Out"), call(MM, "OpenUpgrade")],
                color=GREY, font=30),
-    ] + cards, back=[call(PT, "Phase_Out"), call(MM, "OpenUpgrade")],
+    ] + cards, back=[call(PT, "Phase_Out"), call(MM, "OpenUpgrade")], focus=C + "/CountryPage/Card0/0",
         extra=[comp("SelectCountryManager", SelectButtons=[C + "/CountryPage/Card%d/%d" % (i, i)
                                                            for i in range(len(COUNTRIES))])])
 
@@ -289,10 +290,10 @@ def level_button(n):
              Distination_txt=path + "/Destination"),
     ], [
         ui("Btn", (0.5, 0.62), (240, 100), [
-            comp("Image", kind="Rounded", cornerRadius=16, color=ACCENT),
+            comp("Image", kind="Rounded", cornerRadius=16, color=LEVEL_BLUE),
             comp("Button", onClick=call(path, "Selectnow", path)),
-        ], [text("Label", "Locked", size=(220, 80), font=34, color=DARK_TEXT),
-            image("LockIcon", (0.88, 0.8), (36, 36), color=[0.2, 0.2, 0.25, 1], radius=8)]),
+        ], [text("Label", "Locked", size=(220, 80), font=34, color=WHITE),
+            image("LockIcon", (0.88, 0.8), (36, 36), color=[0.1, 0.1, 0.14, 1], radius=8)]),
         text("Destination", "", (0.5, 0.18), (260, 50), 26, [1, 1, 1, 0.85]),
     ])
 
@@ -303,7 +304,7 @@ def level_page():
         text("Ttl_Phase", "SELECT LEVEL", (0.5, 0.9), (1200, 100), 72, WHITE,
              fade=fader(is_text=True, time=0.5, to=1.0)),
         button("Btn_Back", "BACK", (0.07, 0.93), (200, 90), call(PT, "openCountrySelection"), color=GREY, font=30),
-    ] + buttons, back=call(PT, "openCountrySelection"),
+    ] + buttons, back=call(PT, "openCountrySelection"), focus=C + "/LevelPage/Level1/Btn",
         extra=[comp("AllLevelButtons", Lbutton=[C + "/LevelPage/Level%d" % n
                                                  for n in range(1, LEVELS_PER_COUNTRY + 1)])])
 
@@ -387,14 +388,14 @@ def loading_scene():
         text("Text_Loading", "Loading ", (0.5, 0.4), (600, 70), 44, ACCENT),
         image("Bar", (0.5, 0.3), (1000, 50), color=[0.15, 0.2, 0.3, 1], children=[
             ui("Fill", (0.5, 0.5), (1000, 50), [comp("Image", kind="Solid", color=ACCENT, fillMethod="Horizontal")]),
-            text("Percent", "0%", (0.5, 0.5), (300, 50), 34, DARK_TEXT),
         ]),
+        text("Percent", "0%", (0.5, 0.22), (300, 60), 40, WHITE),
     ])
     return {"name": "Loading", "objects": [
         obj("Camera", [comp("Camera", clearFlags="SolidColor", backgroundColor=[0.05, 0.1, 0.2, 1]),
                        comp("AudioListener")]),
         obj("LoadingManager", [comp("LoadingManager", Text_Loading=C + "/Text_Loading", ProgressBar="ProgressBar")]),
-        obj("ProgressBar", [comp("LoadingProgressBar", LoadingPer=bar + "/Percent", LoadingBar=bar + "/Fill")]),
+        obj("ProgressBar", [comp("LoadingProgressBar", LoadingPer=C + "/Percent", LoadingBar=bar + "/Fill")]),
         canvas_obj,
     ]}
 

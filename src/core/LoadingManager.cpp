@@ -20,11 +20,11 @@ void LoadingManager::Describe(TypeInfo<LoadingManager>& t) {
 }
 
 bool LoadingManager::LoadThroughLoading(const std::string& scene) {
+    SceneName = scene;
     if (!SceneManager::get().sceneExists(kLoading)) {
         Log::error("there is no scene \"Loading\" to open " + scene + " through; staying here");
         return false;
     }
-    SceneName = scene;
     SceneManager::get().LoadScene(kLoading);
     return true;
 }

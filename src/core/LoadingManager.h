@@ -36,7 +36,7 @@ public:
     LoadingProgressBar* ProgressBar = nullptr;
 
     // SceneName := scene, then the loading scene opens at the end of this
-    // frame. False (and a logged error, nothing changes) without a loading scene.
+    // frame. False (and a logged error; the scene stays) without a loading scene.
     static bool LoadThroughLoading(const std::string& scene);
 
     void Start() override;

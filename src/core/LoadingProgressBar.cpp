@@ -13,7 +13,7 @@ void LoadingProgressBar::Describe(TypeInfo<LoadingProgressBar>& t) {
         .field("LoadingBar", &LoadingProgressBar::LoadingBar);
 }
 
-void LoadingProgressBar::Update() {
+void LoadingProgressBar::LateUpdate() {
     if (LoadingPer) LoadingPer->text = std::to_string(static_cast<int>(mf_Percentage)) + "%";
     if (LoadingBar) LoadingBar->setFillAmount(mf_Percentage / 100.0f);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The loading scene's bar: a horizontal fill and a "NN%" caption, both
-// following mf_Percentage (written by LoadingManager) every frame.
+// following mf_Percentage every frame, after LoadingManager has written it
+// (late update), so the frame that lets the next scene in shows its figure.
 #include "engine/scene/TypeInfo.h"
 
 namespace sky {
@@ -14,7 +15,7 @@ public:
     Text* LoadingPer = nullptr;
     Image* LoadingBar = nullptr;
 
-    void Update() override;
+    void LateUpdate() override;
 
     static void Describe(TypeInfo<LoadingProgressBar>& t);
 };

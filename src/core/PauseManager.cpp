@@ -33,8 +33,9 @@ void PauseManager::Describe(TypeInfo<PauseManager>& t) {
 }
 
 void PauseManager::Update() {
-    // A player who switches away from the window finds the flight paused.
-    if (Input::focusLost()) Pause_In();
+    // P pauses (the gamepad's Start touches the pause control); a player who
+    // switches away from the window finds the flight paused.
+    if (Input::GetKeyDown(KeyCode::P) || Input::focusLost()) Pause_In();
 }
 
 void PauseManager::Pause_In() {

@@ -57,7 +57,8 @@ Selectable* UiFocus::neighbour(const Selectable* from, Direction dir, const std:
             case Direction::Right: along = d.x, side = d.y; break;
             case Direction::Left: along = -d.x, side = d.y; break;
         }
-        if (along <= 1.0f) continue;
+        // Only what lies that way: within about 75 degrees of the direction.
+        if (along <= 1.0f || along < 0.25f * std::fabs(side)) continue;
         const float score = along + 2.0f * std::fabs(side);
         if (score < bestScore) {
             bestScore = score;
