@@ -32,6 +32,7 @@ GREY = [0.8, 0.8, 0.85, 1]
 DARK_TEXT = [0.1, 0.1, 0.15, 1]
 VEIL = [0, 0, 0, 0.55]
 LEVEL_BLUE = [0.18, 0.42, 0.72, 1]
+SOLID_PANEL = [0.05, 0.08, 0.15, 0.96]
 
 COUNTRIES = ["Germany", "France", "United Kingdom", "Italy", "Spain", "Switzerland", "Greece", "Poland",
              "Netherlands", "Sweden"]
@@ -104,8 +105,9 @@ def plane_model(name, p, position, rotation=(0, 0, 0), extra=()):
 
 
 def backdrop(planes):
-    ground = obj("Ground", [comp("MeshRenderer", mesh="box", size=[12000, 1, 12000], color=[0.33, 0.52, 0.26, 1],
-                                 castShadows=False)], position=(0, -0.5, 1500))
+    # Gentle hills that stay below the airfield.
+    ground = obj("Ground", [comp("MeshRenderer", mesh="terrain", size=[12000, 30, 12000], params=[49, 3, 6],
+                                 color=[0.33, 0.52, 0.26, 1], castShadows=False)], position=(-6000, -30.5, -4500))
     runway = obj("Runway", [comp("MeshRenderer", mesh="box", size=[50, 0.2, 2000], color=[0.22, 0.22, 0.24, 1],
                                  texture="@runway")], position=(0, 0.1, 900))
     buildings = [obj("Hangar%d" % i, [comp("MeshRenderer", mesh="box", size=[50, 16, 36], color=[0.6, 0.62, 0.66, 1])],
@@ -181,7 +183,7 @@ def main_page():
 
 
 def options_page():
-    return page("OptionsPage", [image("Panel", (0.5, 0.5), (760, 560), children=[
+    return page("OptionsPage", [image("Panel", (0.5, 0.5), (760, 560), color=SOLID_PANEL, children=[
         text("Title", "OPTIONS", (0.5, 0.85), (600, 90), 60, ACCENT),
         ui("Btn_Sound", (0.5, 0.52), (460, 120), [
             comp("Image", kind="Rounded", cornerRadius=18, color=ACCENT),
@@ -195,7 +197,7 @@ def options_page():
 
 
 def exit_page():
-    return page("ExitPage", [image("Panel", (0.5, 0.5), (860, 460), children=[
+    return page("ExitPage", [image("Panel", (0.5, 0.5), (860, 460), color=SOLID_PANEL, children=[
         text("Title", "Leave Skyferry?", (0.5, 0.75), (760, 100), 56),
         text("Note", "Your progress is saved.", (0.5, 0.55), (760, 60), 32, [1, 1, 1, 0.8]),
         button("Btn_Yes", "YES, QUIT", (0.28, 0.22), (320, 110), call(EX, "Call_Quit"), color=GREY),
@@ -312,7 +314,7 @@ def level_page():
 def training_pops():
     veil = ui("TrainingPop0", (0.5, 0.5), (0, 0), [comp("Image", kind="Solid", color=[0, 0, 0, 0.6])],
               [text("Title", "Training complete!", (0.5, 0.8), (1400, 120), 90, ACCENT)], active=False, stretch=True)
-    card = page("TrainingPop1", [image("Panel", (0.5, 0.45), (1000, 460), children=[
+    card = page("TrainingPop1", [image("Panel", (0.5, 0.45), (1000, 460), color=SOLID_PANEL, children=[
         text("Message", "You have your wings. Pick an aeroplane in the hangar,\nthen a country and a level to fly.",
              (0.5, 0.65), (940, 160), 36),
         button("Btn_Continue", "CONTINUE", (0.5, 0.2), (380, 110), call(PT, "ContinueTrain", 1)),
