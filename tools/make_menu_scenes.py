@@ -244,6 +244,8 @@ def upgrade_page(planes):
     return page("UpgradePage", [
         text("Title", "HANGAR", (0.5, 0.93), (600, 100), 72, WHITE),
         wallet("Wallet", (0.9, 0.93)),
+        image("NotEnoughCoins", (0.9, 0.84), (360, 60), color=[0.75, 0.15, 0.12, 0.95], active=False,
+              children=[text("Caption", "Not enough coins", size=(340, 50), font=30)]),
         ui("Details", (0.5, 0.5), (0, 0), [], [details_panel(i, p) for i, p in enumerate(planes)], stretch=True),
         button("Btn_BackA", "<", (0.38, 0.1), (130, 110), call(UT, "MoveBack"), color=WHITE, font=60),
         button("Btn_NextA", ">", (0.92, 0.1), (130, 110), call(UT, "MoveNext"), color=WHITE, font=60),
@@ -315,7 +317,7 @@ def training_pops():
     veil = ui("TrainingPop0", (0.5, 0.5), (0, 0), [comp("Image", kind="Solid", color=[0, 0, 0, 0.6])],
               [text("Title", "Training complete!", (0.5, 0.8), (1400, 120), 90, ACCENT)], active=False, stretch=True)
     card = page("TrainingPop1", [image("Panel", (0.5, 0.45), (1000, 460), color=SOLID_PANEL, children=[
-        text("Message", "You have your wings. Pick an aeroplane in the hangar,\nthen a country and a level to fly.",
+        text("Message", "You have your wings. Pick an aeroplane in the hangar, then a country and a level to fly.",
              (0.5, 0.65), (940, 160), 36),
         button("Btn_Continue", "CONTINUE", (0.5, 0.2), (380, 110), call(PT, "ContinueTrain", 1)),
     ])], focus=C + "/TrainingPop1/Panel/Btn_Continue", back=call(PT, "ContinueTrain", 1))
@@ -326,6 +328,7 @@ def video_overlay():
     rv = "Managers/RewardVideo"
     return page("VideoOverlay", [
         text("Title", "Rewarded video", (0.5, 0.65), (1200, 100), 72, WHITE),
+        text("Note", "Watch to the end to earn the reward", (0.5, 0.32), (1200, 60), 34, [1, 1, 1, 0.75]),
         text("Count", "3", (0.5, 0.5), (300, 140), 120, ACCENT),
         button("Btn_Skip", "SKIP", (0.88, 0.1), (240, 100), call(rv, "Skip"), color=GREY),
     ], focus=C + "/VideoOverlay/Btn_Skip", back=call(rv, "Skip"), veil=[0, 0, 0, 0.92])
@@ -359,7 +362,8 @@ def managers(planes):
                                     FlightPrice=[[p["price"], 0] for p in lockable],
                                     Btn_Buy=[(details % (i + 2)) + "/Btn_Buy" for i in range(len(lockable))],
                                     Btn_Fly=[(details % (i + 2)) + "/Btn_Fly" for i in range(len(lockable))],
-                                    Text_5Video=(details % 2) + "/Btn_Buy/Btn_Video/Label")]),
+                                    Text_5Video=(details % 2) + "/Btn_Buy/Btn_Video/Label",
+                                    NotEnoughCoins=C + "/UpgradePage/NotEnoughCoins")]),
         obj("ExitPage", [comp("ExitPage_Tween", Objs=[C + "/ExitPage/Panel"], Page=C + "/ExitPage")]),
         obj("Options", [comp("Opt_Tween", SettingPage=C + "/OptionsPage")]),
         obj("RewardVideo", [comp("RewardVideoStandIn", Overlay=C + "/VideoOverlay", Text_Count=C + "/VideoOverlay/Count",

@@ -36,12 +36,14 @@ void UpgradeControl::Describe(TypeInfo<UpgradeControl>& t) {
         .field("Btn_Buy", &UpgradeControl::Btn_Buy)
         .field("Btn_Fly", &UpgradeControl::Btn_Fly)
         .field("Text_5Video", &UpgradeControl::Text_5Video)
+        .field("NotEnoughCoins", &UpgradeControl::NotEnoughCoins)
         .operation("CheckLocks", &UpgradeControl::CheckLocks)
         .operation("CheckForPurchase", &UpgradeControl::CheckForPurchase)
         .operation("SubscribetoUnlock", &UpgradeControl::SubscribetoUnlock)
         .operation("unlockNow", &UpgradeControl::unlockNow)
         .operation("CheckForVideoAvailablity", &UpgradeControl::CheckForVideoAvailablity)
         .operation("WatchVideo", &UpgradeControl::WatchVideo)
+        .operation("HideNotEnoughCoins", &UpgradeControl::HideNotEnoughCoins)
         .instance(&UpgradeControl::myScript);
 }
 
@@ -80,12 +82,21 @@ void UpgradeControl::CheckForPurchase(int value) {
     const int coins = PlayerPrefs::GetInt(MyGamePrefs::Total_Coins);
     if (coins < price) {
         Log::info("Not enough Coins");
+        if (NotEnoughCoins) {
+            NotEnoughCoins->SetActive(true);
+            CancelInvoke("HideNotEnoughCoins");
+            Invoke("HideNotEnoughCoins", 2.0f);
+        }
         return;
     }
     PlayerPrefs::SetInt(MyGamePrefs::Total_Coins, coins - price);
     PlayerPrefs::SetString(lockKey(value), "true");
     Log::info("Bought aeroplane " + std::to_string(value + 1) + " for " + std::to_string(price));
     CheckLocks();
+}
+
+void UpgradeControl::HideNotEnoughCoins() {
+    if (NotEnoughCoins) NotEnoughCoins->SetActive(false);
 }
 
 void UpgradeControl::writeVideoText(int remaining) {

@@ -26,6 +26,9 @@ public:
     std::vector<Button*> Btn_Buy;         // first child holds the price text
     std::vector<Button*> Btn_Fly;
     Text* Text_5Video = nullptr;
+    // Shown for a moment when a purchase fails for want of coins (the desktop
+    // player otherwise sees nothing happen).
+    GameObject* NotEnoughCoins = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -38,6 +41,7 @@ public:
     void CheckForVideoAvailablity();
     // The hangar's video control: one rewarded video towards the first lockable aeroplane.
     void WatchVideo();
+    void HideNotEnoughCoins();
 
     static void Describe(TypeInfo<UpgradeControl>& t);
 

@@ -30,7 +30,8 @@ KeyCode fromScancode(int sc) {
     switch (sc) {
         case SDL_SCANCODE_0: return KeyCode::Alpha0;
         case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
         case SDL_SCANCODE_SPACE: return KeyCode::Space;
         case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
         case SDL_SCANCODE_TAB: return KeyCode::Tab;

@@ -93,6 +93,16 @@ TEST(MenuFlow, FirstLaunchOpensTheMenuWritesTheDefaultsAndSendsATraineeToTrainin
     ASSERT_TRUE(s.run(0.5f));
     EXPECT_TRUE(s.shown(menu::kMainPage));
     EXPECT_FALSE(s.shown(menu::kHangar));
+    // The first entry since launch brings the title in after 4.8 s.
+    auto titleX = [&] { return s.find("Canvas/MainPage/Ttl_Flight")->transform()->localPosition().x; };
+    ASSERT_TRUE(s.run(4.0f));
+    EXPECT_FLOAT_EQ(titleX(), -1500);
+    ASSERT_TRUE(s.run(1.0f));
+    EXPECT_FLOAT_EQ(titleX(), 29);
+    // The intro: by 8 s the aeroplane is on its way and the camera rides its path, looking at it.
+    ASSERT_TRUE(s.run(3.0f));
+    EXPECT_GT(s.find("Envi3D/IntroPlane")->transform()->position().z, 100.0f);
+    EXPECT_NE(s.find("CamPath/CamHolder"), nullptr);
 
     const std::map<std::string, int> ints = {
         {"Unlocked_LevelsA", 1}, {"w1", 1}, {"w6", 1}, {"Selected_LevelB", 1}, {"Selected_ThemeA", 1},
@@ -305,6 +315,7 @@ TEST(MenuFlow, TheHangarStepsThroughFifteenAeroplanesAndSellsThemForExactlyTheir
     EXPECT_EQ(Upgrade_Tween::myScript->PlaneCount, 3);
     ASSERT_TRUE(s.click(menu::slot(3) + "/Btn_Buy") && s.run(0.1f));
     EXPECT_TRUE(s.logged("Not enough Coins"));
+    EXPECT_TRUE(s.shown("Canvas/UpgradePage/NotEnoughCoins"));
     EXPECT_EQ(PlayerPrefs::GetString("p2"), "false");
     EXPECT_EQ(s.prefInt("Total_CoinsA"), 999);
     EXPECT_TRUE(s.shown(menu::slot(3) + "/Btn_Buy"));
@@ -501,10 +512,11 @@ TEST(MenuFlow, ThePagesWorkWithoutAMouse) {
     ASSERT_TRUE(s.run(0.2f));
     ASSERT_TRUE(s.shown(menu::kHangar));
     EXPECT_FALSE(s.shown(menu::kCountryPage));
-    s.key(KeyCode::Escape);  // and to the main page
-    ASSERT_TRUE(s.run(0.2f));
+    s.key(KeyCode::Escape);  // and to the main page, whose title is back at once this time
+    ASSERT_TRUE(s.run(0.6f));
     EXPECT_TRUE(s.shown(menu::kMainPage));
     EXPECT_FALSE(s.shown(menu::kHangar));
+    EXPECT_FLOAT_EQ(s.find("Canvas/MainPage/Ttl_Flight")->transform()->localPosition().x, 29);
 }
 
 TEST(MenuFlow, ASceneThatCannotLoadEndsOnTheMenuWithOneError) {
