@@ -307,6 +307,8 @@ def level_page():
     return page("LevelPage", [
         text("Ttl_Phase", "SELECT LEVEL", (0.5, 0.9), (1200, 100), 72, WHITE,
              fade=fader(is_text=True, time=0.5, to=1.0)),
+        ui("Country", (0.5, 0.81), (1000, 60), [comp("Text", text="", fontSize=40, alignment="MiddleCenter",
+                                                     color=ACCENT), comp("CountryCaption")]),
         button("Btn_Back", "BACK", (0.07, 0.93), (200, 90), call(PT, "openCountrySelection"), color=GREY, font=30),
     ] + buttons, back=call(PT, "openCountrySelection"), focus=C + "/LevelPage/Level1/Btn",
         extra=[comp("AllLevelButtons", Lbutton=[C + "/LevelPage/Level%d" % n

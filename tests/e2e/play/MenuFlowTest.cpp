@@ -144,6 +144,7 @@ TEST(MenuFlow, ATrainedPlayerChoosesAeroplaneCountryAndLevelAndFliesThem) {
     ASSERT_TRUE(s.click(menu::country(1)));
     ASSERT_TRUE(s.runUntil([&] { return s.shown(menu::kLevelPage); }, 1.5f));
     EXPECT_EQ(StartCountryManger::StoredIndex, 1);
+    EXPECT_EQ(s.text("Canvas/LevelPage/Country"), "France");
     EXPECT_EQ(s.text(menu::levelLabel(2)), "Level 2");
     EXPECT_EQ(s.text(menu::levelLabel(3)), "Locked");
     EXPECT_EQ(s.text("Canvas/LevelPage/Level1/Destination"), "Calais");
