@@ -9,6 +9,10 @@
 //                                from the pause page); heap in use and
 //                                resident memory after the first and after
 //                                the last, and the peak
+//
+// The heap figure is glibc's bytes in use after a trim; chunks parked in its
+// per-thread caches count as in use, so it wanders by a few kilobytes. For
+// the exact figure run with GLIBC_TUNABLES=glibc.malloc.tcache_count=0.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
