@@ -74,11 +74,13 @@ void MenuManager::SetCoinsToAllText() {
 bool MenuManager::StoreHangarChoice() {
     int slot = static_cast<int>(hangarSlot());
     if (slot < 1 || slot > kHangarSlots) {
-        Log::warning("MenuManager: hangar slot " + std::to_string(slot) + " does not exist; flying aeroplane 1");
+        Log::warning("MenuManager: hangar slot " + std::to_string(slot) +
+                     " does not exist; flying aeroplane 1");
         slot = 1;
     }
     // Slot 1 is always free; slot s is unlocked by key p(s-1).
-    if (slot > 1 && PlayerPrefs::GetString(MyGamePrefs::Unlocked_Flights[static_cast<std::size_t>(slot - 2)]) == "false") {
+    if (slot > 1 && PlayerPrefs::GetString(
+                        MyGamePrefs::Unlocked_Flights[static_cast<std::size_t>(slot - 2)]) == "false") {
         Log::warning("MenuManager: aeroplane " + std::to_string(slot) + " is locked");
         return false;
     }

@@ -40,7 +40,8 @@ void PauseManager::Update() {
 
 void PauseManager::Pause_In() {
     if (paused_) return;
-    if (GameManager* gm = GameManager::myScript; gm && gm->MyGameState != GameManager::GameState::AtInGame) return;
+    if (GameManager* gm = GameManager::myScript; gm && gm->MyGameState != GameManager::GameState::AtInGame)
+        return;
     paused_ = true;
     Log::info("Pause");
     if (PausePage) PausePage->SetActive(true);

@@ -38,7 +38,8 @@ void AeroplaneMenu_start::Depart() {
 }
 
 void AeroplaneMenu_start::Update() {
-    if (LookNow && parentObj && AeroplaneTweenObj) parentObj->transform()->LookAt(*AeroplaneTweenObj->transform());
+    if (LookNow && parentObj && AeroplaneTweenObj)
+        parentObj->transform()->LookAt(*AeroplaneTweenObj->transform());
 }
 
 SKY_COMPONENT(AeroplaneMenu_start)

@@ -56,7 +56,8 @@ void UpgradeControl::Start() {
     for (std::size_t i = 0; i < Btn_Buy.size() && i < FlightPrice.size(); ++i) {
         Button* b = Btn_Buy[i];
         if (!b || b->transform()->childCount() == 0) continue;
-        if (auto* t = b->transform()->GetChild(0)->gameObject()->GetComponent<Text>()) t->text = priceText(FlightPrice[i].x);
+        if (auto* t = b->transform()->GetChild(0)->gameObject()->GetComponent<Text>())
+            t->text = priceText(FlightPrice[i].x);
     }
     CheckLocks();
     CheckForVideoAvailablity();

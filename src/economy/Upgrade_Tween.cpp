@@ -82,7 +82,8 @@ void Upgrade_Tween::Upgrade_In() {
             setAlpha(Btn_NextA, 1);
         }
     }
-    AdPageEvent::RunActions(AdPageEvent::PageType::Upgrade, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level), 0);
+    AdPageEvent::RunActions(AdPageEvent::PageType::Upgrade, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level),
+                            0);
 }
 
 void Upgrade_Tween::Upgrade_Out() {
@@ -102,7 +103,8 @@ void Upgrade_Tween::BackToMenu() {
 
 void Upgrade_Tween::showSlot(int s) {
     GameObject* slot = at(Planes, s);
-    GameObject* mark = slot && slot->transform()->childCount() > 0 ? slot->transform()->GetChild(0)->gameObject() : nullptr;
+    GameObject* mark =
+        slot && slot->transform()->childCount() > 0 ? slot->transform()->GetChild(0)->gameObject() : nullptr;
     GameObject* rig = UpgradeControl::myScript ? UpgradeControl::myScript->CameraUpgrade : nullptr;
     if (mark && rig) {
         ValueAnimation a = ValueAnimation::MoveTo(rig, mark->transform()->position(), kMoveSeconds);

@@ -53,13 +53,15 @@ void LevelDetails::CheckLockTheme1() {
         if (Lock) Lock->SetActive(false);
         if (label) label->text = "Level " + std::to_string(No_Level);
         if (Text_LName && Text_LName->transform()->parent())
-            if (auto* b = Text_LName->transform()->parent()->gameObject()->GetComponent<Button>()) b->setEnabled(true);
+            if (auto* b = Text_LName->transform()->parent()->gameObject()->GetComponent<Button>())
+                b->setEnabled(true);
         if (Phase_Tween* pt = Phase_Tween::myScript; pt && pt->firlstLevelUnlockerWithVideo)
             pt->firlstLevelUnlockerWithVideo->gameObject()->SetActive(false);
     }
     if (Distination_txt) {
         const Phase_Tween* pt = Phase_Tween::myScript;
-        Distination_txt->text = pt ? pt->destinationName(StartCountryManger::StoredIndex, No_Level) : std::string();
+        Distination_txt->text =
+            pt ? pt->destinationName(StartCountryManger::StoredIndex, No_Level) : std::string();
     }
 }
 

@@ -88,7 +88,8 @@ void Menu_Tween::AfterDelay() {
 
 void Menu_Tween::Menu_Out() {
     if (Bg) Bg->SetActive(false);
-    for (GameObject* o : {Ttl_Flight, Btn_Lb, Btn_Ach, Btn_SignIn, Btn_Share, Btn_Bonus, Btn_Exit}) slideX(o, -kOffScreen, 0);
+    for (GameObject* o : {Ttl_Flight, Btn_Lb, Btn_Ach, Btn_SignIn, Btn_Share, Btn_Bonus, Btn_Exit})
+        slideX(o, -kOffScreen, 0);
     for (GameObject* o : {Btn_Fly, Btn_Opt, Btn_Store, Btn_Mg}) slideX(o, kOffScreen, 0);
     if (Page) Page->SetActive(false);
 }

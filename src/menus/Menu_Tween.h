@@ -21,8 +21,8 @@ public:
     static inline bool ComingFromStart = true;
 
     GameObject* Ttl_Flight = nullptr;
-    Camera* Mcam = nullptr;       // menu camera
-    Camera* cam3D = nullptr;      // backdrop camera
+    Camera* Mcam = nullptr;        // menu camera
+    Camera* cam3D = nullptr;       // backdrop camera
     Camera* UpgradeCam = nullptr;  // hangar camera
     GameObject* Bg = nullptr;
     GameObject* Envi3D = nullptr;

@@ -90,7 +90,8 @@ void Phase_Tween::showCountries() {
     show(RefObj, true);
     Log::info(" A Training  " + std::to_string(training()));
     route();
-    AdPageEvent::RunActions(AdPageEvent::PageType::LvlSelection, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level));
+    AdPageEvent::RunActions(AdPageEvent::PageType::LvlSelection,
+                            PlayerPrefs::GetInt(MyGamePrefs::Selected_Level));
 }
 
 void Phase_Tween::Phase_In(int value) {
@@ -150,9 +151,12 @@ void Phase_Tween::OnDoneCountrySelection(int SetIndex) {
         show(RefObj, true);
     }
     if (SetIndex != 0)
-        if (const char* key = MyGamePrefs::countryKey(StartCountryManger::StoredIndex)) PlayerPrefs::SetInt(key, 1);
-    if (ComingFromPlayArea) OpenLevels();
-    else show(at(CountrySelection, 0), true);
+        if (const char* key = MyGamePrefs::countryKey(StartCountryManger::StoredIndex))
+            PlayerPrefs::SetInt(key, 1);
+    if (ComingFromPlayArea)
+        OpenLevels();
+    else
+        show(at(CountrySelection, 0), true);
 }
 
 void Phase_Tween::openCountrySelection() {

@@ -31,8 +31,10 @@ TEST(MenuManagerTest, ThemesTwoAndThreeStoreTheLevelAndStayInTheMenu) {
     for (int theme : {2, 3}) {
         SCOPED_TRACE(theme);
         LoadingManager::SceneName.clear();
-        if (theme == 2) MenuManager::myScript->Load_Theme2Lvl(4);
-        else MenuManager::myScript->Load_Theme3Lvl(4);
+        if (theme == 2)
+            MenuManager::myScript->Load_Theme2Lvl(4);
+        else
+            MenuManager::myScript->Load_Theme3Lvl(4);
         engine.runFrame(0.02f);
         EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Level), 4);
         EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Theme), theme);

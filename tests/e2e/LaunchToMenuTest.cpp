@@ -21,8 +21,8 @@ bool activeScene(const json& dump, const std::string& name) {
 TEST(LaunchToMenu, AFreshInstallLandsOnTheMainPageWithItsDefaultsStored) {
     fs::path dir = scratchDir("launch-fresh");
     const std::string prefs = (dir / "prefs.db").string();
-    RunResult r = runGame({"--headless", "--seconds", "3", "--prefs", prefs, "--log", (dir / "game.log").string(),
-                           "--dump", (dir / "dump.json").string()});
+    RunResult r = runGame({"--headless", "--seconds", "3", "--prefs", prefs, "--log",
+                           (dir / "game.log").string(), "--dump", (dir / "dump.json").string()});
     ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
     const json dump = json::parse(readText(dir / "dump.json"), nullptr, false);
     ASSERT_FALSE(dump.is_discarded());
@@ -32,8 +32,9 @@ TEST(LaunchToMenu, AFreshInstallLandsOnTheMainPageWithItsDefaultsStored) {
 
     RunResult list = runGame({"prefs", "list", "--prefs", prefs});
     ASSERT_EQ(list.status, 0) << list.output;
-    for (const char* line : {"Training\t1", "Germany\t1", "France\t0", "Uk\t0", "Sounds\ttrue", "Unlocked_LevelsA\t1",
-                             "Selected_FlightC\t1", "Total_CoinsA\t0", "p1\tfalse", "videosWatched\t5"})
+    for (const char* line :
+         {"Training\t1", "Germany\t1", "France\t0", "Uk\t0", "Sounds\ttrue", "Unlocked_LevelsA\t1",
+          "Selected_FlightC\t1", "Total_CoinsA\t0", "p1\tfalse", "videosWatched\t5"})
         EXPECT_NE(list.output.find(line), std::string::npos) << line << "\n" << list.output;
 }
 

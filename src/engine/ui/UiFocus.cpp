@@ -42,7 +42,8 @@ void UiFocus::setFocused(Selectable* s) {
     g_focused = s;
 }
 
-Selectable* UiFocus::neighbour(const Selectable* from, Direction dir, const std::vector<Selectable*>& candidates) {
+Selectable* UiFocus::neighbour(const Selectable* from, Direction dir,
+                               const std::vector<Selectable*>& candidates) {
     const Vector2 a = centreOf(from);
     Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
@@ -52,10 +53,18 @@ Selectable* UiFocus::neighbour(const Selectable* from, Direction dir, const std:
         // Along the way asked for, and how far off to the side.
         float along = 0, side = 0;
         switch (dir) {
-            case Direction::Up: along = d.y, side = d.x; break;
-            case Direction::Down: along = -d.y, side = d.x; break;
-            case Direction::Right: along = d.x, side = d.y; break;
-            case Direction::Left: along = -d.x, side = d.y; break;
+            case Direction::Up:
+                along = d.y, side = d.x;
+                break;
+            case Direction::Down:
+                along = -d.y, side = d.x;
+                break;
+            case Direction::Right:
+                along = d.x, side = d.y;
+                break;
+            case Direction::Left:
+                along = -d.x, side = d.y;
+                break;
         }
         // Only what lies that way: within about 75 degrees of the direction.
         if (along <= 1.0f || along < 0.25f * std::fabs(side)) continue;
@@ -89,10 +98,14 @@ void UiFocus::beginFrame() {
 
     const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
     Selectable* next = nullptr;
-    if (Input::GetKeyDown(KeyCode::UpArrow)) next = neighbour(g_focused, Direction::Up, candidates);
-    else if (Input::GetKeyDown(KeyCode::DownArrow)) next = neighbour(g_focused, Direction::Down, candidates);
-    else if (Input::GetKeyDown(KeyCode::LeftArrow)) next = neighbour(g_focused, Direction::Left, candidates);
-    else if (Input::GetKeyDown(KeyCode::RightArrow)) next = neighbour(g_focused, Direction::Right, candidates);
+    if (Input::GetKeyDown(KeyCode::UpArrow))
+        next = neighbour(g_focused, Direction::Up, candidates);
+    else if (Input::GetKeyDown(KeyCode::DownArrow))
+        next = neighbour(g_focused, Direction::Down, candidates);
+    else if (Input::GetKeyDown(KeyCode::LeftArrow))
+        next = neighbour(g_focused, Direction::Left, candidates);
+    else if (Input::GetKeyDown(KeyCode::RightArrow))
+        next = neighbour(g_focused, Direction::Right, candidates);
     else if (Input::GetKeyDown(KeyCode::Tab) && candidates.size() > 1) {
         auto it = std::find(candidates.begin(), candidates.end(), g_focused);
         const std::size_t i = static_cast<std::size_t>(it - candidates.begin()), n = candidates.size();

@@ -32,7 +32,8 @@ public:
 
     enum class Direction { Up, Down, Left, Right };
     // The nearest of `candidates` from `from` in `dir` (by screen centres), or null.
-    static Selectable* neighbour(const Selectable* from, Direction dir, const std::vector<Selectable*>& candidates);
+    static Selectable* neighbour(const Selectable* from, Direction dir,
+                                 const std::vector<Selectable*>& candidates);
 
 private:
     FocusScope* scope_ = nullptr;

@@ -43,12 +43,18 @@ constexpr const char* kExitPage = "Canvas/ExitPage";
 constexpr const char* kOptionsPage = "Canvas/OptionsPage";
 constexpr const char* kSound = "Canvas/OptionsPage/Panel/Btn_Sound";
 constexpr const char* kVideoOverlay = "Canvas/VideoOverlay";
-inline std::string slot(int n) { return "Canvas/UpgradePage/Details/Slot" + std::to_string(n); }
+inline std::string slot(int n) {
+    return "Canvas/UpgradePage/Details/Slot" + std::to_string(n);
+}
 inline std::string country(int i) {
     return "Canvas/CountryPage/Card" + std::to_string(i) + "/" + std::to_string(i);
 }
-inline std::string level(int n) { return "Canvas/LevelPage/Level" + std::to_string(n) + "/Btn"; }
-inline std::string levelLabel(int n) { return level(n) + "/Label"; }
+inline std::string level(int n) {
+    return "Canvas/LevelPage/Level" + std::to_string(n) + "/Btn";
+}
+inline std::string levelLabel(int n) {
+    return level(n) + "/Label";
+}
 }  // namespace menu
 
 // A player past the training flight, in the menu with the main page up.
@@ -104,10 +110,18 @@ TEST(MenuFlow, FirstLaunchOpensTheMenuWritesTheDefaultsAndSendsATraineeToTrainin
     EXPECT_GT(s.find("Envi3D/IntroPlane")->transform()->position().z, 100.0f);
     EXPECT_NE(s.find("CamPath/CamHolder"), nullptr);
 
-    const std::map<std::string, int> ints = {
-        {"Unlocked_LevelsA", 1}, {"w1", 1}, {"w6", 1}, {"Selected_LevelB", 1}, {"Selected_ThemeA", 1},
-        {"Selected_FlightC", 1}, {"Total_CoinsA", 0}, {"Training", 1}, {"Germany", 1}, {"France", 0}, {"Uk", 0},
-        {"videosWatched", 5}};
+    const std::map<std::string, int> ints = {{"Unlocked_LevelsA", 1},
+                                             {"w1", 1},
+                                             {"w6", 1},
+                                             {"Selected_LevelB", 1},
+                                             {"Selected_ThemeA", 1},
+                                             {"Selected_FlightC", 1},
+                                             {"Total_CoinsA", 0},
+                                             {"Training", 1},
+                                             {"Germany", 1},
+                                             {"France", 0},
+                                             {"Uk", 0},
+                                             {"videosWatched", 5}};
     for (const auto& [key, value] : ints) EXPECT_EQ(s.prefInt(key, -99), value) << key;
     EXPECT_FALSE(s.hasPref("w7"));
     EXPECT_EQ(PlayerPrefs::GetString("Sounds"), "true");
@@ -176,7 +190,8 @@ TEST(MenuFlow, ATrainedPlayerChoosesAeroplaneCountryAndLevelAndFliesThem) {
     ASSERT_NE(LevelManager::myScript, nullptr);
     EXPECT_EQ(LevelManager::myScript->Selected_Flight, 3);
     ASSERT_NE(LevelManager::MyPlayer, nullptr);
-    EXPECT_EQ(s.text("Canvas/TaskPanel/Task"), "Fly the mail through the rings to the lighthouse beyond Airport 2.");
+    EXPECT_EQ(s.text("Canvas/TaskPanel/Task"),
+              "Fly the mail through the rings to the lighthouse beyond Airport 2.");
 }
 
 TEST(MenuFlow, AfterTheTrainingFlightThePopUpLeadsFromTheHangarToTheCountries) {
@@ -277,8 +292,10 @@ TEST(MenuFlow, EveryResultPageActionReturnsThroughLoadingToTheHangar) {
         GameplaySession s(o);
         ASSERT_TRUE(s.ok()) << s.error();
         ASSERT_TRUE(s.run(0.2f));
-        if (std::string(c.page) == "defeat") LevelManager::myScript->Defeat_In("Crashed");
-        else LevelManager::myScript->SetOrbitCamFalse();
+        if (std::string(c.page) == "defeat")
+            LevelManager::myScript->Defeat_In("Crashed");
+        else
+            LevelManager::myScript->SetOrbitCamFalse();
         ASSERT_TRUE(s.run(0.1f));
         ASSERT_TRUE(s.click(c.button));
         ASSERT_TRUE(s.runUntilScene("Loading", 0.5f));
@@ -354,7 +371,8 @@ TEST(MenuFlow, FiveWatchedVideosUnlockTheFirstLockableAeroplaneAndASkippedOneCou
         ASSERT_TRUE(s.runUntil([&] { return !s.shown(menu::kVideoOverlay); }, 4)) << left;
         EXPECT_EQ(s.prefInt("videosWatched"), left);
         if (left > 0) {
-            EXPECT_EQ(s.text(video + "/Label"), "Watch " + std::to_string(left) + " Videos to\nUnlock the Fight");
+            EXPECT_EQ(s.text(video + "/Label"),
+                      "Watch " + std::to_string(left) + " Videos to\nUnlock the Fight");
         }
     }
     EXPECT_EQ(PlayerPrefs::GetString("p1"), "true");
@@ -481,7 +499,9 @@ TEST(MenuFlow, ThePagesWorkWithoutAMouse) {
     GameplaySession s(inMenu("menu-keys", {{"w1", 2}}));
     ASSERT_TRUE(s.ok()) << s.error();
     ASSERT_TRUE(s.run(kMainPageReady));
-    auto focused = [] { return UiFocus::focused() ? UiFocus::focused()->gameObject()->path() : std::string("none"); };
+    auto focused = [] {
+        return UiFocus::focused() ? UiFocus::focused()->gameObject()->path() : std::string("none");
+    };
     EXPECT_EQ(focused(), menu::kPlay);
     s.key(KeyCode::DownArrow);
     ASSERT_TRUE(s.run(0.05f));
@@ -521,9 +541,7 @@ TEST(MenuFlow, ThePagesWorkWithoutAMouse) {
 }
 
 TEST(MenuFlow, ASceneThatCannotLoadEndsOnTheMenuWithOneError) {
-    const struct {
-        const char* target;
-    } cases[] = {{"NoSuchScene"}, {"BrokenScene"}};
+    const struct { const char* target; } cases[] = {{"NoSuchScene"}, {"BrokenScene"}};
     SceneManager::get().registerBuilder("BrokenScene", [](Scene&, std::string& error) {
         error = "BrokenScene: a field that cannot be read";
         return false;

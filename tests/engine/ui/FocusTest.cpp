@@ -61,7 +61,7 @@ TEST_F(FocusTest, ArrowsAndTabMoveBetweenTheButtonsAPlayerCanReach) {
         const char* to;
     } steps[] = {{KeyCode::LeftArrow, "A"}, {KeyCode::LeftArrow, "A"},  // nothing further left
                  {KeyCode::DownArrow, "C"}, {KeyCode::RightArrow, "B"}, {KeyCode::UpArrow, "B"},
-                 {KeyCode::Tab, "C"},       {KeyCode::Tab, "A"}};       // page order, off-screen one skipped
+                 {KeyCode::Tab, "C"},       {KeyCode::Tab, "A"}};  // page order, off-screen one skipped
     for (const auto& s : steps) {
         press(s.key);
         EXPECT_EQ(focusedName(), s.to) << keyCodeName(s.key);
