@@ -92,7 +92,10 @@ def wallet(name, anchor):
 INTRO_START = (0.0, 1.6, 40.0)
 INTRO_PATH = [(0, 1.6, 500), (0, 8, 800), (60, 60, 1300), (300, 160, 1900), (800, 280, 2400), (1500, 380, 2700),
               (2400, 450, 2800)]
-CAM_PATH = [(-40, 12, 300), (-30, 30, 900), (60, 90, 1500), (350, 190, 2000), (850, 300, 2350)]
+# The camera rides behind and to the left of the aeroplane at its speed.
+CAM_OFFSET = (-30, 8, -60)
+CAM_START = (-30.0, 8.0, -20.0)
+CAM_PATH = [(x + CAM_OFFSET[0], y + CAM_OFFSET[1], z + CAM_OFFSET[2]) for x, y, z in INTRO_PATH]
 
 
 def plane_model(name, p, position, rotation=(0, 0, 0), extra=()):
@@ -124,9 +127,9 @@ def backdrop(planes):
     # The backdrop camera stands beside the runway until the intro takes it along.
     stand = obj("CamStand", children=[obj("CamHolder", children=[
         obj("Cam3D", [comp("Camera", fieldOfView=55, nearClipPlane=0.5, farClipPlane=8000), comp("AudioListener")])])],
-        position=(-70, 9, -40), rotation=(0, 30, 0))
-    cam_path = obj("CamPath", [comp("WaypointFollower", waypoints=[list(w) for w in CAM_PATH], speed=40,
-                                    turnToPath=False)], position=(-40, 6, 10), active=False)
+        position=CAM_START, rotation=(0, 35, 0))
+    cam_path = obj("CamPath", [comp("WaypointFollower", waypoints=[list(w) for w in CAM_PATH], speed=45,
+                                    turnToPath=False)], position=CAM_START, active=False)
     director = obj("IntroDirector", [comp("AeroplaneMenu_start", AeroplaneTweenObj="Envi3D/IntroPlane",
                                           CamHomove="CamPath", parentObj="CamStand/CamHolder")])
     return [envi, stand, cam_path, director]
