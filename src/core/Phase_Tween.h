@@ -34,6 +34,8 @@ public:
     std::vector<std::vector<std::string>> DNames;
     Text* firlstLevelUnlockerWithVideo = nullptr;
 
+    void Awake() override;
+
     void showCountries();
     void Phase_In(int value);
     void OpenLevels();
@@ -50,6 +52,10 @@ public:
 private:
     void route();
     void fadeTitle(float to, float seconds);
+    // Phase_Out slides the level page's controls away; the next opening
+    // brings them back to where the scene put them.
+    std::vector<GameObject*> slid() const;
+    std::vector<std::pair<GameObject*, float>> homeX_;
 };
 
 }  // namespace sky

@@ -66,6 +66,22 @@ void Phase_Tween::Describe(TypeInfo<Phase_Tween>& t) {
         .instance(&Phase_Tween::myScript);
 }
 
+std::vector<GameObject*> Phase_Tween::slid() const {
+    std::vector<GameObject*> v{Btn_Back, Btn_Mg, Btn_BackA, Btn_NextA};
+    for (std::size_t i = 0; i < 3; ++i) {
+        v.push_back(at(Phases, i));
+        v.push_back(at(Stages, i));
+    }
+    v.push_back(at(Text_Unlck, 0));
+    v.push_back(at(Text_Unlck, 1));
+    std::erase(v, nullptr);
+    return v;
+}
+
+void Phase_Tween::Awake() {
+    for (GameObject* o : slid()) homeX_.emplace_back(o, o->transform()->localPosition().x);
+}
+
 std::string Phase_Tween::destinationName(int country, int level) const {
     if (country < 0 || country >= static_cast<int>(DNames.size())) return {};
     const auto& names = DNames[static_cast<std::size_t>(country)];
@@ -119,6 +135,8 @@ void Phase_Tween::OpenLevels() {
     if (MenuManager::myScript) MenuManager::myScript->GameState = MenuManager::MenuState::Phase1;
     buttonSound();
     fadeTitle(1, 0.5f);
+    for (const auto& [o, x] : homeX_)
+        if (o->transform()->localPosition().x != x) slideX(o, x);
     show(LevelSelection, true);
 }
 

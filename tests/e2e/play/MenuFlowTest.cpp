@@ -533,6 +533,21 @@ TEST(MenuFlow, ThePagesWorkWithoutAMouse) {
     ASSERT_TRUE(s.run(0.2f));
     ASSERT_TRUE(s.shown(menu::kHangar));
     EXPECT_FALSE(s.shown(menu::kCountryPage));
+    // Once more to the level page: its BACK control, slid away when the pages closed, is back.
+    auto backX = [&] { return s.find("Canvas/LevelPage/Btn_Back")->transform()->localPosition().x; };
+    ASSERT_TRUE(s.run(0.5f));
+    EXPECT_FLOAT_EQ(backX(), -1500);
+    s.key(KeyCode::Return);
+    ASSERT_TRUE(s.run(0.2f));
+    s.key(KeyCode::Return);
+    ASSERT_TRUE(s.run(1.6f));
+    ASSERT_TRUE(s.shown(menu::kLevelPage));
+    EXPECT_FLOAT_EQ(backX(), 0);  // where the scene puts it
+    s.key(KeyCode::Escape);
+    ASSERT_TRUE(s.run(0.1f));
+    s.key(KeyCode::Escape);
+    ASSERT_TRUE(s.run(0.2f));
+    ASSERT_TRUE(s.shown(menu::kHangar));
     s.key(KeyCode::Escape);  // and to the main page, whose title is back at once this time
     ASSERT_TRUE(s.run(0.6f));
     EXPECT_TRUE(s.shown(menu::kMainPage));
