@@ -161,16 +161,15 @@ void Phase_Tween::Phase_Out() {
 void Phase_Tween::OnDoneCountrySelection(int SetIndex) {
     show(at(TrainingPop, 0), false);
     Log::info("OnDoneCountrySelection " + std::to_string(SetIndex));
-    // The post-training pop-up can sit over the hangar: it closes, keeping
-    // the aeroplane shown, before the country page opens over the backdrop.
-    if (MenuManager* mm = MenuManager::myScript; mm && mm->GameState == MenuManager::MenuState::Flights) {
-        if (!mm->StoreHangarChoice()) PlayerPrefs::SetInt(MyGamePrefs::Selected_Flight, 1);
-        Partner::call("Upgrade_Tween", "Upgrade_Out");
-        show(RefObj, true);
-    }
     if (SetIndex != 0)
         if (const char* key = MyGamePrefs::countryKey(StartCountryManger::StoredIndex))
             PlayerPrefs::SetInt(key, 1);
+    // The post-training pop-up can sit over the hangar: closing it leaves the
+    // player there to pick an aeroplane, whose FLY leads on to the countries
+    // (a country page over the hangar would leave two pages open at once).
+    if (GameObject* hangar = Partner::getObject(Partner::find("Upgrade_Tween"), "UpgradePage");
+        hangar && hangar->activeInHierarchy())
+        return;
     if (ComingFromPlayArea)
         OpenLevels();
     else

@@ -194,19 +194,27 @@ TEST(MenuFlow, ATrainedPlayerChoosesAeroplaneCountryAndLevelAndFliesThem) {
               "Fly the mail through the rings to the lighthouse beyond Airport 2.");
 }
 
-TEST(MenuFlow, AfterTheTrainingFlightThePopUpLeadsFromTheHangarToTheCountries) {
-    GameplaySession s(inMenu("menu-post-training", {{"Training", 3}}));
+TEST(MenuFlow, AfterTheTrainingFlightThePopUpLeavesThePlayerInTheHangarToChoose) {
+    GameplaySession s(inMenu("menu-post-training", {{"Training", 3}}, {{"p1", "true"}}));
     ASSERT_TRUE(s.ok()) << s.error();
     ASSERT_TRUE(s.run(kMainPageReady) && s.click(menu::kPlay) && s.run(0.2f));
     EXPECT_TRUE(s.shown(menu::kHangar));
     ASSERT_TRUE(s.shown(menu::kTrainingPop));
+    EXPECT_TRUE(s.shown("Canvas/TrainingPop0"));
     ASSERT_TRUE(s.click(menu::kTrainingContinue));
     ASSERT_TRUE(s.run(0.2f));
     EXPECT_EQ(s.prefInt("Training"), 5);
+    EXPECT_EQ(StartCountryManger::StoredIndex, 0);
     EXPECT_FALSE(s.shown(menu::kTrainingPop));
+    EXPECT_FALSE(s.shown("Canvas/TrainingPop0"));
+    EXPECT_TRUE(s.shown(menu::kHangar));
+    EXPECT_FALSE(s.shown(menu::kCountryPage));
+    // The aeroplane chosen there flies; FLY leads to the countries now that training is over.
+    ASSERT_TRUE(s.click(menu::kNext) && s.run(0.6f));
+    ASSERT_TRUE(s.click(menu::slot(2) + "/Btn_Fly") && s.run(0.2f));
+    EXPECT_EQ(s.prefInt("Selected_FlightC"), 2);
     EXPECT_FALSE(s.shown(menu::kHangar));
     EXPECT_TRUE(s.shown(menu::kCountryPage));
-    EXPECT_EQ(s.prefInt("Selected_FlightC"), 1);
 }
 
 TEST(MenuFlow, LockedLevelsAndCountriesCannotBeStartedAndCountryNineReadsNoKeyPastTheList) {
