@@ -6,6 +6,7 @@
 #include <set>
 
 #include "GameplaySession.h"
+#include "Scenario.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/LoadingManager.h"
@@ -281,6 +282,31 @@ TEST(MenuFlow, WinningTheEighthLevelOpensTheNinthAndTheNextCountryAndNextLandsOn
     ASSERT_TRUE(s.shown(menu::kLevelPage));
     EXPECT_EQ(s.text(menu::levelLabel(9)), "Level 9");
     EXPECT_EQ(s.text(menu::levelLabel(10)), "Locked");
+}
+
+TEST(MenuFlow, AFlownWinFromTheMenuOpensTheNextLevelAndNextComesBackToTheLevelPage) {
+    GameplaySession s(inMenu("menu-flown-win", {{"w1", 1}}));
+    ASSERT_TRUE(s.ok()) << s.error();
+    ASSERT_TRUE(toCountryPage(s)) << s.logTail();
+    ASSERT_TRUE(s.click(menu::country(0)) && s.run(1.0f));
+    EXPECT_EQ(s.text(menu::levelLabel(2)), "Locked");
+    ASSERT_TRUE(s.click(menu::level(1)));
+    ASSERT_TRUE(s.runUntilScene("GameplayEurope", 5)) << s.logTail();
+    ASSERT_TRUE(s.run(0.5f));
+    ASSERT_TRUE(s.startFlight()) << s.logTail();
+    s.pilot().takeOff(120);
+    for (const RouteStop& stop : levelRoute(s, 1)) s.pilot().flyTo(stop.position);
+    ASSERT_TRUE(s.runUntil([&] { return s.shown(screen::kVictoryPanel); }, 400)) << s.logTail();
+    EXPECT_TRUE(s.logged("Level Completed"));
+    EXPECT_EQ(s.prefInt("w1"), 2);
+
+    ASSERT_TRUE(s.click("Canvas/Victory_Page/Panel/Btn_Next"));
+    ASSERT_TRUE(s.runUntilScene("Menu", 5)) << s.logTail();
+    ASSERT_TRUE(s.run(0.2f) && s.shown(menu::kHangar));
+    ASSERT_TRUE(s.click(menu::slot(1) + "/Btn_Fly") && s.run(0.2f));
+    ASSERT_TRUE(s.shown(menu::kLevelPage));
+    EXPECT_EQ(s.text(menu::levelLabel(2)), "Level 2");
+    EXPECT_EQ(s.text(menu::levelLabel(3)), "Locked");
 }
 
 TEST(MenuFlow, EveryResultPageActionReturnsThroughLoadingToTheHangar) {
