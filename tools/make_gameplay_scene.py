@@ -928,14 +928,23 @@ def game_manager():
 #
 # The hangar (content/aircraft/hangar.json) has fifteen slots; each names the
 # flying template it uses until it has one of its own, so Selected_Flight 1 to
-# 15 always finds an aeroplane here. The pause page, the pause control and the
+# 15 always finds an aeroplane here, painted as in the hangar (AeroplaneLivery). The pause page, the pause control and the
 # keyboard's and gamepad's hold on the flight's pages (a focus on each page,
 # Escape / B as each page's back) are added to the finished screen.
 
-def flight_slots(planes):
+def hangar_slots():
     with open(os.path.join(AIRCRAFT_DIR, "hangar.json")) as f:
-        slots = json.load(f)["planes"]
-    return ["Flights/" + planes[min(s["template"], len(planes) - 1)]["name"] for s in slots]
+        return json.load(f)["planes"]
+
+
+def flight_slots(planes):
+    return ["Flights/" + planes[min(s["template"], len(planes) - 1)]["name"] for s in hangar_slots()]
+
+
+def livery(slot):
+    # The hangar model's parts: fuselage, wings, tail, propeller, canopy, undercarriage.
+    c = slot["colors"]
+    return [c[0], c[1], c[2], [0.2, 0.2, 0.22, 1], [0.5, 0.8, 1.0, 1], [0.15, 0.15, 0.15, 1]]
 
 
 def pause_page():
@@ -983,6 +992,7 @@ def desktop_pages(objects):
     canvas_obj["children"].insert(at, pause)
     canvas_obj["children"].append(page)
     objects.append(obj("PauseManager", [comp("PauseManager", PausePage="Canvas/PausePage")]))
+    objects.append(obj("Livery", [comp("AeroplaneLivery", Liveries=[livery(s) for s in hangar_slots()])]))
 
 
 def scene():

@@ -21,8 +21,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_gameplay_scene import (ACCENT, PANEL, REF, WHITE, button, call, comp, fader, image, obj,  # noqa: E402
-                                 text, ui)
+from make_gameplay_scene import (ACCENT, PANEL, REF, WHITE, button, call, comp, fader, image, livery,  # noqa: E402
+                                 obj, text, ui)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "content", "scenes")
@@ -99,8 +99,7 @@ CAM_PATH = [(x + CAM_OFFSET[0], y + CAM_OFFSET[1], z + CAM_OFFSET[2]) for x, y, 
 
 
 def plane_model(name, p, position, rotation=(0, 0, 0), extra=()):
-    cols = p["colors"]
-    colors = [cols[0], cols[1], cols[2], [0.2, 0.2, 0.22, 1], [0.5, 0.8, 1.0, 1], [0.15, 0.15, 0.15, 1]]
+    colors = livery(p)
     return obj(name, [comp("MeshRenderer", mesh="aircraft", size=[p["span"], round(p["length"] * 0.3, 2), p["length"]],
                            params=[0 if p["kind"] in ("Jet", "Racer", "Airliner", "Stealth", "Patrol") else 1,
                                    p["lowWing"]], colors=colors)] + list(extra),

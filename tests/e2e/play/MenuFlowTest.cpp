@@ -21,6 +21,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene3d/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -191,6 +192,13 @@ TEST(MenuFlow, ATrainedPlayerChoosesAeroplaneCountryAndLevelAndFliesThem) {
     ASSERT_NE(LevelManager::myScript, nullptr);
     EXPECT_EQ(LevelManager::myScript->Selected_Flight, 3);
     ASSERT_NE(LevelManager::MyPlayer, nullptr);
+    // It flies in the hangar's paint for aeroplane 3 (Heron: blue and white).
+    Transform* model = LevelManager::MyPlayer->transform()->Find("Visual/Model");
+    ASSERT_NE(model, nullptr);
+    const auto* paint = model->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_NE(paint, nullptr);
+    ASSERT_FALSE(paint->colors.empty());
+    EXPECT_EQ(paint->colors[0], Color(0.2f, 0.45f, 0.85f, 1));
     EXPECT_EQ(s.text("Canvas/TaskPanel/Task"),
               "Fly the mail through the rings to the lighthouse beyond Airport 2.");
 }
