@@ -495,8 +495,10 @@ TEST(MenuFlow, HomeFromThePausePageGoesToTheHangarWithTimeRunning) {
     ASSERT_TRUE(s.startFlight());
     ASSERT_TRUE(s.click("Canvas/Btn_Pause") && s.run(2.0f));
     EXPECT_EQ(Time::timeScale(), 0.0f);
+    ASSERT_FALSE(s.hasPref("Sounds"));
     ASSERT_TRUE(s.click("Canvas/PausePage/Panel/Btn_Home"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(AudioListener::volume(), 0.0f);  // home reads a missing switch as off
     ASSERT_TRUE(s.runUntilScene("Menu", 5)) << s.logTail();
     ASSERT_TRUE(s.run(0.2f));
     EXPECT_TRUE(s.shown(menu::kHangar));
