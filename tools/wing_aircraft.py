@@ -252,27 +252,15 @@ def cockpit(a):
 
 
 def visual(a):
-    c = a["colour"]
-    half = a["span"] / 2
-    parts = [
-        obj("Fuselage", [comp("MeshRenderer", mesh="box", size=[1.1, 1.3, 6.2], color=c)], position=(0, 0.1, 0.4)),
-        obj("Boom", [comp("MeshRenderer", mesh="box", size=[0.5, 0.6, 3.4], color=c)],
-            position=(0, 0.3, -a["tailArm"] + 1.2)),
-        obj("Wings", [comp("MeshRenderer", mesh="box", size=[a["span"], 0.12, a["chord"] * (1 + a["taper"]) / 2],
-                           color=[0.92, 0.92, 0.95, 1])], position=(0, a["wingY"], a["wingZ"])),
-        obj("Tailplane", [comp("MeshRenderer", mesh="box", size=[a["tailSpan"], 0.08, a["tailChord"]],
-                               color=[0.92, 0.92, 0.95, 1])], position=(0, 0.35, -a["tailArm"])),
-        obj("FinModel", [comp("MeshRenderer", mesh="box", size=[0.08, a["finHeight"], a["finChord"]], color=c)],
-            position=(0, 0.45 + a["finHeight"] / 2, -a["tailArm"] - 0.1)),
-        obj("Windscreen", [comp("MeshRenderer", mesh="box", size=[1.0, 0.5, 0.05], color=[0.5, 0.7, 0.9, 0.35],
-                                castShadows=False)], position=(0, 0.95, 2.35), rotation=(-35, 0, 0)),
-    ]
+    """The hangar's model of the aircraft, painted in its slot's colours by
+    the level (AeroplaneLivery); the propeller, gear and cockpit are parts of their own."""
     blast = obj("Blast", [
         comp("MeshRenderer", mesh="sphere", size=[14, 14, 14], color=[1, 0.45, 0.1, 0.9], castShadows=False),
         comp("Light", lightType="Point", intensity=4, range=80, color=[1, 0.6, 0.2, 1]),
     ], active=False)
-    del half
-    return obj("Visual", children=[obj("Model", children=parts + [blast])])
+    model = obj("Model", [comp("MeshRenderer", mesh="aircraft", size=[a["span"], 2.2, 7.5], color=a["colour"])],
+                [blast], position=(0, 0.2, 0))
+    return obj("Visual", children=[model])
 
 
 def entry(a):

@@ -74,7 +74,7 @@ struct Flight {
 
 // One strip: a stream of angles of attack over the aerofoil's range.
 void BM_WingSection_Evaluate(benchmark::State& state) {
-    Flight flight("Ranger", 50);
+    Flight flight("Puffin", 50);
     const Wing* wing = flight.plane->transform()->Find("WingRight")->gameObject()->GetComponent<Wing>();
     std::vector<Wing::SectionInput> inputs(64);
     for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -102,7 +102,7 @@ void BM_WingSection_Evaluate(benchmark::State& state) {
 // One wing panel's physics step: geometry, ten strips with the aileron and
 // the ground-effect probe, the forces applied.
 void BM_Wing_FixedUpdate(benchmark::State& state) {
-    Flight flight("Ranger", 50);
+    Flight flight("Puffin", 50);
     Wing* wing = flight.plane->transform()->Find("WingRight")->gameObject()->GetComponent<Wing>();
     Time::clock().beginFixedStep();
     long long before = bench::allocations();
@@ -114,7 +114,7 @@ void BM_Wing_FixedUpdate(benchmark::State& state) {
 
 // The whole frame with one fixed step: what flying the aircraft costs.
 void BM_WingElementAircraft_FixedStep(benchmark::State& state) {
-    Flight flight("Ranger", 50);
+    Flight flight("Puffin", 50);
     long long n = 0;
     long long before = bench::allocations();
     for (auto _ : state) flight.step(state, n);

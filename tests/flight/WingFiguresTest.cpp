@@ -138,7 +138,7 @@ TEST_P(WingFigures, StallsClimbsAndGlidesLikeALightAircraft) {
     EXPECT_LT(f.glideRatio, 16);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hangar, WingFigures, ::testing::Values("Skylark", "Ranger", "Heron"));
+INSTANTIATE_TEST_SUITE_P(Hangar, WingFigures, ::testing::Values("Kestrel", "Puffin", "Pelican"));
 
 }  // namespace
 }  // namespace sky::test

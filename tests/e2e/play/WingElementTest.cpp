@@ -25,7 +25,7 @@ namespace sky::e2e {
 namespace {
 
 constexpr const char* kPanel = "Canvas/FSPanel/Widgets";
-constexpr int kWingSlots[] = {3, 4, 5};
+constexpr int kWingSlots[] = {4, 5, 9};
 
 bool tracing() {
     return std::getenv("SKY_WING_TRACE") != nullptr;
@@ -102,7 +102,7 @@ Vector3 localPositionOf(GameplaySession& s, const std::string& path) {
 // on the ground), a stall and its recovery, gear down, landing, brakes.
 TEST(WingCircuit, StartTakeOffGearStallLandAndBrakeToAStopOnRunway1) {
     // Level 2 leaves seven minutes for the circuit; its rings lie elsewhere.
-    GameplaySession s(GameplaySession::flight("wing-circuit", 2, 1, 4));
+    GameplaySession s(GameplaySession::flight("wing-circuit", 2, 1, 5));
     ASSERT_TRUE(s.ok()) << s.error();
     s.run(0.5f);
     ASSERT_TRUE(s.startFlight()) << s.logTail();
