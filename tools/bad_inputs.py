@@ -79,8 +79,8 @@ def text_mutation(rng, text):
 
 
 class Runner:
-    def __init__(self, exe, work, timeout):
-        self.exe, self.work, self.timeout = exe, work, timeout
+    def __init__(self, exe, work, timeout, show=False):
+        self.exe, self.work, self.timeout, self.show = exe, work, timeout, show
 
     def run(self, args, label):
         env = dict(os.environ)
@@ -95,9 +95,12 @@ class Runner:
             return "crash"
         if p.returncode == 0:
             return "accepted"
-        errors = [l for l in out.splitlines() if l.startswith("skyferry: ") or (label and label in l)]
+        errors = [l for l in out.splitlines() if l.startswith("skyferry: ") or (label and label in l) or
+                  (not label and ".json: " in l)]
         if p.returncode in (1, 2) and len(errors) == 1 and (not label or label in errors[0]):
             return "clear error"
+        if self.show:
+            print("unclear (status %d) for %s:\n  %s" % (p.returncode, " ".join(args), "\n  ".join(out.splitlines()[-4:])))
         return "unclear error (status %d)" % p.returncode
 
 
@@ -107,13 +110,15 @@ def main():
     ap.add_argument("--per-format", type=int, default=150)
     ap.add_argument("--seed", type=int, default=16)
     ap.add_argument("--timeout", type=float, default=20)
+    ap.add_argument("--show", action="store_true", help="print what an unclear error said")
+    ap.add_argument("--content", default=os.path.join(ROOT, "content"), help="the content the executable was built for")
     args = ap.parse_args()
     exe = os.path.abspath(args.exe)
     rng = random.Random(args.seed)
     work = tempfile.mkdtemp(prefix="skyferry-bad-inputs-")
     content = os.path.join(work, "content")
-    shutil.copytree(os.path.join(ROOT, "content"), content)
-    runner = Runner(exe, work, args.timeout)
+    shutil.copytree(args.content, content)
+    runner = Runner(exe, work, args.timeout, args.show)
     base = ["--headless", "--prefs", ":memory:", "--content", content, "--seconds", "2"]
     results = {}
 
@@ -122,8 +127,8 @@ def main():
         results[fmt][outcome] += 1
 
     # Scene files: the test stand, damaged.
-    stand = json.load(open(os.path.join(ROOT, "content", "scenes", "TestStand.json")))
-    stand_text = open(os.path.join(ROOT, "content", "scenes", "TestStand.json")).read()
+    stand = json.load(open(os.path.join(content, "scenes", "TestStand.json")))
+    stand_text = open(os.path.join(content, "scenes", "TestStand.json")).read()
     scene_path = os.path.join(content, "scenes", "Bad.json")
     crafted = [json.dumps({"objects": [{"name": 7}]}),
                '{"objects": [{"name": "A", "position": [1e400, 0, 0]}]}',
@@ -139,7 +144,7 @@ def main():
         count("scene file", runner.run(base + ["--scene", "Bad"], "Bad.json"))
 
     # Scripts against the test stand.
-    script = json.load(open(os.path.join(ROOT, "content", "scripts", "teststand.json")))
+    script = json.load(open(os.path.join(content, "scripts", "teststand.json")))
     script += [{"do": "log", "text": "x"}, {"do": "quit", "status": 0}, {"do": "setActive", "target": "Runway", "value": True},
                {"do": "timeScale", "value": 1}, {"do": "wait", "seconds": 0.1}]
     script_path = os.path.join(work, "bad-script.json")
@@ -176,8 +181,8 @@ def main():
         else:
             with open(target, "w", encoding="latin-1", errors="replace") as f:
                 f.write(text)
-        count("build list", runner.run(["--headless", "--prefs", ":memory:", "--content", d, "--seconds", "1"],
-                                       "build-list.json"))
+        # A list naming no scene that exists is refused by the scene's name, not the file's.
+        count("build list", runner.run(["--headless", "--prefs", ":memory:", "--content", d, "--seconds", "1"], ""))
         shutil.rmtree(d)
 
     # The command line.

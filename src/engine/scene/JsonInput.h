@@ -13,7 +13,7 @@ namespace sky {
 
 using Json = nlohmann::json;
 
-// The deepest of our own files nests 16 levels; copying or printing a value
+// The deepest of our own files nests 18 levels; copying or printing a value
 // recurses once per level, so a file may not go past this.
 constexpr int kMaxJsonNesting = 100;
 // No hand-made or generated file of ours comes near this.

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "Autopilot.h"
+#include "WingPilot.h"
+#include "engine/input/KeyCode.h"
 
 namespace sky {
 class Engine;
@@ -34,6 +36,9 @@ public:
         int aeroplane = 1;
         int training = 5;                 // 3 or more: past the training flight
         std::map<std::string, int> ints;  // more keys to seed
+        std::map<std::string, std::string> strings;
+        std::string firstScene = "GameplayEurope";
+        bool seedSelection = true;  // false: a fresh install, nothing stored
         float frame = 1.0f / 60.0f;
         bool captureLog = true;  // false: the log is dropped (benchmarks)
     };
@@ -58,6 +63,8 @@ public:
 
     Engine& engine() { return *engine_; }
     Autopilot& pilot() { return *pilot_; }
+    // The pilot of a wing-element aircraft (idle unless given orders).
+    WingPilot& wingPilot() { return *wingPilot_; }
 
     // ---- Time --------------------------------------------------------------
     // Runs frames for `seconds` of real time; false if the game stopped.
@@ -73,6 +80,13 @@ public:
     bool startFlight();
     // A tap on a screen button (a player can only tap what is shown and live).
     bool click(std::string_view path);
+    // A key pressed and let go, as from the keyboard (Escape is the back key).
+    void key(KeyCode k);
+
+    // The scene the player is in.
+    std::string scene() const;
+    // Runs until that scene is the active one.
+    bool runUntilScene(const std::string& name, float maxSeconds);
 
     // ---- What the player sees ----------------------------------------------
     GameObject* find(std::string_view path) const;
@@ -95,6 +109,7 @@ private:
     Options options_;
     std::unique_ptr<Engine> engine_;
     Autopilot* pilot_ = nullptr;
+    WingPilot* wingPilot_ = nullptr;
     std::vector<std::string> lines_;
     int sink_ = -1;
     bool ok_ = false;

@@ -23,7 +23,7 @@ struct ParseCase {
 
 TEST(JsonInput, ParseRefusesWhatWouldCrashAReaderAndSaysWhere) {
     const ParseCase cases[] = {
-        {"our deepest file is far inside the limit", nested(16), ""},
+        {"our deepest file is far inside the limit", nested(18), ""},
         {"exactly at the limit", nested(kMaxJsonNesting), ""},
         {"one past the limit", nested(kMaxJsonNesting + 1),
          "f.json: line 1, column 101: arrays and objects nested deeper than 100 levels"},
