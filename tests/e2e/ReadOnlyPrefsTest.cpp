@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "RunGame.h"
@@ -61,7 +63,12 @@ Played playReadOnly(const fs::path& dir, double seconds) {
 }
 
 TEST(ReadOnlyPrefs, TheGameSaysOnceThatProgressIsNotSavedAndKeepsItForTheSession) {
-    if (geteuid() == 0 && !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to drop root";
+    if (geteuid() == 0) {
+        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to drop root";
+        const std::string probe = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                                  shellQuote(SKY_GAME_EXE) + " --help > /dev/null 2>&1";
+        if (std::system(probe.c_str()) != 0) GTEST_SKIP() << "the user nobody cannot run the game from this folder";
+    }
     const fs::path dir = scratchDir("read-only-prefs");
     const std::string prefs = (dir / "prefs.db").string();
     for (const auto& [key, value] : {std::pair{"Training", "5"},
