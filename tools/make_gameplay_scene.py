@@ -196,6 +196,32 @@ def control_point(name, position, yaw):
                position=position, rotation=(0, yaw, 0))
 
 
+def start_lights(planes):
+    """The start point's decoration (the level manager moves it there): two
+    short rows of lamps along the runway's edges, clear of every aeroplane."""
+    drop = -start_height(planes) + RUNWAY_TOP
+    lamps = []
+    for side, x in (("L", -RUNWAY_WIDTH / 2 - 1.5), ("R", RUNWAY_WIDTH / 2 + 1.5)):
+        for i, z in enumerate((-30, -10, 10, 30)):
+            lamps.append(obj("Lamp%s%d" % (side, i + 1), [
+                comp("MeshRenderer", mesh="cylinder", size=[0.25, 0.9, 0.25], color=[0.25, 0.25, 0.28, 1]),
+            ], [obj("Glow", [comp("MeshRenderer", mesh="sphere", size=[0.7, 0.7, 0.7], color=[1, 0.85, 0.35, 1],
+                                  texture="@glow", castShadows=False)], position=(0, 0.6, 0))],
+                position=(x, drop + 0.45, z)))
+    return obj("Lights", children=lamps)
+
+
+def sound_manager():
+    """The start scene's sound manager, copied, so that a flight started on its
+    own has sound too; when the start scene's one is alive, this copy gives way."""
+    with open(os.path.join(ROOT, "content", "scenes", "Start.json")) as f:
+        start = json.load(f)
+    for o in start["objects"]:
+        if o["name"] == "SoundsManager":
+            return o
+    sys.exit("content/scenes/Start.json has no SoundsManager")
+
+
 def clouds():
     puffs = []
     for i, (x, y, z, r) in enumerate([(-1500, 900, 4000, 260), (-3500, 1300, 1500, 320), (5200, 950, 8000, 280),
@@ -296,10 +322,18 @@ def rest_height(entry):
 
 
 def body_size(entry):
+    """The extent of the fuselage: every box collider on the root together."""
+    lo, hi = [None] * 3, [None] * 3
     for c in entry.get("components", []):
         if c["type"] == "BoxCollider":
-            return c.get("size", [2, 2, 8])
-    return [2, 2, 8]
+            size, centre = c.get("size", [2, 2, 8]), c.get("center", [0, 0, 0])
+            for a in range(3):
+                a0, a1 = centre[a] - size[a] / 2, centre[a] + size[a] / 2
+                lo[a] = a0 if lo[a] is None else min(lo[a], a0)
+                hi[a] = a1 if hi[a] is None else max(hi[a], a1)
+    if lo[0] is None:
+        return [2, 2, 8]
+    return [round(hi[a] - lo[a], 3) for a in range(3)]
 
 
 def camera_set(name, size):
@@ -330,6 +364,11 @@ def aeroplane(entry, index):
     colliders = [c for c in e.get("components", []) if c["type"] in COLLIDERS]
     e["components"] = [c for c in e.get("components", []) if c["type"] not in COLLIDERS]
     p = "Flights/%s/" % name
+    for c in e["components"]:
+        if c["type"] == "AeroplaneAudio":
+            # The engine note and the wind, synthesised at start-up.
+            c.setdefault("m_EngineSound", "engine")
+            c.setdefault("m_WindSound", "wind")
     e["components"].append(comp("GroundCheck", Model=p + "Visual/Model", ModelBlast=p + "Visual/Model/Blast"))
     e["components"].append(comp("Aircraft", AircraftEnabledAtStart=True,
                                 ChangeCameraController={"Source": "InputManager", "ButtonName": "ChangeCamera"}))
@@ -392,8 +431,16 @@ def image(name, anchor, size, color=PANEL, kind="Rounded", children=None, extra=
     return ui(name, anchor, size, [c] + list(extra), children, active=active, stretch=stretch)
 
 
+CLICK = call("ButtonSound", "Click")
+
+
+def with_click(on_click):
+    """A button's own call, then its click sound."""
+    return (on_click if isinstance(on_click, list) else [on_click]) + [CLICK]
+
+
 def button(name, caption, anchor, size, on_click, color=ACCENT, extra=(), active=None, on_down=None, font=34):
-    b = comp("Button", onClick=on_click)
+    b = comp("Button", onClick=with_click(on_click))
     if on_down is not None:
         b["onDown"] = on_down
     return ui(name, anchor, size, [comp("Image", kind="Rounded", cornerRadius=18, color=color), b] + list(extra),
@@ -419,7 +466,7 @@ def cockpit():
     # content has them the button is a plain disc with its label.
     brake = ui("BrakeButton", (0.8, 0.12), (140, 140), [
         comp("Image", kind="Rounded", cornerRadius=70, color=[0.75, 0.15, 0.12, 0.9], sprite="brake_off"),
-        comp("Button", onClick=call(c + "/BrakeButton", "Call_Break")),
+        comp("Button", onClick=with_click(call(c + "/BrakeButton", "Call_Break"))),
         comp("BreakLogic", Btn_Breaks=c + "/BrakeButton", Sprite_BreaksOn="brake_on", Sprite_BreaksOff="brake_off",
              ThrotleStickGo=c + "/ThrottleLever"),
         fader(off_at_end=True),
@@ -599,7 +646,7 @@ def victory_page():
         ui("Btn_Claim", (0.5, 0.13), (380, 100), [
             comp("Image", kind="Rounded", cornerRadius=18, color=ACCENT),
             comp("Button", onDown=call(v, "SetStars", 1), onUp=call(v, "CheckCoins"),
-                 onClick=call(v, "showPreLCScoreDouble")),
+                 onClick=with_click(call(v, "showPreLCScoreDouble"))),
         ], [text("Label", "CLAIM", size=(360, 90), font=36, color=[0.1, 0.1, 0.15, 1])]),
         button("Btn_Home", "HOME", (0.15, 0.13), (200, 90), call(gm, "Call_HomeFromLC"), color=[0.8, 0.8, 0.85, 1],
                font=28),
@@ -936,6 +983,8 @@ def scene():
         cx, cz = ahead(x, z, yaw, CONTROL_POINT_AHEAD)
         control_points.append(control_point("ControlPoint%d" % i, (cx, 10, cz), yaw))
     objects = [
+        sound_manager(),
+        obj("ButtonSound", [comp("ButtonClickSound")]),
         obj("Sun", [comp("Light", lightType="Directional", shadows="Hard")], rotation=(50, -30, 0)),
         terrain(),
         sea(),
@@ -951,7 +1000,7 @@ def scene():
         # Templates only: the level places a copy of the chosen one. The holder
         # stays inactive, so the templates themselves never fly.
         obj("Flights", children=[aeroplane(p, i) for i, p in enumerate(planes)], active=False),
-        obj("Lights", [comp("MeshRenderer", mesh="box", size=[4, 0.3, 4], color=[1, 0.9, 0.3, 1])]),
+        start_lights(planes),
         obj("RefBody", [comp("Rigidbody", isKinematic=True, useGravity=False, constraints=["FreezeRotation"])],
             position=(0, -500, 0)),
         obj("SavePointPos", position=(x1, h, z1)),
