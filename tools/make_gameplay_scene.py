@@ -521,7 +521,7 @@ def hud():
     speed = readout("SpeedPanel", (0.07, 0.92), "SPEED", "Text_Speed", "0")
     altitude = readout("AltitudePanel", (0.2, 0.92), "ALTITUDE", "Text_Altitude", "0 ft")
     rings = image("RingsPanel", RINGS_ANCHOR, (230, 90), extra=[fader(off_at_end=True)], children=[
-        image("Icon", (0.2, 0.5), (60, 60), color=ACCENT, radius=30),
+        ui("Icon", (0.2, 0.5), (56, 56), [comp("Image", kind="Ring", thickness=9, color=ACCENT)]),
         text("Text_Collectable", "0/0", (0.65, 0.5), (140, 60), 40),
     ])
     time = readout("TimePanel", (0.5, 0.92), "TIME", "Text_Time", "00:00", width=260)
@@ -534,12 +534,25 @@ def hud():
         ui("Markers", (0, 0), (0, 0), [], stretch=True),
         image("PlayerIcon", (0.5, 0.5), (22, 30), color=WHITE, kind="Solid"),
     ])
-    star = ui("FlyingStar", (0.5, 0.5), (90, 90), [
-        comp("Image", kind="Rounded", cornerRadius=45, color=ACCENT, raycastTarget=False),
+    star = ui("FlyingStar", (0.5, 0.5), (110, 110), [
+        comp("Image", kind="Star", color=ACCENT, raycastTarget=False),
         comp("TrailRenderer", time=0.4, startWidth=0.5, endWidth=0, emitting=False),
     ])
     star["scale"] = [0, 0, 0]
     target = ui("StarTarget", (0.5, 0.5), (10, 10), [], position=RINGS_FROM_CENTRE)
+    guide = ui("Guide", (0, 0), (0, 0), [
+        comp("RouteGuide", Marker=h + "/Guide/Marker", Arrow=h + "/Guide/Arrow", PathMarker=h + "/Guide/PathMarker",
+             Label=h + "/Guide/Label", MinSize=70, MaxSize=600, CanvasHeight=REF[1], EdgeMargin=0.07),
+    ], [
+        ui("Marker", (0.5, 0.5), (70, 70), [comp("Image", kind="Ring", thickness=6, color=ACCENT,
+                                                 raycastTarget=False)], active=False),
+        ui("PathMarker", (0.5, 0.5), (34, 34), [comp("Image", kind="Ring", thickness=5, color=[0.55, 1, 0.6, 0.95],
+                                                     raycastTarget=False)], active=False),
+        ui("Arrow", (0.5, 0.5), (56, 64), [comp("Image", kind="Arrow", color=ACCENT, raycastTarget=False)],
+           active=False),
+        ui("Label", (0.5, 0.5), (360, 40), [comp("Text", text="", fontSize=26, alignment="MiddleCenter",
+                                                 color=WHITE, raycastTarget=False)], active=False),
+    ], stretch=True)
     effect = image("AirEffect", (0.5, 0.5), (0, 0), color=[1, 1, 1, 0.15], kind="Solid", active=False, stretch=True)
     return ui("HUD", (0, 0), (0, 0), [
         comp("TimerScript", TimerTimeInSec=600, Text_Time=h + "/TimePanel/Text_Time", Is_Stop=True),
@@ -551,7 +564,7 @@ def hud():
             "Canvas/Cockpit/ThrottleLever",
             "Canvas/Cockpit/RudderSlider", "Canvas/Cockpit/YawLeft", "Canvas/Cockpit/YawRight",
         ]),
-    ], [effect, speed, altitude, rings, time, minimap, target, star], stretch=True)
+    ], [effect, guide, speed, altitude, rings, time, minimap, target, star], stretch=True)
 
 
 def task_popup():
@@ -595,8 +608,10 @@ def continue_popups():
     crash = image("CrashPopUp", (0.5, 0.5), (820, 560), active=False, children=[
         text("Title", "CRASHED!", (0.5, 0.85), (760, 90), 56, [1, 0.35, 0.25, 1]),
         text("Message", "Watch a video and fly on from the last checkpoint", (0.5, 0.68), (760, 80), 30),
+        ui("CountdownTrack", (0.5, 0.48), (120, 120), [comp("Image", kind="Ring", thickness=14,
+                                                            color=[1, 1, 1, 0.15])]),
         ui("Countdown", (0.5, 0.48), (120, 120), [
-            comp("Image", kind="Rounded", cornerRadius=60, color=ACCENT, fillMethod="Radial360", fillOrigin=2,
+            comp("Image", kind="Ring", thickness=14, color=ACCENT, fillMethod="Radial360", fillOrigin=2,
                  fillClockwise=False)]),
         button("Btn_Continue", "CONTINUE", (0.5, 0.25), (420, 90), call(gm, "WatchToContinue")),
         button("Btn_Close", "NO, THANKS", (0.5, 0.09), (320, 60), call(gm, "On_BtnClick", "Closecarshlife"),
@@ -621,9 +636,9 @@ def victory_page():
     p = v + "/Panel"
     gm = "GameManager"
     # Three dim slots, each filled by its star once granted.
-    slots = [image("StarSlot%d" % i, (0.3 + 0.2 * (i - 1), 0.72), (110, 110), color=[1, 1, 1, 0.12], radius=55)
+    slots = [image("StarSlot%d" % i, (0.3 + 0.2 * (i - 1), 0.72), (130, 130), color=[1, 1, 1, 0.15], kind="Star")
              for i in (1, 2, 3)]
-    stars = [image("Star%d" % i, (0.3 + 0.2 * (i - 1), 0.72), (110, 110), color=ACCENT, radius=55, active=False)
+    stars = [image("Star%d" % i, (0.3 + 0.2 * (i - 1), 0.72), (130, 130), color=ACCENT, kind="Star", active=False)
              for i in (1, 2, 3)]
     double = image("DoublePopUp", (0.5, 0.5), (1000, 720), color=[0.08, 0.1, 0.2, 1], active=False, children=[
         text("Title", "YOUR REWARD", (0.5, 0.78), (900, 80), 48, ACCENT),
