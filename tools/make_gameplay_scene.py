@@ -384,8 +384,17 @@ def aeroplane(entry, index):
             comp("MeshRenderer", mesh="sphere", size=[14, 14, 14], color=[1, 0.45, 0.1, 0.9], castShadows=False),
             comp("Light", lightType="Point", intensity=4, range=80, color=[1, 0.6, 0.2, 1]),
         ], active=False)
-        model = obj("Model", [comp("MeshRenderer", mesh="aircraft", size=[round(size[2] * 1.25, 2), 2.2, size[2]],
-                                   color=MODEL_COLOURS[index % len(MODEL_COLOURS)])], [blast])
+        # Air-brake panels on the wings, raised while the air brakes are on.
+        span, length = size[2] * 1.25, size[2]
+        flaps = [obj("AirBrake%s" % side, [comp("MeshRenderer", mesh="box",
+                                                  size=[round(span * 0.16, 2), 0.08, round(length * 0.09, 2)],
+                                                  color=[0.85, 0.15, 0.1, 1])],
+                     position=(sign * round(span * 0.25, 2), round(size[1] * 0.55, 2), round(-length * 0.05, 2)),
+                     rotation=(-60, 0, 0), active=False)
+                 for side, sign in (("L", -1), ("R", 1))]
+        model = obj("Model", [comp("MeshRenderer", mesh="aircraft", size=[round(span, 2), 2.2, size[2]],
+                                   color=MODEL_COLOURS[index % len(MODEL_COLOURS)])], [blast] + flaps)
+        e["components"].append(comp("AirBrakeFlaps", Flaps=[p + "Visual/Model/AirBrakeL", p + "Visual/Model/AirBrakeR"]))
         children.append(obj("Visual", children=[model]))
     if "Smoke" not in names:
         children.append(obj("Smoke", [comp("TrailRenderer")], position=(0, 0, -5), active=False))
@@ -475,7 +484,7 @@ def cockpit():
         comp("Image", kind="Rounded", cornerRadius=12, color=PANEL),
         comp("Slider", minValue=0, maxValue=2, handleRect=c + "/RudderSlider/Handle",
              onDown=call(c + "/RudderSlider", "SliderDown"), onUp=call(c + "/RudderSlider", "SliderUp")),
-        comp("RudderControls", RudderSlider=c + "/RudderSlider", ResetTime=0.25),
+        comp("RudderControls", RudderSlider=c + "/RudderSlider", ResetTime=0.25, Axis="Horizontal"),
         fader(off_at_end=True),
     ], [ui("Handle", (0.5, 0.5), (60, 60), [comp("Image", kind="Rounded", cornerRadius=10, color=ACCENT)])])
 
@@ -494,8 +503,14 @@ def cockpit():
         comp("ButtonHandler", Name="Fire1"),
         fader(off_at_end=True),
     ], [text("Label", "AIR\nBRAKE", size=(120, 100), font=24)])
+    camera = ui("CameraButton", (0.955, 0.6), (110, 110), [
+        comp("Image", kind="Rounded", cornerRadius=55, color=PANEL),
+        comp("Button", onClick=with_click(call(c + "/CameraButton", "Set_Cam", 0))),
+        comp("CameraSwitch"),
+        fader(off_at_end=True),
+    ], [text("Label", "CAM", size=(100, 100), font=28)])
     return ui("Cockpit", (0, 0), (0, 0), [], [
-        throttle, brake, rudder,
+        throttle, brake, rudder, camera,
         yaw("YawLeft", (0.62, 0.2), "SetAxisNegativeState", "<"),
         yaw("YawRight", (0.72, 0.2), "SetAxisPositiveState", ">"),
         air_brake,
@@ -563,6 +578,7 @@ def hud():
             # Element 7: its parent, the cockpit, leaves the screen when a level is won.
             "Canvas/Cockpit/ThrottleLever",
             "Canvas/Cockpit/RudderSlider", "Canvas/Cockpit/YawLeft", "Canvas/Cockpit/YawRight",
+            "Canvas/Cockpit/CameraButton",
         ]),
     ], [effect, guide, speed, altitude, rings, time, minimap, target, star], stretch=True)
 
