@@ -4,6 +4,8 @@
 //                          from a map): the engine's frame with its draw step, finished on
 //                          the "GPU" and swapped. cpu_ms is the whole process's CPU time
 //                          per frame, the rasteriser's threads included; allocs per frame too.
+//   BM_GameplayFrame/V     one frame of the gameplay scene at 1280 x 720: V 0 on the runway
+//                          before the start, V 1 in flight over the airport
 //   BM_CanvasLayout200     laying out 200 screen elements (100 panels, 100 texts)
 //   BM_CanvasDraw200       the same, drawn and finished
 //   BM_Launch              `skyferry` from exec to its first frame (first_frame_ms
@@ -38,7 +40,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ScriptRunner.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene3d/QualitySettings.h"
@@ -163,6 +168,48 @@ BENCHMARK(BM_ShowcaseFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
+
+// The gameplay scene at 1280 x 720, the default quality: V 0 on the
+// runway at the start of level 1 (the task pop-up on screen), V 1 in
+// flight 400 m over the airport looking up the route (the heads-up display
+// and the guidance on screen). The world must cost about what the showcase does.
+void BM_GameplayFrame(benchmark::State& state) {
+    Log::setMinLevel(LogLevel::Warning);
+    Game g;
+    if (!g.open(1280, 720, state)) return;
+    SceneManager::get().setContentDir(std::string(SKY_SOURCE_DIR) + "/content");
+    if (!g.engine->loadFirstScene("GameplayEurope")) {
+        state.SkipWithError("the gameplay scene does not load");
+        return;
+    }
+    QualitySettings::SetQualityLevel(2);
+    for (int i = 0; i < 10; ++i) g.frame();
+    if (state.range(0) == 1) {
+        std::string error;
+        for (const char* button : {"Canvas/Btn_Start", "Canvas/Skip_btn"}) {
+            for (int i = 0; i < 60; ++i) g.frame();  // the pop-up's fades done
+            // The training flight (a fresh store) starts at once, without a skip button.
+            if (GameObject* b = GameObject::Find(button); !b || !b->activeInHierarchy()) continue;
+            const auto* click = ScriptActions::find("click");
+            if (!click || !(*click)(Json{{"do", "click"}, {"target", button}}, error)) state.SkipWithError(error.c_str());
+        }
+        for (int i = 0; i < 5; ++i) g.frame();
+        // Held still in the air: the frames all see the same view.
+        if (GameObject* plane = GameObject::Find("Trainer")) {
+            if (auto* body = plane->GetComponent<Rigidbody>()) body->setIsKinematic(true);
+            plane->transform()->setPosition(Vector3(0, 400, 600));
+        }
+    }
+    for (int i = 0; i < 30; ++i) g.frame();
+    const double cpu0 = processCpuMs();
+    for (auto _ : state) g.frame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = (processCpuMs() - cpu0) / frames;
+    state.counters["draw_calls"] = g.render->stats().drawCalls;
+    state.counters["screen_calls"] = g.render->canvas().drawCalls();
+    state.counters["triangles"] = g.render->stats().triangles;
+}
+BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // 100 panels (solid and rounded, some half filled) each holding a text.
 void buildPanels(Scene& s) {

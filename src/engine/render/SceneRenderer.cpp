@@ -432,15 +432,18 @@ void SceneRenderer::collect() {
 
 void SceneRenderer::cutIntoChunks(Group& g, Vector3 mn, Vector3 mx) {
     g.chunks.clear();
-    const int nx = std::max(1, static_cast<int>(std::ceil((mx.x - mn.x) / kChunk)));
-    const int nz = std::max(1, static_cast<int>(std::ceil((mx.z - mn.z) / kChunk)));
+    // At most kMaxChunksAcross a side: a map-sized group (the terrain, the
+    // sea) cut into 512 m squares would be hundreds of draws of a triangle or two.
+    const float side = std::max(kChunk, std::max(mx.x - mn.x, mx.z - mn.z) / kMaxChunksAcross);
+    const int nx = std::max(1, static_cast<int>(std::ceil((mx.x - mn.x) / side)));
+    const int nz = std::max(1, static_cast<int>(std::ceil((mx.z - mn.z) / side)));
     const auto& v = g.merged.vertices;
     auto& idx = g.merged.indices;
     auto cellOf = [&](std::size_t t) {
         const MeshVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
         const float x = (a.px + b.px + c.px) / 3, z = (a.pz + b.pz + c.pz) / 3;
-        const int i = std::clamp(static_cast<int>((x - mn.x) / kChunk), 0, nx - 1);
-        const int j = std::clamp(static_cast<int>((z - mn.z) / kChunk), 0, nz - 1);
+        const int i = std::clamp(static_cast<int>((x - mn.x) / side), 0, nx - 1);
+        const int j = std::clamp(static_cast<int>((z - mn.z) / side), 0, nz - 1);
         return j * nx + i;
     };
     // Triangles in chunk order, so each chunk is one range of the index list.

@@ -76,6 +76,7 @@ public:
     static constexpr float kMaxLinearDepthRatio = 30000.0f;
     // Static batches larger than this (metres across) are drawn in chunks this big.
     static constexpr float kChunk = 512.0f;
+    static constexpr float kMaxChunksAcross = 8.0f;
 
 private:
     struct MeshEntry {
