@@ -96,25 +96,72 @@ def label(name, text, size=(300, 60), font=28):
 #
 # The terrain object sits TERRAIN_DROP below sea level so the sea floor can
 # lie under the water; the land itself (airports, the flat belt around the
-# routes) is at height 0.
+# routes) is at height 0, with low rolling hills away from the runways.
+# Around it a coarser far land (and the sea to the east) runs on for another
+# 36 km every way, so there is ground to see and to measure the altitude
+# over wherever the aeroplane goes; its grid lines meet the near terrain's
+# edges, and under the near terrain it stays well below it.
 
-TERRAIN_RES, TERRAIN_SPAN, TERRAIN_HEIGHT = 65, 24000.0, 600.0
+TERRAIN_RES, TERRAIN_SPAN, TERRAIN_HEIGHT = 97, 24000.0, 640.0
 TERRAIN_CORNER = (-8000.0, -6000.0)
-TERRAIN_DROP = 20.0
+TERRAIN_DROP = 40.0
 WATER_TOP = -1.0
 COAST_X = (6200.0, 7600.0)  # the beach falls from land to sea floor between these
+FAR_CELLS, FAR_CELL = 64, 1500.0  # the far land: 64 cells of 1.5 km, the near terrain 16 of them
+FAR_CORNER = (TERRAIN_CORNER[0] - 24 * FAR_CELL, TERRAIN_CORNER[1] - 24 * FAR_CELL)
+FAR_SPAN = FAR_CELLS * FAR_CELL
+FAR_DROP = 140.0  # far land object below sea level; its heights reach FAR_DROP + TERRAIN_HEIGHT
+# Runways, as segments along z: (x, z from, z to). The land stays flat around them.
+FLAT_RUNWAYS = [(0.0, 0.0, 3000.0), (3000.0, 6000.0, 9000.0)]
+# Near the top of the terrain's range the colour turns to snow, on steep slopes to rock.
+TERRAIN_COLOURS = [[0.78, 0.72, 0.52, 1], [0.33, 0.55, 0.24, 1], [0.46, 0.43, 0.38, 1], [0.95, 0.96, 0.98, 1]]
+
+
+def smoothstep(a, b, x):
+    t = min(1.0, max(0.0, (x - a) / (b - a)))
+    return t * t * (3 - 2 * t)
+
+
+def rolling(x, z):
+    """Low hills in the flat belt, none within 700 m of a runway, up to 45 m from 2 km off."""
+    d = min(math.hypot(x - rx, max(0.0, z0 - z, z - z1)) for rx, z0, z1 in FLAT_RUNWAYS)
+    bumps = 0.5 + 0.5 * math.sin(x / 950.0 + 1.3) * math.cos(z / 1150.0 - 0.4)
+    return 45.0 * smoothstep(700.0, 2000.0, d) * bumps
 
 
 def ground_height(x, z):
-    """Height of the terrain surface at (x, z): 0 on the land belt, hills beyond, sea floor east."""
+    """Height of the terrain surface at (x, z): rolling land on the belt, hills beyond, sea floor east."""
     dx = max(0.0, abs(x - 1500.0) - 4500.0)
     dz = max(0.0, abs(z - 6000.0) - 9000.0)
     ramp = min(1.0, math.hypot(dx, dz) / 2500.0)
     hills = 0.5 + 0.25 * math.sin(x / 1300.0) + 0.25 * math.cos(z / 1700.0)
-    land = ramp * hills * (TERRAIN_HEIGHT - TERRAIN_DROP)
+    land = ramp * hills * (TERRAIN_HEIGHT - TERRAIN_DROP - 60) + (1 - ramp) * rolling(x, z)
     # East of the coast the land gives way to the sea floor.
     shore = min(1.0, max(0.0, (COAST_X[1] - x) / (COAST_X[1] - COAST_X[0])))
     return shore * land - (1.0 - shore) * TERRAIN_DROP
+
+
+def far_grid_height(x, z):
+    """The far land's surface over (x, z): the heights at its grid points, bilinear between."""
+    fx, fz = (x - FAR_CORNER[0]) / FAR_CELL, (z - FAR_CORNER[1]) / FAR_CELL
+    ix, iz = min(FAR_CELLS - 1, max(0, int(math.floor(fx)))), min(FAR_CELLS - 1, max(0, int(math.floor(fz))))
+    tx, tz = fx - ix, fz - iz
+    at = lambda i, j: ground_height(FAR_CORNER[0] + FAR_CELL * i, FAR_CORNER[1] + FAR_CELL * j)
+    return ((1 - tx) * (1 - tz) * at(ix, iz) + tx * (1 - tz) * at(ix + 1, iz) +
+            (1 - tx) * tz * at(ix, iz + 1) + tx * tz * at(ix + 1, iz + 1))
+
+
+def near_height(x, z):
+    """The near terrain: the full detail inside, easing into the far land's
+    coarser surface over the last far cell, so the two meet edge to edge."""
+    x0, z0 = TERRAIN_CORNER
+    d = min(x - x0, x0 + TERRAIN_SPAN - x, z - z0, z0 + TERRAIN_SPAN - z)
+    w = smoothstep(0.0, FAR_CELL, d)
+    return w * ground_height(x, z) + (1 - w) * far_grid_height(x, z)
+
+
+def terrain_renderer(size):
+    return comp("MeshRenderer", mesh="terrain", size=size, colors=TERRAIN_COLOURS, castShadows=False)
 
 
 def terrain():
@@ -125,24 +172,59 @@ def terrain():
         z = corner[1] + span * iz / (res - 1)
         for ix in range(res):
             x = corner[0] + span * ix / (res - 1)
-            heights.append(round((ground_height(x, z) + TERRAIN_DROP) / TERRAIN_HEIGHT, 5))
+            heights.append(round((near_height(x, z) + TERRAIN_DROP) / TERRAIN_HEIGHT, 5))
     size = [span, TERRAIN_HEIGHT, span]
     return obj("Terrain", [
         comp("TerrainCollider", resolution=res, size=size, heights=heights),
-        comp("MeshRenderer", mesh="terrain", size=size, color=[0.33, 0.5, 0.25, 1], castShadows=False),
+        terrain_renderer(size),
     ], position=(corner[0], -TERRAIN_DROP, corner[1]), tag="Ground")
 
 
+FAR_TILE = 8  # cells a far-land tile has a side
+
+
+def far_tile(name, corner):
+    """One square of the far land, FAR_TILE cells a side, `corner` its south-west corner."""
+    res = FAR_TILE + 1
+    top = FAR_DROP + TERRAIN_HEIGHT
+    heights = []
+    for iz in range(res):
+        for ix in range(res):
+            x, z = corner[0] + FAR_CELL * ix, corner[1] + FAR_CELL * iz
+            h = ground_height(x, z)
+            heights.append(round(min(1.0, max(0.0, (h + FAR_DROP) / top)), 5))
+    size = [FAR_TILE * FAR_CELL, top, FAR_TILE * FAR_CELL]
+    return obj(name, [
+        comp("TerrainCollider", resolution=res, size=size, heights=heights),
+        comp("MeshRenderer", mesh="terrain", size=size, colors=TERRAIN_COLOURS, castShadows=False),
+    ], position=(corner[0], -FAR_DROP, corner[1]), tag="Ground")
+
+
+def far_land():
+    """Square tiles all round the near terrain (none under it: the altitude
+    probe, which starts below a low aeroplane, must find nothing there)."""
+    tiles = []
+    n = FAR_CELLS // FAR_TILE
+    side = FAR_TILE * FAR_CELL
+    for tz in range(n):
+        for tx in range(n):
+            x, z = FAR_CORNER[0] + tx * side, FAR_CORNER[1] + tz * side
+            under = TERRAIN_CORNER[0] <= x < TERRAIN_CORNER[0] + TERRAIN_SPAN and \
+                TERRAIN_CORNER[1] <= z < TERRAIN_CORNER[1] + TERRAIN_SPAN
+            if not under:
+                tiles.append(far_tile("Far%d_%d" % (tx, tz), (x, z)))
+    return obj("FarLand", children=tiles)
+
+
 def sea():
-    # Everything east of the beach, down to the terrain's eastern edge.
+    # Everything east of the beach, out to the far land's eastern edge.
     west = COAST_X[0] + 400
-    east = TERRAIN_CORNER[0] + TERRAIN_SPAN
+    east = FAR_CORNER[0] + FAR_SPAN
     width = east - west
-    return obj("Sea", [
-        comp("BoxCollider", size=[width, 2, TERRAIN_SPAN]),
-        comp("MeshRenderer", mesh="box", size=[width, 2, TERRAIN_SPAN], color=[0.12, 0.35, 0.6, 1],
-             castShadows=False),
-    ], position=(west + width / 2, WATER_TOP - 1, TERRAIN_CORNER[1] + TERRAIN_SPAN / 2), tag="Water")
+    centre = (west + width / 2, WATER_TOP - 1, FAR_CORNER[1] + FAR_SPAN / 2)
+    water = obj("Water", [comp("MeshRenderer", mesh="plane", size=[width, 0, FAR_SPAN], color=[0.1, 0.3, 0.42, 1],
+                               texture="@water", castShadows=False, params=[8])], position=(0, 1, 0))
+    return obj("Sea", [comp("BoxCollider", size=[width, 2, FAR_SPAN])], [water], position=centre, tag="Water")
 
 
 SHIP_DECK = (90.0, 1.0, 1000.0)  # width, thickness, length
@@ -150,50 +232,140 @@ SHIP_DECK_TOP = 18.0
 SHIPS = [("Ship1", (10000.0, 3000.0)), ("Ship2", (10000.0, 9500.0))]  # deck centres, both bows north
 
 
+def look(name, mesh, size, colour, position, rotation=None, **extra):
+    """A visible part without a collider."""
+    return obj(name, [comp("MeshRenderer", mesh=mesh, size=size, color=colour, **extra)], position=position,
+               rotation=rotation)
+
+
 def ship(name, centre):
+    """A ferry: a dark hull with a pointed bow, the flight deck on top (painted
+    as a runway, the landing strip), the bridge and funnel on a sponson to
+    starboard, clear of the strip."""
     x, z = centre
     w, t, length = SHIP_DECK
     hull_h = SHIP_DECK_TOP - t - WATER_TOP
     deck = obj(name, [
         comp("BoxCollider", size=[w, t, length]),
-        comp("MeshRenderer", mesh="box", size=[w, t, length], color=[0.3, 0.32, 0.35, 1]),
+        comp("MeshRenderer", mesh="box", size=[w, t, length], color=[0.3, 0.31, 0.33, 1], texture="@runway",
+             castShadows=False),
     ], position=(x, SHIP_DECK_TOP - t / 2, z), tag="RunWayShip")
+    navy, white, red = [0.12, 0.16, 0.28, 1], [0.93, 0.93, 0.9, 1], [0.62, 0.12, 0.1, 1]
     hull = obj("Hull", [
         comp("BoxCollider", size=[w - 10, hull_h, length - 20]),
-        comp("MeshRenderer", mesh="box", size=[w - 10, hull_h, length - 20], color=[0.55, 0.12, 0.1, 1]),
+        comp("MeshRenderer", mesh="box", size=[w - 10, hull_h, length - 20], color=navy),
+    ], [
+        look("BootTop", "box", [w - 9, 3, length - 19], red, (0, -hull_h / 2 + 1.5, 0)),
+        # The bow: a square turned on its corner, half inside the hull.
+        look("Bow", "box", [round((w - 10) / math.sqrt(2), 2), hull_h, round((w - 10) / math.sqrt(2), 2)], navy,
+             (0, 0, (length - 20) / 2), rotation=(0, 45, 0)),
+        look("Sponson", "box", [34, hull_h, 300], navy, (w / 2 + 10, 0, length / 4)),
     ], position=(x, WATER_TOP + hull_h / 2, z), tag="Objects")
-    # The bridge stands off the deck's edge, clear of the landing strip.
     bridge = obj("Bridge", [
         comp("BoxCollider", size=[20, 30, 80]),
-        comp("MeshRenderer", mesh="box", size=[20, 30, 80], color=[0.9, 0.9, 0.88, 1]),
+        comp("MeshRenderer", mesh="box", size=[20, 30, 80], color=white),
+    ], [
+        look("Windows", "box", [20.4, 3, 70], [0.15, 0.22, 0.32, 1], (0, 10, 0)),
+        look("Funnel", "cylinder", [9, 14, 9], red, (0, 22, -22)),
+        look("FunnelTop", "cylinder", [9.4, 3, 9.4], [0.1, 0.1, 0.1, 1], (0, 30, -22)),
     ], position=(x + w / 2 + 12, SHIP_DECK_TOP + 15 - 10, z + length / 4), tag="Objects")
-    marker = obj("Marker", [comp("WorldText", text=name, size=30, color=[1, 1, 1, 1])],
-                 position=(x, SHIP_DECK_TOP + 60, z - length / 2))
-    return obj(name + "Group", children=[deck, hull, bridge, marker])
+    return obj(name + "Group", children=[deck, hull, bridge])
+
+
+def tree(name, position, height, kind):
+    """A conifer (kind 0) or a broadleaf (kind 1), `height` metres tall."""
+    k = height / 11.0
+    trunk = look("Trunk", "cylinder", [round(0.7 * k, 2), round(3 * k, 2), round(0.7 * k, 2)],
+                 [0.36, 0.25, 0.15, 1], (0, 1.5 * k, 0), params=[5])
+    if kind == 0:
+        crown = look("Crown", "cone", [round(5 * k, 2), round(9 * k, 2), round(5 * k, 2)], [0.2, 0.4, 0.18, 1],
+                     (0, round(7 * k, 2), 0), params=[7])
+    else:
+        crown = look("Crown", "sphere", [round(7 * k, 2), round(6 * k, 2), round(7 * k, 2)], [0.3, 0.5, 0.2, 1],
+                     (0, round(6 * k, 2), 0), params=[7])
+    return obj(name, children=[trunk, crown], position=position)
+
+
+def trees():
+    """Groves beside both airports and along the routes, placed by a fixed sequence."""
+    groves = [(-420, 300, 260, 14), (-380, 1900, 300, 14), (380, 2600, 240, 12), (430, 700, 220, 10),
+              (2600, 6500, 260, 12), (3420, 8200, 260, 12), (2560, 8900, 220, 10), (-900, 5200, 400, 12),
+              (1600, 4200, 350, 12), (4400, 3000, 350, 10), (5200, 7400, 350, 10), (-1800, 9800, 400, 10)]
+    out = []
+    n = 0
+    for gx, gz, radius, count in groves:
+        for i in range(count):
+            a = (n * 2.399963) % (2 * math.pi)  # golden-angle spiral: even, not in rows
+            r = radius * math.sqrt((i + 0.5) / count)
+            x, z = gx + r * math.cos(a), gz + r * math.sin(a)
+            h = 9 + (n * 37 % 9)
+            out.append(tree("Tree%d" % n, (round(x, 1), round(ground_height(x, z), 2), round(z, 1)), h, n % 3 == 0))
+            n += 1
+    return obj("Trees", children=out)
+
+
+def house(name, position, yaw, colour):
+    roof = [0.55, 0.2, 0.15, 1]
+    return obj(name, [comp("MeshRenderer", mesh="box", size=[10, 6, 14], color=colour)], [
+        look("RoofA", "wedge", [14, 3, 5], roof, (2.5, 4.5, 0), rotation=(0, 90, 0)),
+        look("RoofB", "wedge", [14, 3, 5], roof, (-2.5, 4.5, 0), rotation=(0, -90, 0)),
+    ], position=(position[0], 3, position[1]), rotation=(0, yaw, 0))
 
 
 def airport(index, origin):
     x, _, z = origin
     runway = obj("Runway%d" % index, [
         comp("BoxCollider", size=[RUNWAY_WIDTH, 0.2, RUNWAY_LENGTH], center=[0, -0.1, 0]),
-        comp("MeshRenderer", mesh="box", size=[RUNWAY_WIDTH, 0.2, RUNWAY_LENGTH], color=[0.22, 0.22, 0.24, 1]),
+        comp("MeshRenderer", mesh="box", size=[RUNWAY_WIDTH, 0.2, RUNWAY_LENGTH], color=[0.22, 0.22, 0.24, 1],
+             texture="@runway", castShadows=False),
     ], position=(x, RUNWAY_TOP, z + RUNWAY_LENGTH / 2), tag="RunWay")
+    asphalt = [0.3, 0.3, 0.32, 1]
+    taxiway = look("Taxiway", "box", [20, 0.16, 900], asphalt, (x - 75, 0.02, z + 900), castShadows=False)
+    apron = look("Apron", "box", [160, 0.16, 220], asphalt, (x - 170, 0.03, z + 650), castShadows=False)
     tower = obj("Tower", [
         comp("BoxCollider", size=[12, 40, 12]),
-        comp("MeshRenderer", mesh="box", size=[12, 40, 12], color=[0.8, 0.8, 0.75, 1]),
-    ], position=(x - 120, 20, z + 400), tag="Objects")
+        comp("MeshRenderer", mesh="cylinder", size=[10, 34, 10], color=[0.86, 0.85, 0.8, 1]),
+    ], [
+        look("Cab", "cylinder", [16, 6, 16], [0.16, 0.27, 0.36, 1], (0, 20, 0), params=[8]),
+        look("Cap", "cone", [18, 2.5, 18], [0.4, 0.4, 0.42, 1], (0, 24.2, 0), params=[8]),
+    ], position=(x - 120, 17, z + 400), tag="Objects")
     hangar = obj("Hangar", [
         comp("BoxCollider", size=[60, 18, 40]),
-        comp("MeshRenderer", mesh="box", size=[60, 18, 40], color=[0.55, 0.58, 0.6, 1]),
-    ], position=(x - 130, 9, z + 900), tag="Objects")
-    sign = obj("Sign", [comp("WorldText", text="Runway %d" % index, size=20, color=[1, 1, 1, 1])],
-               position=(x, 40, z - 40))
-    return obj("Airport%d" % index, children=[runway, tower, hangar, sign])
+        comp("MeshRenderer", mesh="box", size=[40, 14, 60], color=[0.72, 0.74, 0.77, 1]),
+    ], [
+        look("RoofEast", "wedge", [60, 6, 20], [0.55, 0.14, 0.13, 1], (10, 10, 0), rotation=(0, 90, 0)),
+        look("RoofWest", "wedge", [60, 6, 20], [0.55, 0.14, 0.13, 1], (-10, 10, 0), rotation=(0, -90, 0)),
+        look("Door", "box", [0.4, 11, 44], [0.17, 0.18, 0.2, 1], (20.1, -1.5, 0)),
+    ], position=(x - 130, 7, z + 900), tag="Objects")
+    windsock = obj("Windsock", [comp("MeshRenderer", mesh="cylinder", size=[0.3, 8, 0.3], color=[0.85, 0.85, 0.85, 1],
+                                     params=[5])], [
+        look("Sock", "cone", [1.6, 4, 1.6], [0.95, 0.45, 0.1, 1], (1.8, 3.6, 0), rotation=(0, 0, 90), params=[8]),
+    ], position=(x + 60, 4, z + 250))
+    houses = [house("House%d" % i, (x - 260 - 30 * (i % 3), z + 1300 + 45 * i), 90 + 8 * i,
+                    [[0.9, 0.87, 0.78, 1], [0.82, 0.85, 0.9, 1], [0.93, 0.9, 0.85, 1]][i % 3]) for i in range(6)]
+    return obj("Airport%d" % index, children=[runway, taxiway, apron, tower, hangar, windsock] + houses)
 
 
 def control_point(name, position, yaw):
     return obj(name, [comp("BoxCollider", isTrigger=True, size=[RUNWAY_WIDTH, 30, 6]), comp("ControlPoint")],
                position=position, rotation=(0, yaw, 0))
+
+
+def clouds():
+    """Cumulus: a few unlit puffs each, white on top, a shade greyer at the base,
+    so they read as clouds in sun and in haze alike."""
+    out = []
+    for i, (x, y, z, r) in enumerate([(-1500, 900, 4000, 260), (-3500, 1300, 1500, 320), (5200, 950, 8000, 280),
+                                      (900, 1200, 11000, 350), (8500, 1000, 5000, 300), (-2500, 1050, 9000, 300),
+                                      (2500, 1100, -2500, 280), (6500, 1250, 12500, 330)]):
+        puffs = [look("Base", "sphere", [2.2 * r, 0.45 * r, 1.6 * r], [0.86, 0.88, 0.92, 1], (0, 0, 0),
+                      texture="@glow", castShadows=False)]
+        for j, (dx, dy, dz, f) in enumerate([(-0.45, 0.3, 0.1, 0.8), (0.4, 0.35, -0.15, 0.9), (0.0, 0.6, 0.05, 1.0)]):
+            puffs.append(look("Puff%d" % (j + 1), "sphere", [round(f * r, 1)] * 3, [1, 1, 1, 1],
+                              (round(dx * r, 1), round(dy * r, 1), round(dz * r, 1)), texture="@glow",
+                              castShadows=False))
+        out.append(obj("Cloud%d" % (i + 1), children=puffs, position=(x, y, z)))
+    return obj("Clouds", children=out, active=False)
 
 
 def start_lights(planes):
@@ -220,16 +392,6 @@ def sound_manager():
         if o["name"] == "SoundsManager":
             return o
     sys.exit("content/scenes/Start.json has no SoundsManager")
-
-
-def clouds():
-    puffs = []
-    for i, (x, y, z, r) in enumerate([(-1500, 900, 4000, 260), (-3500, 1300, 1500, 320), (5200, 950, 8000, 280),
-                                      (900, 1200, 11000, 350), (8500, 1000, 5000, 300), (-2500, 1050, 9000, 300)]):
-        puffs.append(obj("Cloud%d" % (i + 1), [comp("MeshRenderer", mesh="sphere", size=[2 * r, 0.5 * r, 1.5 * r],
-                                                    color=[1, 1, 1, 0.85], castShadows=False)],
-                         position=(x, y, z)))
-    return obj("Clouds", children=puffs, active=False)
 
 
 # Start points of country 0: (runway origin x, z of the start, heading).
@@ -557,7 +719,7 @@ def hud():
     target = ui("StarTarget", (0.5, 0.5), (10, 10), [], position=RINGS_FROM_CENTRE)
     guide = ui("Guide", (0, 0), (0, 0), [
         comp("RouteGuide", Marker=h + "/Guide/Marker", Arrow=h + "/Guide/Arrow", PathMarker=h + "/Guide/PathMarker",
-             Label=h + "/Guide/Label", MinSize=70, MaxSize=600, CanvasHeight=REF[1], EdgeMargin=0.07),
+             Label=h + "/Guide/Label", MinSize=70, MaxSize=600, CanvasHeight=REF[1], EdgeMargin=0.22, EdgeMarginY=0.14),
     ], [
         ui("Marker", (0.5, 0.5), (70, 70), [comp("Image", kind="Ring", thickness=6, color=ACCENT,
                                                  raycastTarget=False)], active=False),
@@ -1018,7 +1180,9 @@ def scene():
         obj("ButtonSound", [comp("ButtonClickSound")]),
         obj("Sun", [comp("Light", lightType="Directional", shadows="Hard")], rotation=(50, -30, 0)),
         terrain(),
+        far_land(),
         sea(),
+        trees(),
         obj("Airports", children=[airport(1, (0, 0, 0)), airport(2, (3000, 0, 6000))]),
         obj("Ships", children=[ship(n, c) for n, c in SHIPS]),
         obj("ControlPoints", children=control_points),

@@ -66,10 +66,12 @@ void RouteGuide::Describe(TypeInfo<RouteGuide>& t) {
         .field("MaxSize", &RouteGuide::MaxSize)
         .field("CanvasHeight", &RouteGuide::CanvasHeight)
         .field("EdgeMargin", &RouteGuide::EdgeMargin)
+        .field("EdgeMarginY", &RouteGuide::EdgeMarginY)
         .validate([](const RouteGuide& g) -> std::string {
             if (!(g.MinSize > 0) || g.MaxSize < g.MinSize) return "sizes must satisfy 0 < MinSize <= MaxSize";
             if (!(g.CanvasHeight > 0)) return "CanvasHeight must be positive";
-            if (g.EdgeMargin < 0 || g.EdgeMargin >= 0.5f) return "EdgeMargin must lie in [0, 0.5)";
+            if (g.EdgeMargin < 0 || g.EdgeMargin >= 0.5f || g.EdgeMarginY < 0 || g.EdgeMarginY >= 0.5f)
+                return "EdgeMargin and EdgeMarginY must lie in [0, 0.5)";
             return {};
         });
 }
@@ -118,7 +120,9 @@ void RouteGuide::place(GameObject* element, Vector2 viewport, float size) const 
 void RouteGuide::LateUpdate() {
     const LevelManager* lm = LevelManager::myScript;
     const GameObject* plane = LevelManager::MyPlayer;
-    const bool flying = lm && lm->Is_LevelStarted && !lm->Is_LevelCompleted && plane && plane->activeInHierarchy() &&
+    // Not while a continue offer is open (the run is on hold), nor once it is over.
+    const bool flying = lm && lm->Is_LevelStarted && !lm->Is_LevelCompleted && !LevelManager::Lfailed && plane &&
+                        plane->activeInHierarchy() &&
                         GameManager::myScript && GameManager::myScript->MyGameState == GameManager::GameState::AtInGame;
     const Camera* cam = Camera::main();
     Stop stop;
@@ -141,8 +145,8 @@ void RouteGuide::LateUpdate() {
     const float distance = (stop.position - from).magnitude();
     if (Label) Label->text = stop.kind + "  " + distanceText(distance);
     const Vector3 vp = cam->WorldToViewportPoint(stop.position, aspect);
-    const float m = EdgeMargin;
-    const bool onScreen = vp.z > 0 && vp.x >= m && vp.x <= 1 - m && vp.y >= m && vp.y <= 1 - m;
+    const float mx = EdgeMargin, my = EdgeMarginY;
+    const bool onScreen = vp.z > 0 && vp.x >= mx && vp.x <= 1 - mx && vp.y >= my && vp.y <= 1 - my;
     if (onScreen) {
         // As big as the stop looks, never a speck.
         const float tanHalf = std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
@@ -158,8 +162,9 @@ void RouteGuide::LateUpdate() {
     Vector2 d(vp.x - 0.5f, vp.y - 0.5f);
     if (vp.z <= 0) d = d * -1.0f;
     if (d.magnitude() < 1e-4f) d = Vector2(0, -1);
-    const float reach = 0.5f - m;
-    const float k = reach / std::max(std::fabs(d.x), std::fabs(d.y));
+    // Out to the margins, along d.
+    const float k = std::min(std::fabs(d.x) > 1e-6f ? (0.5f - mx) / std::fabs(d.x) : 1e9f,
+                             std::fabs(d.y) > 1e-6f ? (0.5f - my) / std::fabs(d.y) : 1e9f);
     const Vector2 at(0.5f + d.x * k, 0.5f + d.y * k);
     place(Arrow, at);
     // The arrow's picture points up; turn it along d (measured on screen, so

@@ -9,7 +9,8 @@
 // aeroplane is heading (its velocity, far ahead), so lining that up with
 // the frame flies through the ring, whatever the camera's angle.
 //
-// Nothing shows before the task is assigned or once the flight is over.
+// Nothing shows before the task is assigned, while a continue offer is
+// open, or once the flight is over.
 #include <string>
 
 #include "engine/scene/TypeInfo.h"
@@ -29,7 +30,8 @@ public:
     float MinSize = 70;                // canvas units: the smallest the frame gets
     float MaxSize = 600;               // canvas units: the largest
     float CanvasHeight = 1080;         // canvas units from the bottom of the screen to the top
-    float EdgeMargin = 0.07f;          // of the screen, kept clear around the arrow
+    float EdgeMargin = 0.07f;          // of the screen's width, kept clear left and right of the arrow
+    float EdgeMarginY = 0.07f;         // of the screen's height, kept clear above and below it
 
     // The next stop: its world position, a short name of its kind, and false when there is none.
     struct Stop {
