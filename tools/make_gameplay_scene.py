@@ -98,7 +98,7 @@ def label(name, text, size=(300, 60), font=28):
 # lie under the water; the land itself (airports, the flat belt around the
 # routes) is at height 0, with low rolling hills away from the runways.
 # Around it a coarser far land (and the sea to the east) runs on for another
-# 36 km every way, so there is ground to see and to measure the altitude
+# 24 km every way, so there is ground to see and to measure the altitude
 # over wherever the aeroplane goes; its grid lines meet the near terrain's
 # edges, and under the near terrain it stays well below it.
 
@@ -107,8 +107,8 @@ TERRAIN_CORNER = (-8000.0, -6000.0)
 TERRAIN_DROP = 40.0
 WATER_TOP = -1.0
 COAST_X = (6200.0, 7600.0)  # the beach falls from land to sea floor between these
-FAR_CELLS, FAR_CELL = 64, 1500.0  # the far land: 64 cells of 1.5 km, the near terrain 16 of them
-FAR_CORNER = (TERRAIN_CORNER[0] - 24 * FAR_CELL, TERRAIN_CORNER[1] - 24 * FAR_CELL)
+FAR_CELLS, FAR_CELL = 36, 2000.0  # the far land: 36 cells of 2 km, the near terrain 12 of them
+FAR_CORNER = (TERRAIN_CORNER[0] - 12 * FAR_CELL, TERRAIN_CORNER[1] - 12 * FAR_CELL)
 FAR_SPAN = FAR_CELLS * FAR_CELL
 FAR_DROP = 140.0  # far land object below sea level; its heights reach FAR_DROP + TERRAIN_HEIGHT
 # Runways, as segments along z: (x, z from, z to). The land stays flat around them.
@@ -180,7 +180,7 @@ def terrain():
     ], position=(corner[0], -TERRAIN_DROP, corner[1]), tag="Ground")
 
 
-FAR_TILE = 8  # cells a far-land tile has a side
+FAR_TILE = 12  # cells a far-land tile has a side: the near terrain's size, eight tiles round it
 
 
 def far_tile(name, corner):
@@ -273,24 +273,26 @@ def ship(name, centre):
 
 
 def tree(name, position, height, kind):
-    """A conifer (kind 0) or a broadleaf (kind 1), `height` metres tall."""
+    """A conifer (kind 0) or a broadleaf (kind 1), `height` metres tall. No
+    shadows: from the air they would cost a draw each batch for a few pixels."""
     k = height / 11.0
     trunk = look("Trunk", "cylinder", [round(0.7 * k, 2), round(3 * k, 2), round(0.7 * k, 2)],
-                 [0.36, 0.25, 0.15, 1], (0, 1.5 * k, 0), params=[5])
+                 [0.36, 0.25, 0.15, 1], (0, 1.5 * k, 0), params=[5], castShadows=False)
     if kind == 0:
         crown = look("Crown", "cone", [round(5 * k, 2), round(9 * k, 2), round(5 * k, 2)], [0.2, 0.4, 0.18, 1],
-                     (0, round(7 * k, 2), 0), params=[7])
+                     (0, round(7 * k, 2), 0), params=[7], castShadows=False)
     else:
         crown = look("Crown", "sphere", [round(7 * k, 2), round(6 * k, 2), round(7 * k, 2)], [0.3, 0.5, 0.2, 1],
-                     (0, round(6 * k, 2), 0), params=[7])
+                     (0, round(6 * k, 2), 0), params=[6], castShadows=False)
     return obj(name, children=[trunk, crown], position=position)
 
 
 def trees():
     """Groves beside both airports and along the routes, placed by a fixed sequence."""
-    groves = [(-420, 300, 260, 14), (-380, 1900, 300, 14), (380, 2600, 240, 12), (430, 700, 220, 10),
-              (2600, 6500, 260, 12), (3420, 8200, 260, 12), (2560, 8900, 220, 10), (-900, 5200, 400, 12),
-              (1600, 4200, 350, 12), (4400, 3000, 350, 10), (5200, 7400, 350, 10), (-1800, 9800, 400, 10)]
+    # Compact groves: each lies in few of the renderer's batch cells.
+    groves = [(-380, 260, 120, 12), (-360, 1900, 120, 12), (330, 2600, 120, 10), (360, 700, 110, 9),
+              (2650, 6500, 120, 10), (3370, 8200, 120, 10), (2620, 8900, 110, 9), (-900, 5200, 120, 10),
+              (1600, 4200, 120, 10), (4400, 3000, 120, 9), (5200, 7400, 120, 9), (-1800, 9800, 120, 9)]
     out = []
     n = 0
     for gx, gz, radius, count in groves:
