@@ -948,11 +948,13 @@ def heading_between(a, b):
 
 
 def ring(name, position, heading, timer=False):
-    colour = [0.2, 0.8, 1.0, 0.9] if timer else [0.98, 0.75, 0.15, 0.9]
+    # Unlit, so a ring stays bright against the haze and in the shade.
+    colour = [0.2, 0.8, 1.0, 1] if timer else [0.98, 0.75, 0.15, 1]
     hole = obj("Hole", [comp("BoxCollider", isTrigger=True, size=[RING_HOLE, RING_HOLE, 4]),
                         comp("RingCount", Is_timer=timer)])
     return obj(name, [
-        comp("MeshRenderer", mesh="torus", size=[RING_SIZE, RING_SIZE, 5], color=colour, castShadows=False),
+        comp("MeshRenderer", mesh="torus", size=[RING_SIZE, RING_SIZE, 5], color=colour, texture="@glow",
+             castShadows=False),
         comp("MiniMapMarker", Kind="Ring"),
     ], [hole], position=position, rotation=(0, heading, 0))
 
