@@ -61,6 +61,8 @@ TEST(FlightSound, EveryMomentOfAFlightHasItsSound) {
     s.pilot().clear();
     s.run(0.1f);
     EXPECT_EQ(plays(s, "blast"), 1);
+    s.run(0.5f);
+    EXPECT_EQ(engine->volume, 0.0f) << "the wreck's engine falls silent while the offer is open";
     ASSERT_TRUE(s.runUntil([&] { return s.shown(screen::kDefeat); }, 10)) << s.logTail();
     EXPECT_EQ(plays(s, "level_failed"), 1);
     EXPECT_EQ(audio->m_AdvancedSetttings.engineMasterVolume, 0.0f) << "the engine falls silent at the end";
