@@ -145,8 +145,9 @@ void RouteGuide::LateUpdate() {
     const float distance = (stop.position - from).magnitude();
     if (Label) Label->text = stop.kind + "  " + distanceText(distance);
     const Vector3 vp = cam->WorldToViewportPoint(stop.position, aspect);
-    const float mx = EdgeMargin, my = EdgeMarginY;
-    const bool onScreen = vp.z > 0 && vp.x >= mx && vp.x <= 1 - mx && vp.y >= my && vp.y <= 1 - my;
+    // Framed anywhere on the screen; the arrow keeps to the margins, clear of the side controls.
+    const float mx = EdgeMargin, my = EdgeMarginY, edge = 0.03f;
+    const bool onScreen = vp.z > 0 && vp.x >= edge && vp.x <= 1 - edge && vp.y >= edge && vp.y <= 1 - edge;
     if (onScreen) {
         // As big as the stop looks, never a speck.
         const float tanHalf = std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);

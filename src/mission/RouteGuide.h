@@ -32,6 +32,7 @@ public:
     float CanvasHeight = 1080;         // canvas units from the bottom of the screen to the top
     float EdgeMargin = 0.07f;          // of the screen's width, kept clear left and right of the arrow
     float EdgeMarginY = 0.07f;         // of the screen's height, kept clear above and below it
+                                       // (the frame shows anywhere on the screen)
 
     // The next stop: its world position, a short name of its kind, and false when there is none.
     struct Stop {
