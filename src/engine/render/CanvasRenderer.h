@@ -71,6 +71,7 @@ private:
     void drawRing(const Image& img, const UiPlacement& p, const Rect& r, const Rect& uv, const std::uint8_t* rgba);
     void drawStar(const UiPlacement& p, const Rect& r, const Rect& uv, const std::uint8_t* rgba, bool arrow);
     void drawText(const Text& txt, const UiPlacement& p, Color c);
+    void drawFocusFrame(const UiPlacement& p);
     const TextLayoutResult& layoutFor(const Text& txt, float pixelScale, const Rect& r);
     void useLook(Look look, const GpuTexture* tex);
     // Small plain shapes read the atlas's white block whatever `uv` says (whiteUv_).
