@@ -102,7 +102,7 @@ def label(name, text, size=(300, 60), font=28):
 # over wherever the aeroplane goes; its grid lines meet the near terrain's
 # edges, and under the near terrain it stays well below it.
 
-TERRAIN_RES, TERRAIN_SPAN, TERRAIN_HEIGHT = 97, 24000.0, 640.0
+TERRAIN_RES, TERRAIN_SPAN, TERRAIN_HEIGHT = 65, 24000.0, 640.0
 TERRAIN_CORNER = (-8000.0, -6000.0)
 TERRAIN_DROP = 40.0
 WATER_TOP = -1.0
@@ -272,6 +272,15 @@ def ship(name, centre):
     return obj(name + "Group", children=[deck, hull, bridge])
 
 
+BATCH_CELL = 256.0  # the renderer batches still things by the square of this size their centre lies in
+
+
+def cell_centre(x, z):
+    """The centre of the batch square (x, z) lies in: a grove or a cloud kept
+    inside one square is drawn in one batch."""
+    return ((math.floor(x / BATCH_CELL) + 0.5) * BATCH_CELL, (math.floor(z / BATCH_CELL) + 0.5) * BATCH_CELL)
+
+
 def tree(name, position, height, kind):
     """A conifer (kind 0) or a broadleaf (kind 1), `height` metres tall. No
     shadows: from the air they would cost a draw each batch for a few pixels."""
@@ -289,13 +298,15 @@ def tree(name, position, height, kind):
 
 def trees():
     """Groves beside both airports and along the routes, placed by a fixed sequence."""
-    # Compact groves: each lies in few of the renderer's batch cells.
-    groves = [(-380, 260, 120, 12), (-360, 1900, 120, 12), (330, 2600, 120, 10), (360, 700, 110, 9),
-              (2650, 6500, 120, 10), (3370, 8200, 120, 10), (2620, 8900, 110, 9), (-900, 5200, 120, 10),
-              (1600, 4200, 120, 10), (4400, 3000, 120, 9), (5200, 7400, 120, 9), (-1800, 9800, 120, 9)]
+    # Each grove fills one of the renderer's batch squares, so it is one draw.
+    groves = [(-380, 260, 12), (-360, 1900, 12), (330, 2600, 10), (360, 700, 9),
+              (2650, 6500, 10), (3370, 8200, 10), (2620, 8900, 9), (-900, 5200, 10),
+              (1600, 4200, 10), (4400, 3000, 9), (5200, 7400, 9), (-1800, 9800, 9)]
+    radius = BATCH_CELL / 2 - 12
     out = []
     n = 0
-    for gx, gz, radius, count in groves:
+    for gx, gz, count in groves:
+        gx, gz = cell_centre(gx, gz)
         for i in range(count):
             a = (n * 2.399963) % (2 * math.pi)  # golden-angle spiral: even, not in rows
             r = radius * math.sqrt((i + 0.5) / count)
@@ -360,6 +371,9 @@ def clouds():
     for i, (x, y, z, r) in enumerate([(-1500, 900, 4000, 260), (-3500, 1300, 1500, 320), (5200, 950, 8000, 280),
                                       (900, 1200, 11000, 350), (8500, 1000, 5000, 300), (-2500, 1050, 9000, 300),
                                       (2500, 1100, -2500, 280), (6500, 1250, 12500, 330)]):
+        # All of a cloud's puffs in one batch square: one draw a cloud.
+        x, z = cell_centre(x, z)
+        r = min(r, (BATCH_CELL / 2 - 8) / 0.45)
         puffs = [look("Base", "sphere", [2.2 * r, 0.45 * r, 1.6 * r], [0.86, 0.88, 0.92, 1], (0, 0, 0),
                       texture="@glow", castShadows=False)]
         for j, (dx, dy, dz, f) in enumerate([(-0.45, 0.3, 0.1, 0.8), (0.4, 0.35, -0.15, 0.9), (0.0, 0.6, 0.05, 1.0)]):
