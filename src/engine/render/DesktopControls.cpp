@@ -68,7 +68,7 @@ constexpr float kStickDeadZone = 0.15f;
 
 DesktopControls::DesktopControls(Window& window, DesktopSettings settings)
     : window_(window), settings_(std::move(settings)) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::info(std::string("no gamepad support: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::notice(std::string("no gamepad support: ") + SDL_GetError());
 }
 
 DesktopControls::~DesktopControls() {
@@ -215,7 +215,7 @@ void DesktopControls::handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) {
                 pads_.push_back(p);
-                Log::info(std::string("gamepad connected: ") + (SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?"));
+                Log::notice(std::string("gamepad connected: ") + (SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?"));
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
