@@ -115,7 +115,7 @@ GameObject* DesktopControls::findTarget(const ElementSelector& sel) const {
                 if (c->isDestroyed() || !c->enabled()) continue;
                 if (sel.by == ElementSelector::By::Component && c->typeName() == sel.value) return g;
                 if (sel.by == ElementSelector::By::Call)
-                    if (auto* s = dynamic_cast<const Selectable*>(c.get()); s && callsOperation(*s, sel.value)) return g;
+                    if (auto* s = c->as<const Selectable>(); s && callsOperation(*s, sel.value)) return g;
             }
         }
     return nullptr;

@@ -27,6 +27,7 @@ Component* GameObject::attach(std::unique_ptr<Component> owned, const TypeInfoBa
     Component* c = owned.get();
     c->gameObject_ = this;
     c->type_ = type;
+    c->casts_ = type ? type->casts() : nullptr;
     c->callMask_ = callMask;
     components_.push_back(std::move(owned));
     if (scene_) scene_->componentAttached(c);

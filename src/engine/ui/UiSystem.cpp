@@ -45,7 +45,7 @@ void walk(GameObject* go, const UiPlacement& parent, Branch branch, bool isRoot,
 bool takesTouches(const GameObject* go) {
     for (const auto& c : go->components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
+        if (auto* g = c->as<const Graphic>(); g && g->raycastTarget) return true;
     }
     return false;
 }
