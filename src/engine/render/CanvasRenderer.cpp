@@ -418,7 +418,7 @@ void CanvasRenderer::walk(GameObject* go, const UiPlacement& parent, float alpha
         Component* c = comp.get();
         if (c->isDestroyed()) continue;
         if (auto* g = c->as<CanvasGroup>()) {
-            if (g->enabled()) alpha *= Mathf::Clamp01(g->alpha);
+            if (g->enabled()) alpha *= Mathf::Clamp01(g->alpha());
         } else if (auto* u = c->as<UiRect>()) {
             if (!rect) rect = u;
         } else if (auto* i = c->as<Image>()) {
