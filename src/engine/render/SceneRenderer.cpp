@@ -432,15 +432,22 @@ void SceneRenderer::collect() {
 
 void SceneRenderer::cutIntoChunks(Group& g, Vector3 mn, Vector3 mx) {
     g.chunks.clear();
-    const int nx = std::max(1, static_cast<int>(std::ceil((mx.x - mn.x) / kChunk)));
-    const int nz = std::max(1, static_cast<int>(std::ceil((mx.z - mn.z) / kChunk)));
+    // Each draw costs a software rasteriser its own set-up: a wide, coarse
+    // mesh (a whole region's terrain) is cut into chunks holding a fair
+    // number of triangles each, not into hundreds of four-triangle pieces.
+    const float w = std::max(1.0f, mx.x - mn.x), d = std::max(1.0f, mx.z - mn.z);
+    const float triangles = std::max(1.0f, static_cast<float>(g.merged.indices.size() / 3));
+    const float side = std::max(kChunk, std::sqrt(w * d * kChunkTriangles / triangles));
+    const int nx = std::max(1, static_cast<int>(std::ceil(w / side)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(d / side)));
+    const float cw = w / static_cast<float>(nx), cd = d / static_cast<float>(nz);
     const auto& v = g.merged.vertices;
     auto& idx = g.merged.indices;
     auto cellOf = [&](std::size_t t) {
         const MeshVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
         const float x = (a.px + b.px + c.px) / 3, z = (a.pz + b.pz + c.pz) / 3;
-        const int i = std::clamp(static_cast<int>((x - mn.x) / kChunk), 0, nx - 1);
-        const int j = std::clamp(static_cast<int>((z - mn.z) / kChunk), 0, nz - 1);
+        const int i = std::clamp(static_cast<int>((x - mn.x) / cw), 0, nx - 1);
+        const int j = std::clamp(static_cast<int>((z - mn.z) / cd), 0, nz - 1);
         return j * nx + i;
     };
     // Triangles in chunk order, so each chunk is one range of the index list.

@@ -76,6 +76,8 @@ public:
     static constexpr float kMaxLinearDepthRatio = 30000.0f;
     // Static batches larger than this (metres across) are drawn in chunks this big.
     static constexpr float kChunk = 512.0f;
+    // ...and each chunk holds about this many triangles at least.
+    static constexpr float kChunkTriangles = 512.0f;
 
 private:
     struct MeshEntry {
