@@ -814,6 +814,12 @@ void SceneRenderer::placeShadowBox(const View& v, int level) {
     shadowRadius_ = radius;
 }
 
+// A runway, a deck, the sea: the shadow of a thin broad slab lies under the
+// slab itself, yet its shade would be drawn over the whole of its area.
+bool SceneRenderer::broadSlab(const Item& it) {
+    return it.worldMax.y - it.worldMin.y < 2.0f && std::min(it.worldMax.x - it.worldMin.x, it.worldMax.z - it.worldMin.z) > 20.0f;
+}
+
 void SceneRenderer::flattenGroupShadow(Group& g) {
     MeshData flat;
     bool missed = false;
@@ -823,6 +829,7 @@ void SceneRenderer::flattenGroupShadow(Group& g) {
         const MeshData& src = it.entry->data;
         vertices += src.vertices.size();
         if (vertices > kMaxGroupVertices) break;  // as the batch itself
+        if (broadSlab(it)) continue;
         Vector4 plane;
         if (!ProjectedShadows::groundUnder(it.centre, it.radius, nullptr, flats_, plane)) {
             missed = true;
@@ -859,7 +866,7 @@ void SceneRenderer::drawProjectedShadows(const View& v) {
         }
     for (const MeshRenderer* m : lone_) {
         const Item& it = items_[m];
-        if (!it.cast || !it.entry || !inShadowBox(it.centre, it.radius)) continue;
+        if (!it.cast || !it.entry || broadSlab(it) || !inShadowBox(it.centre, it.radius)) continue;
         Vector4 plane;
         if (!ProjectedShadows::groundUnder(it.centre, it.radius, it.body, flats_, plane)) continue;
         projected_.draw(it.entry->gpu, 0, it.entry->gpu.indexCount(), it.model, &plane);

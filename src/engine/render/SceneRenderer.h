@@ -174,6 +174,7 @@ private:
     void leaveGroup(const MeshRenderer* r, Item& it);
     void rebuildGroups();
     void cutIntoChunks(Group& g, Vector3 mn, Vector3 mx);
+    static bool broadSlab(const Item& it);
     void setupView(const Camera& cam, int width, int height, View& v) const;
     bool visible(const View& v, Vector3 centre, float radius, int layer) const;
     void renderShadows(const View& v);
