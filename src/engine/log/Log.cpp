@@ -17,7 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kBufferBytes = 64 * 1024;
-constexpr std::size_t kFlushBytes = 8 * 1024;                     // written at the frame's end past this
+constexpr std::size_t kFlushBytes = 8 * 1024;               // written at the frame's end past this
 constexpr auto kFlushAge = std::chrono::milliseconds(250);  // or once the oldest line is this old
 
 // One destination written with plain write(2) calls from a buffer of our own,
@@ -57,7 +57,9 @@ struct Output {
         used += text.size();
         bytes[used++] = '\n';
     }
-    bool due(Clock::time_point now) const { return used >= kFlushBytes || (used > 0 && now - oldest >= kFlushAge); }
+    bool due(Clock::time_point now) const {
+        return used >= kFlushBytes || (used > 0 && now - oldest >= kFlushAge);
+    }
 };
 
 struct LogState {
@@ -158,7 +160,9 @@ void Log::endOfFrame() {
     if (s.file.fd >= 0 && s.file.due(now)) s.file.writeOut();
 }
 
-void Log::setMinLevel(LogLevel level) { state().minLevel = level; }
+void Log::setMinLevel(LogLevel level) {
+    state().minLevel = level;
+}
 
 void Log::setStderr(bool on) {
     LogState& s = state();
@@ -167,7 +171,9 @@ void Log::setStderr(bool on) {
     s.toStderr = on;
 }
 
-void Log::setVerbose(bool on) { state().verbose = on; }
+void Log::setVerbose(bool on) {
+    state().verbose = on;
+}
 
 bool Log::setFile(const std::string& path) {
     LogState& s = state();
@@ -189,6 +195,8 @@ int Log::addSink(Sink sink) {
     s.sinks.emplace(id, std::move(sink));
     return id;
 }
-void Log::removeSink(int id) { state().sinks.erase(id); }
+void Log::removeSink(int id) {
+    state().sinks.erase(id);
+}
 
 }  // namespace sky

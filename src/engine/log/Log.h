@@ -41,8 +41,8 @@ public:
     LogText& operator<<(char c) { return *this << std::string_view(&c, 1); }
     // Numbers as the read-outs show them: the shortest text that reads back the same.
     template <class N>
-        requires(std::is_arithmetic_v<N> && !std::is_same_v<N, char> && !std::is_same_v<N, bool>)
-    LogText& operator<<(N n) {
+    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, char> && !std::is_same_v<N, bool>) LogText&
+    operator<<(N n) {
         auto r = std::to_chars(buf_ + size_, buf_ + kCapacity, n);
         if (r.ec == std::errc()) size_ = static_cast<std::size_t>(r.ptr - buf_);
         return *this;
@@ -65,7 +65,7 @@ public:
 
     // Built only when some destination takes a line of this level.
     template <class F>
-        requires std::is_invocable_v<F, LogText&>
+    requires std::is_invocable_v<F, LogText&>
     static void write(LogLevel level, F&& build) {
         if (!wants(level)) return;
         LogText t;
@@ -73,10 +73,10 @@ public:
         write(level, t.view());
     }
     template <class F>
-        requires std::is_invocable_v<F, LogText&>
+    requires std::is_invocable_v<F, LogText&>
     static void debug(F&& build) { write(LogLevel::Debug, std::forward<F>(build)); }
     template <class F>
-        requires std::is_invocable_v<F, LogText&>
+    requires std::is_invocable_v<F, LogText&>
     static void info(F&& build) { write(LogLevel::Info, std::forward<F>(build)); }
 
     // Whether a line of this level would reach any destination.

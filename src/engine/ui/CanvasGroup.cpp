@@ -8,7 +8,8 @@ SKY_COMPONENT(CanvasGroup)
 
 void CanvasGroup::Describe(TypeInfo<CanvasGroup>& t) {
     t.property<float>(
-         "alpha", [](const CanvasGroup& g) { return g.alpha(); }, [](CanvasGroup& g, const float& v) { g.setAlpha(v); })
+         "alpha", [](const CanvasGroup& g) { return g.alpha(); },
+         [](CanvasGroup& g, const float& v) { g.setAlpha(v); })
         .property<bool>(
             "interactable", [](const CanvasGroup& g) { return g.interactable(); },
             [](CanvasGroup& g, const bool& v) { g.setInteractable(v); })

@@ -49,8 +49,8 @@ TEST(ComponentLookup, AnswersByClassStayRightWhenAskedAgain) {
         GameObject* object;
         bool shape, square, circle, taggedCircle;
     } cases[] = {
-        {&square, true, true, false, false},   {&circle, true, false, true, false},
-        {&tagged, true, false, true, true},    {&untabled, true, true, false, false},
+        {&square, true, true, false, false}, {&circle, true, false, true, false},
+        {&tagged, true, false, true, true},  {&untabled, true, true, false, false},
         {&shape, true, false, false, false},
     };
     for (int round = 0; round < 2; ++round) {
@@ -64,7 +64,8 @@ TEST(ComponentLookup, AnswersByClassStayRightWhenAskedAgain) {
             EXPECT_EQ(c.object->GetComponent<Component>(), only);
             // The same object as the cast gives, whatever the layout.
             EXPECT_EQ(c.object->GetComponent<Circle>(), dynamic_cast<Circle*>(only));
-            EXPECT_EQ(static_cast<const Component*>(only)->as<const Shape>(), dynamic_cast<const Shape*>(only));
+            EXPECT_EQ(static_cast<const Component*>(only)->as<const Shape>(),
+                      dynamic_cast<const Shape*>(only));
         }
     }
     EXPECT_EQ(tagged.GetComponent<TaggedCircle>()->tag, 7);

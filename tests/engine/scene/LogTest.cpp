@@ -66,15 +66,17 @@ TEST_F(LogTest, TerminalShowsStartUpLinesWarningsAndErrorsTheFileEverything) {
     writeOneOfEach();
     Log::flush();
     EXPECT_EQ(terminal(), "n: prefs: using x.db\nw: no sound source\ne: cannot open\n");
-    EXPECT_EQ(readAll(dir_ / "game.log"),
-              "d: chatty detail\ni: Rudder Value : 0\nn: prefs: using x.db\nw: no sound source\ne: cannot open\n");
+    EXPECT_EQ(
+        readAll(dir_ / "game.log"),
+        "d: chatty detail\ni: Rudder Value : 0\nn: prefs: using x.db\nw: no sound source\ne: cannot open\n");
 }
 
 TEST_F(LogTest, VerboseTerminalShowsEveryLineInOrder) {
     Log::setVerbose(true);
     writeOneOfEach();
-    EXPECT_EQ(terminal(),
-              "d: chatty detail\ni: Rudder Value : 0\nn: prefs: using x.db\nw: no sound source\ne: cannot open\n");
+    EXPECT_EQ(
+        terminal(),
+        "d: chatty detail\ni: Rudder Value : 0\nn: prefs: using x.db\nw: no sound source\ne: cannot open\n");
 }
 
 TEST_F(LogTest, WarningsReachTheFileAtOnceAndTheRestByClosingIt) {
