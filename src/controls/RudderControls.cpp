@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "controls/CrossPlatformInputManager.h"
-#include "controls/NumberText.h"
 #include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
@@ -35,7 +34,7 @@ void RudderControls::Update() {
             RudderSlider->setValue(kCentre + std::clamp(CrossPlatformInputManager::GetAxis(Axis), -1.0f, 1.0f));
     }
     RudderValue = RudderSlider->value() - kCentre;
-    Log::info("Rudder Value : " + NumberText::of(RudderValue));
+    Log::info([&](LogText& t) { t << "Rudder Value : " << RudderValue; });
 }
 
 void RudderControls::SliderUp() {
