@@ -1,10 +1,15 @@
 #include "GameLaunch.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 
+#include "core/FlightTelemetry.h"
 #include "engine/log/Log.h"
 #include "engine/log/PrintableLine.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ScriptRunner.h"
 
@@ -79,11 +84,30 @@ bool prepareLaunch(const CommandLine& cl, LaunchPlan& plan, std::string& error) 
         error = printableLine("no scene named '" + plan.firstScene + "' in " + plan.contentDir + "/scenes");
         return false;
     }
+    Log::setVerbose(cl.verbose);
     if (!cl.logPath.empty() && !Log::setFile(cl.logPath)) {
         error = "cannot write the log file " + cl.logPath;
         return false;
     }
     return true;
+}
+
+bool addRunSystems(Engine& engine, const CommandLine& cl, std::string& error) {
+    if (!cl.scriptPath.empty()) {
+        auto runner = std::make_unique<ScriptRunner>();
+        if (!runner->loadFile(cl.scriptPath, error)) return false;
+        engine.addSystem(std::move(runner));
+    }
+    if (!cl.telemetryPath.empty()) {
+        auto telemetry = std::make_unique<FlightTelemetry>();
+        if (!telemetry->open(cl.telemetryPath, error)) return false;
+        engine.addSystem(std::move(telemetry));
+    }
+    return true;
+}
+
+bool writeRunDump(const CommandLine& cl, std::string& error) {
+    return cl.dumpPath.empty() || SceneDump::writeFile(cl.dumpPath, error);
 }
 
 }  // namespace sky

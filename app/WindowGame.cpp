@@ -112,7 +112,7 @@ int play(const CommandLine& cl) {
         return 2;
     }
     Screen::setSize(window.width(), window.height());
-    Log::info("renderer: " + window.rendererInfo());
+    Log::notice("renderer: " + window.rendererInfo());
 
     // Sound: the device if there is one (clips with their samples), else silence.
     std::unique_ptr<OpenAlBackend> device;
@@ -121,9 +121,9 @@ int play(const CommandLine& cl) {
         device = OpenAlBackend::open(why);
         if (device) {
             SynthClipLoader::registerClips(true);
-            Log::info("sound: " + device->deviceName());
+            Log::notice("sound: " + device->deviceName());
         } else {
-            Log::info("sound: " + why + "; playing silently");
+            Log::notice("sound: " + why + "; playing silently");
         }
     }
 
@@ -146,14 +146,10 @@ int play(const CommandLine& cl) {
         engine.addSystem(std::move(renderer));
         if (device)
             if (AudioSystem* audio = engine.system<AudioSystem>()) audio->setBackend(std::move(device));
-        if (!cl.scriptPath.empty()) {
-            auto runner = std::make_unique<ScriptRunner>();
-            if (!runner->loadFile(cl.scriptPath, error)) {
-                std::cerr << "skyferry: " << error << "\n";
-                PlayerPrefs::close();
-                return 2;
-            }
-            engine.addSystem(std::move(runner));
+        if (!addRunSystems(engine, cl, error)) {
+            std::cerr << "skyferry: " << error << "\n";
+            PlayerPrefs::close();
+            return 2;
         }
         DesktopControls controls(window, settings);
         controls.setFollowFocus(!screenshotRun);
@@ -178,7 +174,7 @@ int play(const CommandLine& cl) {
                 if (firstFrame) {
                     firstFrame = false;
                     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
-                    Log::info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
+                    Log::notice("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
                 }
                 // The game's full-screen and never-sleep settings; F11 writes back into the setting.
                 if (QualitySettings::fullScreen() != fullscreenSetting) {
@@ -191,7 +187,7 @@ int play(const CommandLine& cl) {
                 if (QualitySettings::neverSleep() != window.neverSleep()) window.setNeverSleep(QualitySettings::neverSleep());
                 if (controls.takeScreenshotRequest()) {
                     const std::string path = screenshotName();
-                    if (render->captureToPng(path, error)) Log::info("screenshot: " + path);
+                    if (render->captureToPng(path, error)) Log::notice("screenshot: " + path);
                     else Log::warning("screenshot failed: " + error);
                 }
                 if (screenshotRun && Time::unscaledTime() + 1e-6 >= cl.screenshotAt.value_or(0.0)) {
@@ -204,6 +200,10 @@ int play(const CommandLine& cl) {
                 window.swap();
                 if (until >= 0 && Time::unscaledTime() + 1e-6 >= until) break;
             }
+        }
+        if (!writeRunDump(cl, error)) {
+            std::cerr << "skyferry: " << error << "\n";
+            if (status == 0) status = 1;
         }
         if (engine.exitStatus() != 0) status = engine.exitStatus();
     }

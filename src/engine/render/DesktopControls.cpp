@@ -69,7 +69,8 @@ constexpr float kStickDeadZone = 0.15f;
 
 DesktopControls::DesktopControls(Window& window, DesktopSettings settings)
     : window_(window), settings_(std::move(settings)) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::info(std::string("no gamepad support: ") + SDL_GetError());
+    keyTilt_.rampSeconds = settings_.tiltKeyRampSeconds;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::notice(std::string("no gamepad support: ") + SDL_GetError());
 }
 
 DesktopControls::~DesktopControls() {
@@ -116,7 +117,7 @@ GameObject* DesktopControls::findTarget(const ElementSelector& sel) const {
                 if (c->isDestroyed() || !c->enabled()) continue;
                 if (sel.by == ElementSelector::By::Component && c->typeName() == sel.value) return g;
                 if (sel.by == ElementSelector::By::Call)
-                    if (auto* s = dynamic_cast<const Selectable*>(c.get()); s && callsOperation(*s, sel.value)) return g;
+                    if (auto* s = c->as<const Selectable>(); s && callsOperation(*s, sel.value)) return g;
             }
         }
     return nullptr;
@@ -255,7 +256,7 @@ void DesktopControls::handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) {
                 pads_.push_back(p);
-                Log::info(std::string("gamepad connected: ") + (SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?"));
+                Log::notice(std::string("gamepad connected: ") + (SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?"));
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -276,9 +277,12 @@ void DesktopControls::handle(const SDL_Event& e) {
 }
 
 void DesktopControls::update(float dt) {
-    // Tilt: held keys ask for full tilt, the stick for its share; ease towards it.
-    Vector2 want((held(DesktopAction::TiltRight) ? 1.0f : 0.0f) - (held(DesktopAction::TiltLeft) ? 1.0f : 0.0f),
-                 (held(DesktopAction::TiltForward) ? 1.0f : 0.0f) - (held(DesktopAction::TiltBack) ? 1.0f : 0.0f));
+    // Tilt: a held key's share builds up over the ramp (a key is all or
+    // nothing, a hand on a phone is not), the stick asks for its own share
+    // at once; the phone eases towards the sum.
+    const Vector2 keys((held(DesktopAction::TiltRight) ? 1.0f : 0.0f) - (held(DesktopAction::TiltLeft) ? 1.0f : 0.0f),
+                       (held(DesktopAction::TiltForward) ? 1.0f : 0.0f) - (held(DesktopAction::TiltBack) ? 1.0f : 0.0f));
+    Vector2 want = keyTilt_.update(keys, dt);
     want.x = std::clamp(want.x + stick_.x, -1.0f, 1.0f);
     want.y = std::clamp(want.y + stick_.y, -1.0f, 1.0f);
     if (settings_.invertPitch) want.y = -want.y;

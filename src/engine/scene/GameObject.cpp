@@ -27,8 +27,10 @@ Component* GameObject::attach(std::unique_ptr<Component> owned, const TypeInfoBa
     Component* c = owned.get();
     c->gameObject_ = this;
     c->type_ = type;
+    c->casts_ = type ? type->casts() : nullptr;
     c->callMask_ = callMask;
     components_.push_back(std::move(owned));
+    structureChanged();
     if (scene_) scene_->componentAttached(c);
     if (type) {
         type->setInstance(c);
@@ -134,8 +136,12 @@ GameObject* cloneTree(const GameObject& src, Scene& scene, Transform* parent, Re
 }
 
 void wakeTree(GameObject* o) {
-    for (const auto& c : o->components()) c->wake();
-    for (Transform* child : o->transform()->children()) wakeTree(child->gameObject());
+    // Copied first: an Awake may add components (a sound source) or children.
+    std::vector<Component*> comps;
+    for (const auto& c : o->components()) comps.push_back(c.get());
+    for (Component* c : comps) c->wake();
+    const std::vector<Transform*> children = o->transform()->children();
+    for (Transform* child : children) wakeTree(child->gameObject());
 }
 }  // namespace
 
@@ -183,6 +189,7 @@ void Destroy(GameObject* object) {
         }
         for (Transform* child : o->transform()->children()) todo.push_back(child->gameObject());
     }
+    GameObject::structureChanged();
     if (object->scene()) object->scene()->markDirty();
 }
 
@@ -190,6 +197,7 @@ void Destroy(Component* component) {
     if (!component || component->isDestroyed()) return;
     component->destroyed_ = true;
     component->live_ = false;
+    GameObject::structureChanged();
     if (component->gameObject() && component->gameObject()->scene()) component->gameObject()->scene()->markDirty();
 }
 
