@@ -727,6 +727,9 @@ void PhysicsWorld::Impl::integrate(float dt) {
 }
 
 void PhysicsWorld::Impl::readBack() {
+    // Only bodies are placed here; if nothing else was, the world stays in
+    // step with the scene unless one body carried another along.
+    const bool wasSynced = !placementsChanged();
     for (auto& bpPtr : bodies) {
         BodyProxy& bp = *bpPtr;
         Rigidbody& r = *bp.rb;
@@ -756,6 +759,10 @@ void PhysicsWorld::Impl::readBack() {
         world->updateSingleAabb(bp.body.get());  // queries before the next step see it where it is
         placeTriggers(bp);
     }
+    if (!wasSynced) return;
+    for (const auto& bp : bodies)
+        if (placementHash(bp->rb->transform(), nullptr) != bp->placement) return;
+    placementsSynced = Transform::placementsVersion();
 }
 
 }  // namespace sky
