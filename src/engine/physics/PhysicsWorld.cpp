@@ -247,6 +247,12 @@ void PhysicsWorld::bodyChanged(Rigidbody* rb, bool rebuild) {
     impl_->structureDirty = true;
 }
 
+bool PhysicsWorld::placedByGameCode(const Rigidbody& rb) const {
+    const BodyProxy* bp = rb.proxy_;
+    const Transform* t = rb.transform();
+    return bp && t && placementHash(t, nullptr) != bp->placement;
+}
+
 void PhysicsWorld::addCollider(Collider* c) {
     if (c->proxy_) return;
     Impl& w = *impl_;
