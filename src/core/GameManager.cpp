@@ -135,6 +135,9 @@ void GameManager::LateUpdate() {
     setActive(AirEffect, myspeed >= kSpeedEffectFrom);
 
     Camera* camera = level->MainCamm;
+    // The far plane is the flight's by altitude; the viewpoints that lend the
+    // camera their lens every frame must not pull it back in.
+    if (camera) camera->farClipPlaneHeld = true;
     if (altitude <= kLowAltitude) {
         QualitySettings::setShadows(QualitySettings::Shadows::HardOnly);
         if (camera) camera->farClipPlane = kLowFarClip;
