@@ -35,6 +35,12 @@ const AeroplaneController* planeOf(const Collider* other) {
     return AeroplaneController::myScript;
 }
 
+// Whether the level controller would take a completion now; without one
+// there is nothing to refuse it.
+bool completionOpen() {
+    return !LevelManager::myScript || LevelManager::myScript->completionOpen();
+}
+
 }  // namespace
 
 void DestinationPointCheck::Describe(TypeInfo<DestinationPointCheck>& t) {
@@ -77,6 +83,7 @@ void DestinationPointCheck::OnTriggerEnter(Collider* other) {
         // The station's group (its markers, its other volumes) goes with it.
         if (Transform* parent = transform()->parent()) parent->gameObject()->SetActive(false);
     } else if (Is_OnlyOnce && !CheckWithStay) {
+        if (!completionOpen()) return;  // stays armed for the next pass
         Is_OnlyOnce = false;
         switchOffMarker();
         if (LevelManager::myScript) LevelManager::myScript->LevelComplete_Call();
@@ -90,6 +97,9 @@ void DestinationPointCheck::OnTriggerStay(Collider* other) {
     if (!plane) return;  // nothing to tell whether it has stopped
     const int speed = static_cast<int>(plane->ForwardSpeed);
     if (speed != 0) return;
+    // Frozen by a continue offer is not a stop: refused now, it must still
+    // fire once the flight goes on and the aeroplane rests here.
+    if (!completionOpen()) return;
     Is_OnlyOnce = false;
     Log::info("speed of body " + std::to_string(speed));
     switchOffMarker();

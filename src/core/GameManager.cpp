@@ -50,21 +50,6 @@ void playSound(const char* field, bool play) {
     Partner::call("SoundsManager", play ? "PlaySound" : "StopSound", std::string(field));
 }
 
-// A partner that sits on the player's aeroplane (the crash probe): the one on
-// the aeroplane being flown, else the newest anywhere.
-Component* onPlayer(std::string_view typeName) {
-    if (GameObject* player = LevelManager::MyPlayer; player && !player->isDestroyed()) {
-        std::vector<Transform*> todo{player->transform()};
-        while (!todo.empty()) {
-            Transform* t = todo.back();
-            todo.pop_back();
-            if (Component* c = t->gameObject()->GetComponentByTypeName(typeName)) return c;
-            for (Transform* child : t->children()) todo.push_back(child);
-        }
-    }
-    return Partner::find(typeName);
-}
-
 const AeroplaneController* playerController() {
     if (GameObject* p = LevelManager::MyPlayer)
         if (auto* c = p->GetComponent<AeroplaneController>()) return c;
@@ -162,7 +147,15 @@ void GameManager::UpDateCoinsText() {
 
 // ---- Continue offers ---------------------------------------------------
 
+bool GameManager::offerAllowed() const {
+    // Only a flight still on can be continued: not over a result page, not
+    // twice at once.
+    const LevelManager* level = LevelManager::myScript;
+    return MyGameState == GameState::AtInGame && !LevelManager::Lfailed && (!level || level->inPlay());
+}
+
 void GameManager::Call_AddLife() {
+    if (!offerAllowed()) return;
     LevelManager::Lfailed = true;
     AdPageEvent::RunActions(AdPageEvent::PageType::PreLF, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level));
     stopTimer(true);
@@ -172,6 +165,7 @@ void GameManager::Call_AddLife() {
 }
 
 void GameManager::Call_CrashLife() {
+    if (!offerAllowed()) return;
     LevelManager::Lfailed = true;
     Log::info("Crash");
     stopTimer(true);
@@ -243,7 +237,7 @@ void GameManager::endFailed(GameObject* popUp, const char* reason) {
 
     // The camera lift rises over the aeroplane and opens the defeat page at
     // its end; without a crash probe the page opens at once.
-    Component* probe = onPlayer("GroundCheck");
+    Component* probe = LevelManager::playerPart("GroundCheck");
     const bool timeOut = std::string_view(reason) == kTimeOutReason;
     if (probe && !timeOut) Partner::set(probe, "DefeatReason", std::string(reason));
     if (probe && Partner::call(probe, timeOut ? "OrbitCamYTimeOut" : "OrbitCamY")) {
@@ -282,7 +276,7 @@ void GameManager::After_CrashVideoSuccess() {
     resume(mg_HealthObj);
     Tweens::stop(gameObject(), kCountdownTween);
     stopTimer(false);
-    Partner::call(onPlayer("GroundCheck"), "ContinuePlay");
+    Partner::call(LevelManager::playerPart("GroundCheck"), "ContinuePlay");
 }
 
 void GameManager::ShareNow() {
