@@ -76,6 +76,8 @@ void DestinationPointCheck::switchOffMarker() {
 void DestinationPointCheck::OnTriggerEnter(Collider* other) {
     if (!isPlayer(other)) return;
     if (Is_OnlyOnce && ISMidDestination) {
+        // A wreck or a frozen aeroplane does not stop at a station either.
+        if (!completionOpen()) return;
         Is_OnlyOnce = false;
         switchOffMarker();
         MidStationHandler::NextStation = gameObject()->name();
