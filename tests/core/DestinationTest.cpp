@@ -214,12 +214,13 @@ TEST_P(RefusedCompletion, LeavesTheDestinationArmed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Destinations, RefusedCompletion,
-    ::testing::Values(Refused{"StayDestinationAtRest", 'P', 298, 0},
-                      Refused{"FinalDestinationOnEntry", 'G', 198, 40},
-                      Refused{"MidStationOnEntry", 'O', 98, 30}),
-    [](const ::testing::TestParamInfo<Refused>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Destinations, RefusedCompletion,
+                         ::testing::Values(Refused{"StayDestinationAtRest", 'P', 298, 0},
+                                           Refused{"FinalDestinationOnEntry", 'G', 198, 40},
+                                           Refused{"MidStationOnEntry", 'O', 98, 30}),
+                         [](const ::testing::TestParamInfo<Refused>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(DestinationTest, MidStationStopsNamesTheStationAndFiresOnce) {
     fly(80, 95, 30);  // in from z = 95

@@ -154,13 +154,13 @@ TEST_F(LevelManagerTest, WinningAdvancesTheCountryLevelCountOnlyFromItsFrontier)
         const char* unlocked;  // country flag expected to be set, or null
     };
     const Case cases[] = {
-        {0, 5, 3, 5, nullptr},   // replaying an older level changes nothing
-        {0, 5, 5, 6, nullptr},   // winning the newest open level opens the next
-        {0, 8, 8, 9, "France"},  // the ninth open level opens the next country
-        {4, 9, 9, 10, "Switzerland"},
-        {8, 8, 8, 9, "Sweden"},  // the ninth country opens the tenth
-        {9, 1, 1, 2, nullptr},   // the tenth counts its levels under "w10"
-        {9, 8, 8, 9, nullptr},   // and has no country after it
+        {0, 5, 3, 5, nullptr},         // replaying an older level changes nothing
+        {0, 5, 5, 6, nullptr},         // winning the newest open level opens the next
+        {0, 8, 8, 9, "France"},        // the ninth open level opens the next country
+        {4, 9, 9, 10, "Switzerland"},  // also past the ninth
+        {8, 8, 8, 9, "Sweden"},        // the ninth country opens the tenth
+        {9, 1, 1, 2, nullptr},         // the tenth counts its levels under "w10"
+        {9, 8, 8, 9, nullptr},         // and has no country after it
     };
     load({10, {}});
     for (const Case& c : cases) {
@@ -177,7 +177,8 @@ TEST_F(LevelManagerTest, WinningAdvancesTheCountryLevelCountOnlyFromItsFrontier)
         for (const char* key : MyGamePrefs::CountryData)
             EXPECT_EQ(PlayerPrefs::HasKey(key), c.unlocked && std::string(key) == c.unlocked) << key;
         // No other country's level count is touched.
-        for (int other = 0; other < static_cast<int>(MyGamePrefs::Unlocked_Levels_inCountry.size()); ++other) {
+        for (int other = 0; other < static_cast<int>(MyGamePrefs::Unlocked_Levels_inCountry.size());
+             ++other) {
             if (other == c.country) continue;
             EXPECT_FALSE(PlayerPrefs::HasKey(MyGamePrefs::Unlocked_Levels_inCountry[other]))
                 << MyGamePrefs::Unlocked_Levels_inCountry[other];
@@ -431,7 +432,8 @@ TEST_F(LevelManagerTest, ProgressOfACountryWithoutLevelCountIsWrittenNowhere) {
         Lines lines;
         lm->CheckLevelComplete_Stuff();
         EXPECT_TRUE(lines.has("country " + std::to_string(country) + " has no level count"));
-        for (const char* key : MyGamePrefs::Unlocked_Levels_inCountry) EXPECT_EQ(PlayerPrefs::GetInt(key), 8) << key;
+        for (const char* key : MyGamePrefs::Unlocked_Levels_inCountry)
+            EXPECT_EQ(PlayerPrefs::GetInt(key), 8) << key;
         for (const char* key : MyGamePrefs::CountryData) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
     }
 }

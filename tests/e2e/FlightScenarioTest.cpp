@@ -170,12 +170,13 @@ INSTANTIATE_TEST_SUITE_P(BothAeroplanes, TakeOff, ::testing::Values(1, 2));
 TEST(PlacedInFlight, KeepsThePositionAndHeadingTheScriptGivesIt) {
     fs::path dir = scratchDir("placed-in-flight");
     Prefs prefs = levelOnePrefs(dir, 1);
-    Flight f = fly(dir, prefs, R"([
+    constexpr const char* kScript = R"([
       {"at": 0.5, "do": "click", "target": "Canvas/Btn_Start"},
       {"at": 1.0, "do": "click", "target": "Canvas/Skip_btn"},
       {"at": 1.5, "do": "drag", "target": "Canvas/Cockpit/ThrottleLever", "value": 1},
       {"at": 30, "do": "place", "target": "Trainer", "position": [0, 400, 4000], "rotation": [0, 90, 0]}
-    ])", 31);
+    ])";
+    Flight f = fly(dir, prefs, kScript, 31);
     const auto& rows = f.telemetry.rows;
     auto before = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r["time"] >= 29.9; });
     ASSERT_NE(before, rows.end());

@@ -34,9 +34,9 @@ json run(const std::string& name, const std::string& script, double seconds) {
         EXPECT_EQ(set.status, 0) << set.output;
     }
     std::ofstream(dir / "script.json") << script;
-    RunResult r = runGame({"--headless", "--seconds", std::to_string(seconds), "--prefs", (dir / "prefs.db").string(),
-                           "--script", (dir / "script.json").string(), "--dump", (dir / "dump.json").string(),
-                           "--log", (dir / "game.log").string()});
+    RunResult r = runGame({"--headless", "--seconds", std::to_string(seconds), "--prefs",
+                           (dir / "prefs.db").string(), "--script", (dir / "script.json").string(), "--dump",
+                           (dir / "dump.json").string(), "--log", (dir / "game.log").string()});
     EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
     return json::parse(readText(dir / "dump.json"));
 }
@@ -52,7 +52,8 @@ TEST(SoundState, TheDumpShowsWhichSoundsPlay) {
     EXPECT_FLOAT_EQ(idle["volume"].get<float>(), 0.5f);
     EXPECT_FLOAT_EQ(idle["pitch"].get<float>(), 0.6f);
     EXPECT_GT(idle["time"].get<float>(), 0.0f);
-    for (const char* quiet : {"SoundsManager/Sound_Menu", "SoundsManager/Sound_LF", "SoundsManager/Sound_InFlight"}) {
+    for (const char* quiet :
+         {"SoundsManager/Sound_Menu", "SoundsManager/Sound_LF", "SoundsManager/Sound_InFlight"}) {
         json s = soundAt(dump, quiet);
         ASSERT_TRUE(s.is_object()) << quiet;
         EXPECT_EQ(s["isPlaying"], false) << quiet;
@@ -80,8 +81,8 @@ TEST(SoundState, IsReadOnlyInSceneFiles) {
     std::ofstream(dir / "content" / "build-list.json") << R"(["Loud"])";
     std::ofstream(dir / "content" / "scenes" / "Loud.json") << R"({"name": "Loud", "objects": [
         {"name": "Speaker", "components": [{"type": "AudioSource", "isPlaying": true}]}]})";
-    RunResult r = runGame({"--headless", "--content", (dir / "content").string(), "--scene", "Loud", "--seconds", "0.1",
-                           "--prefs", (dir / "prefs.db").string()});
+    RunResult r = runGame({"--headless", "--content", (dir / "content").string(), "--scene", "Loud",
+                           "--seconds", "0.1", "--prefs", (dir / "prefs.db").string()});
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("AudioSource.isPlaying: is read-only"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Speaker"), std::string::npos) << r.output;

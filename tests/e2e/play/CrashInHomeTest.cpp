@@ -27,7 +27,10 @@ void rollInto(GameplaySession& s, float z) {
     GameObject* plane = LevelManager::MyPlayer;
     s.pilot().takeOff(80);
     ASSERT_TRUE(s.runUntil(
-        [&] { return plane->GetComponent<AeroplaneController>()->ForwardSpeed > 25 && s.pilot().wheelsOnGround(); },
+        [&] {
+            return plane->GetComponent<AeroplaneController>()->ForwardSpeed > 25 &&
+                   s.pilot().wheelsOnGround();
+        },
         30))
         << s.pilot().trace();
     s.pilot().clear();
@@ -72,7 +75,7 @@ TEST(CrashInHome, TheContinuedFlightStillWinsByStoppingThere) {
     ASSERT_NO_FATAL_FAILURE(rollInto(s, 2200));
     s.pilot().stop();
     ASSERT_TRUE(s.runUntil([&] { return s.logged("speed of body 0"); }, 60)) << s.pilot().trace() << "\n"
-                                                                            << s.logTail();
+                                                                             << s.logTail();
     EXPECT_TRUE(inHome(plane)) << s.pilot().trace();
     ASSERT_TRUE(s.runUntil([&] { return s.shown(screen::kVictoryPanel); }, 6)) << s.logTail();
     EXPECT_FALSE(s.shown(screen::kDefeat));

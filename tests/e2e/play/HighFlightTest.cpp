@@ -36,8 +36,9 @@ TEST(HighFlight, TheFarPlaneFollowsTheAltitudeWhileTheOrbitViewDrivesTheCamera) 
         body->setVelocity(Vector3(0, 0, 100));
         s.run(0.5f);
         ASSERT_TRUE(OrbitCam::myScript->CameraActive) << "the orbit view drives the main camera";
-        EXPECT_EQ(s.text(screen::kAltitude),
-                  std::to_string(static_cast<int>(plane->GetComponent<AeroplaneController>()->Altitude)) + " ft");
+        EXPECT_EQ(
+            s.text(screen::kAltitude),
+            std::to_string(static_cast<int>(plane->GetComponent<AeroplaneController>()->Altitude)) + " ft");
         EXPECT_EQ(camera->farClipPlane, c.farPlane) << s.text(screen::kAltitude);
     }
 }

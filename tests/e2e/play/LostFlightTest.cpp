@@ -60,9 +60,11 @@ TEST(LostFlight, NoContinueOfferOpensOverTheDefeatPage) {
     const float surface =
         plane->transform()->position().y - plane->GetComponent<AeroplaneController>()->Altitude - 10;
     const Vector3 flat(1, 0, 1);
-    plane->transform()->setPosition(Vector3::Scale(plane->transform()->position(), flat) + Vector3(0, surface + 3, 0));
+    plane->transform()->setPosition(Vector3::Scale(plane->transform()->position(), flat) +
+                                    Vector3(0, surface + 3, 0));
     body->setVelocity(Vector3::Scale(body->velocity(), flat) + Vector3(0, -10, 0));
-    ASSERT_TRUE(s.runUntil([&] { return fastestHit(s) > 15; }, 2)) << s.pilot().trace() << "\n" << s.logTail();
+    ASSERT_TRUE(s.runUntil([&] { return fastestHit(s) > 15; }, 2)) << s.pilot().trace() << "\n"
+                                                                   << s.logTail();
     s.run(6);
 
     EXPECT_EQ(s.text(screen::kTime), clock) << "the clock stopped with the defeat";

@@ -41,8 +41,8 @@ TEST_P(Parked, KeepsItsHeadingAndTakesOffDownTheRunway) {
     for (int i = 0; i < 90; ++i) {
         s.run(1);
         jitter = std::max(jitter, body->velocity().magnitude());
-        ASSERT_LT(turned(before, heading(plane)), 0.5f) << "after " << i + 1 << " s parked (jitter up to "
-                                                        << jitter << " m/s)";
+        ASSERT_LT(turned(before, heading(plane)), 0.5f)
+            << "after " << i + 1 << " s parked (jitter up to " << jitter << " m/s)";
     }
     EXPECT_LT(jitter, AeroplaneController::kRestSpeed) << "the wheels move it, it is not parked";
     EXPECT_LT(std::fabs(plane->transform()->position().x), 1.0f);
@@ -52,7 +52,8 @@ TEST_P(Parked, KeepsItsHeadingAndTakesOffDownTheRunway) {
     float widest = 0;
     ASSERT_TRUE(s.runUntil(
         [&] {
-            if (s.pilot().wheelsOnGround()) widest = std::max(widest, std::fabs(plane->transform()->position().x));
+            if (s.pilot().wheelsOnGround())
+                widest = std::max(widest, std::fabs(plane->transform()->position().x));
             return plane->transform()->position().y > 20;
         },
         90))
@@ -60,9 +61,8 @@ TEST_P(Parked, KeepsItsHeadingAndTakesOffDownTheRunway) {
     EXPECT_LT(widest, 10.0f) << "the take-off run wandered off the centre line";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothAeroplanes, Parked, ::testing::Values(1, 2), [](const auto& i) {
-    return i.param == 1 ? "Trainer" : "Jet";
-});
+INSTANTIATE_TEST_SUITE_P(BothAeroplanes, Parked, ::testing::Values(1, 2),
+                         [](const auto& i) { return i.param == 1 ? "Trainer" : "Jet"; });
 
 }  // namespace
 }  // namespace sky::e2e

@@ -214,7 +214,8 @@ TEST_F(BodyTest, ATransformWriteReachesCodeThatReadsTheBodyBeforeTheStep) {
         EXPECT_NEAR(rb->rotation().eulerAngles().y, heading, 1e-3f);
         EXPECT_NEAR((rb->position() - at).magnitude(), 0, 1e-4f);
         step();
-        EXPECT_NEAR(o->transform()->eulerAngles().y, heading + 0.1f, 1e-2f) << "the written heading was undone";
+        EXPECT_NEAR(o->transform()->eulerAngles().y, heading + 0.1f, 1e-2f)
+            << "the written heading was undone";
         EXPECT_NEAR((o->transform()->position() - (at + Vector3(0, 0, 0.01f))).magnitude(), 0, 1e-3f);
         EXPECT_NEAR(rb->rotation().eulerAngles().y, heading + 0.1f, 1e-2f);
         Destroy(holder);
