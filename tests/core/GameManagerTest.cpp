@@ -401,17 +401,15 @@ TEST_F(GameManagerTest, RedeemedCrashCancelsTheLapseAndResumesAtTheSavePoint) {
 // can open over the page (not even a crash offer already on its way), and
 // nothing reports a second result.
 TEST_F(GameManagerTest, AfterAMissedRingsDefeatNoOfferOpensAndNoSecondResult) {
-    struct Case {
-        const char* where;
-        void (LevelManager::*reach)();
-    };
-    for (const Case& c : {Case{"final destination", &LevelManager::LevelComplete_Call},
-                          Case{"mid-station", &LevelManager::MidDestination_check}}) {
-        SCOPED_TRACE(c.where);
+    for (bool atStation : {false, true}) {
+        SCOPED_TRACE(atStation ? "mid-station" : "final destination");
         load({4});
         Pages::lf = Pages::preLF = 0;
         lines.clear();
-        (lm->*c.reach)();
+        if (atStation)
+            lm->MidDestination_check();
+        else
+            lm->LevelComplete_Call();
         ASSERT_TRUE(defeated());
         EXPECT_EQ(message(), "Oops.. you have missed some stars");
         EXPECT_EQ(gm->MyGameState, GameManager::GameState::AtLevelF);
