@@ -27,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ScriptRunner.h"
@@ -135,6 +136,7 @@ int play(const CommandLine& cl) {
             engine.addSystem(std::move(runner));
         }
         DesktopControls controls(window, settings);
+        controls.setFollowFocus(!screenshotRun);
         bool fullscreenSetting = QualitySettings::fullScreen();
         bool firstFrame = true;
         if (engine.loadFirstScene(first)) {
@@ -143,7 +145,10 @@ int play(const CommandLine& cl) {
             while (!controls.quitRequested()) {
                 SDL_Event e;
                 while (SDL_PollEvent(&e)) controls.handle(e);
-                if (controls.quitRequested()) break;
+                if (controls.quitRequested()) {
+                    Application::Quit();  // the exit page's way out, so quit-time writes happen
+                    break;
+                }
                 const auto now = std::chrono::steady_clock::now();
                 float dt = cl.frameDt;
                 if (!screenshotRun) dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, 0.1f);

@@ -887,7 +887,7 @@ def level_manager(planes):
         ThrottelObj="Canvas/Cockpit/ThrottleLever",
         LightsObject="Lights",
         LevelTime=[lv.reference for lv in LEVELS],
-        Flights=["Flights/" + p["name"] for p in planes],
+        Flights=flight_slots(planes),
         LevelPos=["LevelPos/Country%d" % c for c in range(COUNTRIES)],
         HelpPos="HelpPos",
         HelpLevels=["HelpLevels/Training1"],
@@ -921,6 +921,78 @@ def game_manager():
         AllCoinsTxet=["Canvas/Victory_Page/Panel/Wallet"],
         AirEffect=h + "/AirEffect",
     )])
+
+
+
+# ---- hangar slots, pause and the keyboard's pages -----------------------------
+#
+# The hangar (content/aircraft/hangar.json) has fifteen slots; each names the
+# flying template it uses until it has one of its own, so Selected_Flight 1 to
+# 15 always finds an aeroplane here, painted as in the hangar (AeroplaneLivery). The pause page, the pause control and the
+# keyboard's and gamepad's hold on the flight's pages (a focus on each page,
+# Escape / B as each page's back) are added to the finished screen.
+
+def hangar_slots():
+    with open(os.path.join(AIRCRAFT_DIR, "hangar.json")) as f:
+        return json.load(f)["planes"]
+
+
+def flight_slots(planes):
+    return ["Flights/" + planes[min(s["template"], len(planes) - 1)]["name"] for s in hangar_slots()]
+
+
+def livery(slot):
+    # The hangar model's parts: fuselage, wings, tail, propeller, canopy, undercarriage.
+    c = slot["colors"]
+    return [c[0], c[1], c[2], [0.2, 0.2, 0.22, 1], [0.5, 0.8, 1.0, 1], [0.15, 0.15, 0.15, 1]]
+
+
+def pause_page():
+    pm = "PauseManager"
+    page = image("PausePage", (0.5, 0.5), (0, 0), color=[0, 0, 0, 0.55], kind="Solid", stretch=True, active=False,
+                 extra=[comp("FocusScope", firstSelected="Canvas/PausePage/Panel/Btn_Resume"),
+                        comp("BackKeyAction", onBack=call(pm, "Pause_Out"))], children=[
+        image("Panel", (0.5, 0.5), (640, 620), children=[
+            text("Title", "PAUSED", (0.5, 0.86), (560, 90), 64, ACCENT),
+            button("Btn_Resume", "RESUME", (0.5, 0.6), (420, 110), call(pm, "Pause_Out")),
+            button("Btn_Retry", "RETRY", (0.5, 0.38), (420, 100), call(pm, "Call_Retry"), color=[0.8, 0.8, 0.85, 1]),
+            button("Btn_Home", "HOME", (0.5, 0.17), (420, 100), call(pm, "Call_Home"), color=[0.8, 0.8, 0.85, 1]),
+        ]),
+    ])
+    pause = ui("Btn_Pause", (0.96, 0.92), (110, 110), [
+        comp("Image", kind="Rounded", cornerRadius=55, color=PANEL),
+        comp("Button", onClick=call(pm, "Pause_In")),
+        comp("BackKeyAction", onBack=call(pm, "Pause_In")),
+    ], [text("Label", "II", size=(100, 100), font=48)])
+    return pause, page
+
+
+def desktop_pages(objects):
+    canvas_obj = next(o for o in objects if o["name"] == "Canvas")
+    kids = {c["name"]: c for c in canvas_obj["children"]}
+    gm = "GameManager"
+
+    def add(name, *components):
+        node = kids.get(name)
+        if node is not None:
+            node.setdefault("components", []).extend(components)
+
+    add("Btn_Start", comp("FocusScope"))
+    add("Skip_btn", comp("FocusScope"))
+    add("TimeOutPopUp", comp("FocusScope"), comp("BackKeyAction", onBack=call(gm, "On_BtnClick", "Close")))
+    add("CrashPopUp", comp("FocusScope"), comp("BackKeyAction", onBack=call(gm, "On_BtnClick", "Closecarshlife")))
+    add("MidStationPopUp", comp("FocusScope"))
+    add("Victory_Page", comp("FocusScope", firstSelected="Canvas/Victory_Page/Panel/Btn_Claim"),
+        comp("BackKeyAction", onBack=call(gm, "Call_HomeFromLC")))
+    add("Defeat_Page", comp("FocusScope", firstSelected="Canvas/Defeat_Page/Panel/Btn_Retry"),
+        comp("BackKeyAction", onBack=call(gm, "Call_Home")))
+    pause, page = pause_page()
+    # The pause control sits under the pages, so a page over it takes the touch.
+    at = next(i for i, c in enumerate(canvas_obj["children"]) if c["name"] == "HUD") + 1
+    canvas_obj["children"].insert(at, pause)
+    canvas_obj["children"].append(page)
+    objects.append(obj("PauseManager", [comp("PauseManager", PausePage="Canvas/PausePage")]))
+    objects.append(obj("Livery", [comp("AeroplaneLivery", Liveries=[livery(s) for s in hangar_slots()])]))
 
 
 def scene():
@@ -963,6 +1035,7 @@ def scene():
         tilt_sources(),
         canvas(),
     ]
+    desktop_pages(objects)
     return {"name": "GameplayEurope", "objects": objects}
 
 

@@ -288,12 +288,7 @@ void GameManager::ShareNow() {
 void GameManager::backToMenu() {
     playSound("Sound_Button", true);
     MenuManager::ComingForUpgrade = true;
-    LoadingManager::SceneName = "Menu";
-    if (!SceneManager::get().sceneExists("Loading")) {
-        Log::error("GameManager: there is no scene \"Loading\" to go back to the menu through; staying here");
-        return;
-    }
-    SceneManager::get().LoadScene("Loading");
+    LoadingManager::LoadThroughLoading(LoadingManager::kMenu);
 }
 
 void GameManager::Call_Home() {

@@ -1,6 +1,5 @@
 #include "sound/StartSceneLoader.h"
 
-#include "core/FirstRun.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneManager.h"
 
@@ -13,10 +12,6 @@ void StartSceneLoader::Describe(TypeInfo<StartSceneLoader>& t) {
 }
 
 void StartSceneLoader::Start() {
-    // What the menu scene writes on its start and on entering its main page,
-    // so a fresh install flies a valid selection.
-    FirstRun::RunMenuStart();
-    FirstRun::InitMainPageEntry();
     if (!SceneManager::get().sceneExists(SceneName)) {
         Log::error("StartSceneLoader: no scene named '" + SceneName + "'");
         return;

@@ -1,9 +1,8 @@
 #pragma once
-// Stand-in for the main menu while the game has none: once the start scene
-// is set up (the sound manager made and kept), it writes the defaults a
-// fresh install gets from the menu and opens the flight scene. The start
-// scene's ad manager will take this over and open "Menu" instead; remove
-// this component from the start scene then.
+// Opens the menu once the start scene is set up (the sound manager made and
+// kept). The menu writes the first-run defaults itself. The start scene's ad
+// manager will take this job over; remove this component from the start
+// scene then.
 #include <string>
 
 #include "engine/scene/TypeInfo.h"
@@ -12,7 +11,7 @@ namespace sky {
 
 class StartSceneLoader : public Component {
 public:
-    std::string SceneName = "GameplayEurope";  // the scene to open
+    std::string SceneName = "Menu";  // the scene to open
 
     void Start() override;
 

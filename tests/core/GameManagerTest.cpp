@@ -503,7 +503,7 @@ TEST_F(GameManagerTest, EveryResultActionGoesToTheHangarThroughLoading) {
     std::filesystem::create_directories(root / "full" / "scenes");
     std::ofstream(root / "full" / "scenes" / "Loading.json") << R"({"name": "Loading", "objects": []})";
     const std::string staying =
-        "GameManager: there is no scene \"Loading\" to go back to the menu through; staying here";
+        "there is no scene \"Loading\" to open Menu through; staying here";
 
     for (const char* action : {"Call_Home", "Call_HomeFromLC", "Call_Next", "Call_Retry"}) {
         SCOPED_TRACE(action);

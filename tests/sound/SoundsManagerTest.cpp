@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/LevelManager.h"
+#include "core/MenuManager.h"
 #include "core/MyGamePrefs.h"
 #include "engine/scene/Partner.h"
 #include "engine/audio/AudioClips.h"
@@ -30,6 +31,11 @@ protected:
             s.createObject("LevelManager")->AddComponent<LevelManager>();
             return true;
         });
+        // The menu cut down to its manager, which writes the first-run defaults.
+        SceneManager::get().registerBuilder("Menu", [](Scene& s, std::string&) {
+            s.createObject("MenuManager")->AddComponent<MenuManager>();
+            return true;
+        });
         SceneManager::get().registerBuilder("Other", [](Scene& s, std::string&) {
             s.createObject("Other");
             return true;
@@ -51,7 +57,7 @@ protected:
     std::string error;
 };
 
-TEST_F(SoundsManagerTest, StartSceneMakesTheManagerAndOpensTheFlight) {
+TEST_F(SoundsManagerTest, StartSceneMakesTheManagerAndOpensTheMenu) {
     ASSERT_TRUE(loadStart()) << error;
     SoundsManager* manager = SoundsManager::myScript;
     ASSERT_NE(manager, nullptr);
@@ -64,18 +70,19 @@ TEST_F(SoundsManagerTest, StartSceneMakesTheManagerAndOpensTheFlight) {
         EXPECT_FALSE(s->isPlaying());  // nothing plays by itself
     }
     frames(1);  // set-up, then the switch at the end of the frame
-    EXPECT_EQ(SceneManager::get().activeSceneName(), "GameplayEurope");
+    EXPECT_EQ(SceneManager::get().activeSceneName(), "Menu");
     EXPECT_EQ(SoundsManager::myScript, manager);
     EXPECT_EQ(manager->gameObject()->scene(), &SceneManager::get().persistentScene());
     for (const char* f : kFields) EXPECT_TRUE(source(f)->hasStarted()) << f;  // moved awake, not half-woken
-    // The menu's first-run defaults, as the menu would have written them.
+    frames(1);  // the menu starts: its first-run defaults and its music
+    EXPECT_TRUE(source("Sound_Menu")->isPlaying());
     EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Selected_Level), 1);
     EXPECT_EQ(PlayerPrefs::GetString(MyGamePrefs::Sounds), "true");
 }
 
 TEST_F(SoundsManagerTest, KeptAcrossLoadsWithItsSoundsPlayingOn) {
     ASSERT_TRUE(loadStart()) << error;
-    frames(2);  // on into the flight scene, its level run started
+    frames(2);  // on into the menu, started
     SoundsManager* manager = SoundsManager::myScript;
     // The intro's loop keeps playing into the next scene until someone stops it.
     ASSERT_TRUE(Partner::call(manager, "PlaySoundLoop", "Sound_InFlight"));
@@ -90,11 +97,15 @@ TEST_F(SoundsManagerTest, KeptAcrossLoadsWithItsSoundsPlayingOn) {
     EXPECT_GT(source("Sound_InFlight")->time(), before);
 
     // Opening the start scene again keeps the first manager and drops the new
-    // copy; its flight scene's level run then stops the loop.
+    // copy; a flight scene's level run then stops the loop.
     SceneManager::get().LoadScene("Start");
     frames(1);
     EXPECT_EQ(SoundsManager::myScript, manager);
     EXPECT_TRUE(source("Sound_InFlight")->isPlaying());
+    frames(2);
+    EXPECT_EQ(SceneManager::get().activeSceneName(), "Menu");
+    EXPECT_TRUE(source("Sound_InFlight")->isPlaying());
+    SceneManager::get().LoadScene("GameplayEurope");
     frames(2);
     int managers = 0;
     for (Scene* s : SceneManager::get().loadedScenes())

@@ -102,4 +102,12 @@ bool Input::GetKeyUp(KeyCode key) {
     return state().key(key).up;
 }
 
+bool Input::hasFocus() {
+    return InputState::get().focused();
+}
+
+bool Input::focusLost() {
+    return InputState::get().focusLost();
+}
+
 }  // namespace sky

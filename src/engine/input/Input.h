@@ -65,6 +65,9 @@ public:
     static bool GetKeyUp(KeyCode key);
     // The phone's back key (Escape on a desktop), this frame.
     static bool backPressed() { return GetKeyDown(KeyCode::Escape); }
+    // The window has the focus; it lost it in this frame (a player switched away).
+    static bool hasFocus();
+    static bool focusLost();
 };
 
 }  // namespace sky

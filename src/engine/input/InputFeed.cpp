@@ -60,6 +60,13 @@ void InputFeed::mouseButton(int button, bool down) {
     push(K::MouseButton, button, {}, down);
 }
 
+void InputFeed::setFocus(bool focused) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Focus;
+    e.down = focused;
+    InputState::get().queue(std::move(e));
+}
+
 void InputFeed::pressBack() {
     setKey(KeyCode::Escape, true);
     setKey(KeyCode::Escape, false);  // waits a frame: the press is seen first

@@ -28,6 +28,9 @@ public:
     static void mouseMove(Vector2 position);
     static void mouseButton(int button, bool down);
 
+    // The window gained or lost the keyboard focus (a player switching away).
+    static void setFocus(bool focused);
+
     // The back key: pressed in the next frame, released in the one after.
     static void pressBack();
 

@@ -40,6 +40,8 @@ void InputState::reset() {
     mousePosition_ = mouseAtFrameStart_ = Vector2();
     mouseMovedLastFrame_ = false;
     desktopMapping_ = true;
+    focused_ = true;
+    focusLost_ = false;
     frame_ = 0;
 }
 
@@ -129,6 +131,10 @@ bool InputState::apply(const InputEvent& e) {
         case K::Acceleration:
             acceleration_ = e.vector;
             return true;
+        case K::Focus:
+            if (focused_ && !e.down) focusLost_ = true;
+            focused_ = e.down;
+            return true;
         case K::MouseMove:
             mousePosition_ = Vector2(e.vector.x, e.vector.y);
             return true;
@@ -181,6 +187,7 @@ void InputState::advanceFrame(float realSeconds) {
     for (auto& [name, b] : buttons_) b.down = b.up = false;
     for (Button& b : keys_) b.down = b.up = false;
     for (Button& b : mouseButtons_) b.down = b.up = false;
+    focusLost_ = false;
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });

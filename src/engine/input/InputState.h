@@ -32,7 +32,8 @@ struct InputEvent {
         TouchEnd,
         TouchCancel,
         MouseMove,
-        MouseButton
+        MouseButton,
+        Focus  // the window gained (down) or lost the keyboard focus
     };
     Kind kind = Kind::Axis;
     std::string name;  // axis or button name
@@ -83,6 +84,9 @@ public:
     const Button* button(std::string_view name) const;
     const Axis* axis(std::string_view name) const;
     std::uint64_t frame() const { return frame_; }
+    // Whether the game's window has the focus, and whether it lost it this frame.
+    bool focused() const { return focused_; }
+    bool focusLost() const { return focusLost_; }
 
 private:
     InputState() { reset(); }
@@ -104,6 +108,7 @@ private:
     Vector2 mousePosition_, mouseAtFrameStart_;
     bool mouseMovedLastFrame_ = false;
     bool desktopMapping_ = true;
+    bool focused_ = true, focusLost_ = false;
     std::uint64_t frame_ = 0;
 };
 

@@ -127,6 +127,12 @@ bool registerActions() {
         }
         return true;
     });
+    ScriptActions::add("focus", [](const Json& a, std::string& error) {
+        bool focused = false;
+        if (!needBool(a, "value", focused, error)) return false;
+        InputFeed::setFocus(focused);
+        return true;
+    });
     ScriptActions::add("back", [](const Json&, std::string&) {
         InputFeed::pressBack();
         return true;

@@ -1,5 +1,8 @@
 #include "engine/render/CanvasRenderer.h"
 
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiFocus.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,7 +16,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiRect.h"
 
 namespace sky {
@@ -409,6 +414,21 @@ void CanvasRenderer::drawText(const Text& txt, const UiPlacement& p, Color color
     }
 }
 
+void CanvasRenderer::drawFocusFrame(const UiPlacement& p) {
+    // Four bars just outside the element: the keyboard's and gamepad's cursor.
+    constexpr float kGap = 5, kBar = 6;
+    static constexpr std::uint8_t kRgba[4] = {90, 220, 255, 255};
+    const Rect r = p.rect;
+    const float x0 = r.xMin() - kGap - kBar, x1 = r.xMax() + kGap, y0 = r.yMin() - kGap - kBar, y1 = r.yMax() + kGap;
+    const float w = r.width + 2 * (kGap + kBar), h = r.height + 2 * (kGap + kBar);
+    useLook(Look::Solid, nullptr);
+    const Rect uv(GlyphAtlas::kWhiteU, GlyphAtlas::kWhiteV, 0, 0);
+    quad(p, Rect(x0, y0, w, kBar), uv, kRgba);
+    quad(p, Rect(x0, y1, w, kBar), uv, kRgba);
+    quad(p, Rect(x0, y0, kBar, h), uv, kRgba);
+    quad(p, Rect(x1, y0, kBar, h), uv, kRgba);
+}
+
 void CanvasRenderer::walk(GameObject* go, const UiPlacement& parent, float alpha, bool isRoot) {
     if (go->isDestroyed() || !go->activeInHierarchy()) return;
     UiRect* rect = nullptr;
@@ -441,6 +461,7 @@ void CanvasRenderer::walk(GameObject* go, const UiPlacement& parent, float alpha
             col.a *= alpha;
             if (col.a > 0.002f) drawText(*text, here, col);
         }
+        if (const Selectable* f = UiFocus::focused(); f && f->gameObject() == go && alpha > 0.2f) drawFocusFrame(here);
     }
     if (alpha <= 0.0f) return;  // a faded-out branch draws nothing below
     for (Transform* child : go->transform()->children()) walk(child->gameObject(), here, alpha, false);

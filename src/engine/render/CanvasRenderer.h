@@ -68,6 +68,7 @@ private:
     void walk(GameObject* go, const UiPlacement& parent, float alpha, bool isRoot);
     void drawImage(const Image& img, const UiPlacement& p, Color c);
     void drawText(const Text& txt, const UiPlacement& p, Color c);
+    void drawFocusFrame(const UiPlacement& p);
     const TextLayoutResult& layoutFor(const Text& txt, float pixelScale, const Rect& r);
     void useLook(Look look, const GpuTexture* tex);
     // Small plain shapes read the atlas's white block whatever `uv` says (whiteUv_).

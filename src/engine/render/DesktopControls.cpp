@@ -30,7 +30,8 @@ KeyCode fromScancode(int sc) {
     switch (sc) {
         case SDL_SCANCODE_0: return KeyCode::Alpha0;
         case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
         case SDL_SCANCODE_SPACE: return KeyCode::Space;
         case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
         case SDL_SCANCODE_TAB: return KeyCode::Tab;
@@ -159,6 +160,11 @@ void DesktopControls::press(DesktopAction a, bool down) {
 void DesktopControls::key(int scancode, bool down, bool repeat) {
     const KeyCode k = fromScancode(scancode);
     if (k == KeyCode::None || repeat) return;
+    if (k == KeyCode::LeftControl || k == KeyCode::RightControl) ctrlHeld_ += down ? 1 : -1;
+    if (k == KeyCode::Q && down && ctrlHeld_ > 0) {
+        quit_ = true;  // Ctrl+Q: the same way out as the exit page and the close button
+        return;
+    }
     bool isBack = false;
     for (DesktopAction a : settings_.actionsFor(k)) {
         press(a, down);
@@ -172,12 +178,29 @@ void DesktopControls::padButton(int button, bool down) {
     if (!name) return;
     for (int a = 0; a < DesktopSettings::kActions; ++a)
         if (settings_.gamepad[a] == name) press(static_cast<DesktopAction>(a), down);
-    // The d-pad tilts like the arrow keys.
+    // The d-pad tilts like the arrow keys and, on a page, moves the focus as
+    // they do; A presses the focused button (Enter), B goes back.
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: press(DesktopAction::TiltLeft, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: press(DesktopAction::TiltRight, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: press(DesktopAction::TiltForward, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: press(DesktopAction::TiltBack, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            press(DesktopAction::TiltLeft, down);
+            InputFeed::setKey(KeyCode::LeftArrow, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            press(DesktopAction::TiltRight, down);
+            InputFeed::setKey(KeyCode::RightArrow, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            press(DesktopAction::TiltForward, down);
+            InputFeed::setKey(KeyCode::UpArrow, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            press(DesktopAction::TiltBack, down);
+            InputFeed::setKey(KeyCode::DownArrow, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_A: InputFeed::setKey(KeyCode::Return, down); break;
+        case SDL_CONTROLLER_BUTTON_B:
+            if (down) InputFeed::pressBack();
+            break;
         default: break;
     }
 }
@@ -187,11 +210,26 @@ void DesktopControls::padAxis(int axis, int value) {
     auto dead = [](float x) { return std::fabs(x) < kStickDeadZone ? 0.0f : (x - std::copysign(kStickDeadZone, x)) / (1 - kStickDeadZone); };
     if (axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = dead(v);
     else if (axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -dead(v);  // stick up is negative in SDL
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) stickNavigation();
     const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(axis));
     if (!name) return;
     const int up = static_cast<int>(DesktopAction::ThrottleUp), downA = static_cast<int>(DesktopAction::ThrottleDown);
     if (settings_.gamepad[up] == name) triggerUp_ = std::max(0.0f, v);
     if (settings_.gamepad[downA] == name) triggerDown_ = std::max(0.0f, v);
+}
+
+void DesktopControls::stickNavigation() {
+    // The stick moves the focus like the arrow keys: a key goes down when the
+    // stick passes half way and up when it comes back near the middle.
+    const KeyCode keys[4] = {KeyCode::RightArrow, KeyCode::LeftArrow, KeyCode::UpArrow, KeyCode::DownArrow};
+    const float amount[4] = {stick_.x, -stick_.x, stick_.y, -stick_.y};
+    for (int i = 0; i < 4; ++i) {
+        const bool down = stickNav_[i] ? amount[i] > 0.3f : amount[i] > 0.6f;
+        if (down != stickNav_[i]) {
+            stickNav_[i] = down;
+            InputFeed::setKey(keys[i], down);
+        }
+    }
 }
 
 void DesktopControls::handle(const SDL_Event& e) {
@@ -200,6 +238,8 @@ void DesktopControls::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 window_.refreshSize();
+            if (followFocus_ && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) InputFeed::setFocus(false);
+            if (followFocus_ && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) InputFeed::setFocus(true);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0); break;

@@ -6,6 +6,9 @@
 //   throttle keys    move the throttle lever's value while held
 //   touch actions    a finger on the bound screen element while the key is held
 //   back             the phone's back key
+//   d-pad, stick, A, B   on a page: move the focus, press, go back (UiFocus)
+//   Ctrl+Q, close    quit (the caller quits through Application::Quit)
+//   window focus     reaches the game (a lost focus pauses a flight)
 // Every key also reaches the game as a key. SDL events come in through
 // handle(); update() runs once per frame before the engine's frame.
 #include <cstdint>
@@ -34,7 +37,10 @@ public:
     void handle(const SDL_Event& event);
     void update(float realSeconds);
 
+    // The window's close button or Ctrl+Q.
     bool quitRequested() const { return quit_; }
+    // Whether the window's focus reaches the game (off for scripted screenshots).
+    void setFollowFocus(bool on) { followFocus_ = on; }
     // True once after the screenshot key went down.
     bool takeScreenshotRequest();
 
@@ -50,6 +56,7 @@ private:
     void key(int sdlScancode, bool down, bool repeat);
     void padButton(int button, bool down);
     void padAxis(int axis, int value);
+    void stickNavigation();
     Vector2 toPixels(int x, int y) const;
     GameObject* findTarget(const ElementSelector& sel) const;
     bool held(DesktopAction a) const { return held_[static_cast<int>(a)] > 0; }
@@ -63,6 +70,9 @@ private:
     float triggerUp_ = 0, triggerDown_ = 0;
     Vector3 lastAccel_{0, -1, 0};
     bool quit_ = false, screenshot_ = false;
+    bool followFocus_ = true;
+    int ctrlHeld_ = 0;
+    bool stickNav_[4] = {};
     std::vector<_SDL_GameController*> pads_;
 };
 

@@ -51,6 +51,8 @@ public:
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
+    // The game is about to quit (Application::Quit): the last chance to store.
+    virtual void OnApplicationQuit() {}
 
     // Physics events, delivered after each fixed step.
     virtual void OnTriggerEnter(Collider* other) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/Log.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
@@ -29,6 +30,7 @@ bool Engine::registerSystemFactory(SystemFactory factory) {
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     g_current = this;
+    Application::reset();
     Time::reset();
     DelayedCalls::clear();
     Routines::clear();

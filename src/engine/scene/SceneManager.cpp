@@ -68,6 +68,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int index) {
         Log::error("LoadSceneAsync: no scene at list position " + std::to_string(index));
         auto failed = std::make_shared<AsyncLoad>();
         failed->failed = true;
+        failed->error = "no scene at list position " + std::to_string(index);
         return failed;
     }
     return LoadSceneAsync(buildList_[static_cast<std::size_t>(index)]);
@@ -131,9 +132,8 @@ bool SceneManager::endOfFrame(std::string& error) {
                     error.clear();
                 }
                 if (!error.empty()) {
-                    op.failed = true;
-                    async_.reset();
-                    return false;
+                    failAsync(error);
+                    return true;
                 }
             }
             op.progress = 0.45f;
@@ -147,10 +147,8 @@ bool SceneManager::endOfFrame(std::string& error) {
                                      : SceneLoader::build(asyncDoc_, label, *asyncScene_, error);
             asyncDoc_ = Json();
             if (!ok) {
-                op.failed = true;
-                asyncScene_.reset();
-                async_.reset();
-                return false;
+                failAsync(error);
+                return true;
             }
             op.progress = 0.9f;
             asyncStage_ = 2;
@@ -166,6 +164,16 @@ bool SceneManager::endOfFrame(std::string& error) {
             return true;
     }
     return true;
+}
+
+void SceneManager::failAsync(std::string& error) {
+    async_->failed = true;
+    async_->error = std::move(error);
+    error.clear();
+    asyncScene_.reset();
+    asyncDoc_ = Json();
+    async_.reset();
+    asyncStage_ = 0;
 }
 
 void SceneManager::unloadAll() {

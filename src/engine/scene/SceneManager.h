@@ -8,6 +8,11 @@
 //   end of N+1  file read and parsed         progress 0.45
 //   end of N+2  objects built (not awake)    progress 0.9
 //   end of M>N+2, once allowSceneActivation  the switch: progress 1, isDone
+//
+// A background load that cannot complete (no such scene, a bad file) is not
+// fatal: the operation ends `failed` with the reason in `error`, the scene
+// that asked stays, and it decides where to go (the loading scene falls back
+// to the menu).
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +30,7 @@ struct AsyncLoad {
     bool allowSceneActivation = true;
     bool isDone = false;
     bool failed = false;
+    std::string error;  // why it failed
 };
 
 class SceneManager {
@@ -80,6 +86,7 @@ private:
     std::vector<std::function<void(Scene&)>> loadedHooks_;
     std::vector<Scene*> loaded_;  // kept up to date so the frame never allocates for it
     void refreshLoaded();
+    void failAsync(std::string& error);
 };
 
 }  // namespace sky

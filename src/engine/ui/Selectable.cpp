@@ -3,11 +3,13 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 
 namespace sky {
 
 Selectable::~Selectable() {
+    UiFocus::forget(this);
     // The event system may still hold this one for a finger that is down.
     if (Engine* e = Engine::current())
         if (UiSystem* ui = e->system<UiSystem>()) ui->forget(this);

@@ -5,10 +5,15 @@
 
 #include "controls/ControlPoint.h"
 #include "controls/CrossPlatformInputManager.h"
+#include "core/LoadingManager.h"
+#include "core/MenuManager.h"
 #include "core/MidStationHandler.h"
+#include "core/Phase_Tween.h"
 #include "core/MyGamePrefs.h"
 #include "core/SelectCountryManager.h"
 #include "core/StartCountryManger.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/input/InputFeed.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
@@ -19,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flight/WheelBreakNew.h"
+#include "menus/Menu_Tween.h"
 
 namespace sky::e2e {
 
@@ -57,13 +63,22 @@ GameplaySession::GameplaySession(Options options) : options_(std::move(options))
     MidStationHandler::NextStation.clear();
     SelectCountryManager::CountryIndex = 0;
     StartCountryManger::StoredIndex = 0;
+    // What crosses scene loads, as a fresh launch has it.
+    LoadingManager::SceneName.clear();
+    MenuManager::ComingForUpgrade = false;
+    Menu_Tween::ComingFromStart = true;
+    Phase_Tween::ComingFromPlayArea = false;
+    AudioListener::setVolume(1);
 
     PlayerPrefs::open(dir + "/prefs.db");
-    PlayerPrefs::SetInt(MyGamePrefs::Training, options_.training);
-    PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, options_.level);
-    PlayerPrefs::SetInt(MyGamePrefs::Selected_Theme, options_.theme);
-    PlayerPrefs::SetInt(MyGamePrefs::Selected_Flight, options_.aeroplane);
+    if (options_.seedSelection) {
+        PlayerPrefs::SetInt(MyGamePrefs::Training, options_.training);
+        PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, options_.level);
+        PlayerPrefs::SetInt(MyGamePrefs::Selected_Theme, options_.theme);
+        PlayerPrefs::SetInt(MyGamePrefs::Selected_Flight, options_.aeroplane);
+    }
     for (const auto& [key, value] : options_.ints) PlayerPrefs::SetInt(key, value);
+    for (const auto& [key, value] : options_.strings) PlayerPrefs::SetString(key, value);
 
     // The lines go to the session, not to the terminal (quiet runs keep none).
     Log::setStderr(false);
@@ -76,7 +91,7 @@ GameplaySession::GameplaySession(Options options) : options_(std::move(options))
     auto pilot = std::make_unique<Autopilot>();
     pilot_ = pilot.get();
     engine_->addSystem(std::move(pilot));
-    ok_ = engine_->loadFirstScene("GameplayEurope");
+    ok_ = engine_->loadFirstScene(options_.firstScene);
     if (!ok_) error_ = engine_->failure().empty() ? logTail(5) : engine_->failure();
 }
 
@@ -116,6 +131,19 @@ bool GameplaySession::click(std::string_view path) {
     if (!o || !o->activeInHierarchy()) return false;
     auto* b = o->GetComponent<Button>();
     return b && b->Press();
+}
+
+void GameplaySession::key(KeyCode k) {
+    InputFeed::setKey(k, true);
+    InputFeed::setKey(k, false);
+}
+
+std::string GameplaySession::scene() const {
+    return SceneManager::get().activeSceneName();
+}
+
+bool GameplaySession::runUntilScene(const std::string& name, float maxSeconds) {
+    return scene() == name || runUntil([&] { return scene() == name; }, maxSeconds);
 }
 
 GameObject* GameplaySession::find(std::string_view path) const {

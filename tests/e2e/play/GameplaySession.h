@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Autopilot.h"
+#include "engine/input/KeyCode.h"
 
 namespace sky {
 class Engine;
@@ -34,6 +35,9 @@ public:
         int aeroplane = 1;
         int training = 5;                 // 3 or more: past the training flight
         std::map<std::string, int> ints;  // more keys to seed
+        std::map<std::string, std::string> strings;
+        std::string firstScene = "GameplayEurope";
+        bool seedSelection = true;  // false: a fresh install, nothing stored
         float frame = 1.0f / 60.0f;
         bool captureLog = true;  // false: the log is dropped (benchmarks)
     };
@@ -73,6 +77,13 @@ public:
     bool startFlight();
     // A tap on a screen button (a player can only tap what is shown and live).
     bool click(std::string_view path);
+    // A key pressed and let go, as from the keyboard (Escape is the back key).
+    void key(KeyCode k);
+
+    // The scene the player is in.
+    std::string scene() const;
+    // Runs until that scene is the active one.
+    bool runUntilScene(const std::string& name, float maxSeconds);
 
     // ---- What the player sees ----------------------------------------------
     GameObject* find(std::string_view path) const;

@@ -3,8 +3,12 @@
 
 #include <cmath>
 
+#include <SDL.h>
+
+#include "engine/input/InputState.h"
 #include "engine/render/DesktopControls.h"
 #include "engine/render/DesktopSettings.h"
+#include "engine/render/Window.h"
 
 namespace sky {
 namespace {
@@ -101,6 +105,80 @@ TEST(DesktopControls, EmulatedTiltReadsBackAsTheSameAngles) {
         EXPECT_NEAR(std::atan2(a.z, -a.y) * deg, c.pitch, 1e-3f);
     }
     EXPECT_EQ(DesktopControls::accelerationFor({0, 0}), Vector3(0, -1, 0));
+}
+
+// The keys a page needs reach the game from the gamepad too, the window's
+// focus reaches it, and Ctrl+Q asks to quit. (No window needs to be open:
+// none of these events draws.)
+TEST(DesktopControls, GamepadAndWindowEventsReachTheGameAsItsKeysAndFocus) {
+    Window window;
+    DesktopControls controls(window, DesktopSettings());
+    InputState& in = InputState::get();
+    in.reset();
+    auto pad = [&](int button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(button);
+        controls.handle(e);
+    };
+    const struct {
+        int button;
+        KeyCode key;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_A, KeyCode::Return},
+                 {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape},
+                 {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::DownArrow},
+                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        pad(c.button, true);
+        in.advanceFrame(0.016f);
+        EXPECT_TRUE(in.key(c.key).down);
+        pad(c.button, false);
+        in.advanceFrame(0.016f);
+        in.advanceFrame(0.016f);
+        EXPECT_FALSE(in.key(c.key).held);
+    }
+
+    // The stick moves the focus once past half way, not on every small push.
+    auto stick = [&](int axis, int value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(axis);
+        e.caxis.value = static_cast<Sint16>(value);
+        controls.handle(e);
+        in.advanceFrame(0.016f);
+    };
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 12000);
+    EXPECT_FALSE(in.key(KeyCode::RightArrow).held);
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    EXPECT_TRUE(in.key(KeyCode::RightArrow).down);
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 16000);  // between the two thresholds: still held
+    EXPECT_TRUE(in.key(KeyCode::RightArrow).held);
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    EXPECT_FALSE(in.key(KeyCode::RightArrow).held);
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    controls.handle(focus);
+    in.advanceFrame(0.016f);
+    EXPECT_TRUE(in.focusLost());
+    EXPECT_FALSE(in.focused());
+
+    EXPECT_FALSE(controls.quitRequested());
+    auto key = [&](SDL_Scancode sc, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = sc;
+        controls.handle(e);
+    };
+    key(SDL_SCANCODE_Q, true);  // Q alone is no way out
+    key(SDL_SCANCODE_Q, false);
+    EXPECT_FALSE(controls.quitRequested());
+    key(SDL_SCANCODE_LCTRL, true);
+    key(SDL_SCANCODE_Q, true);
+    EXPECT_TRUE(controls.quitRequested());
+    in.reset();
 }
 
 }  // namespace

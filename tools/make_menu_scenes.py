@@ -1,0 +1,433 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/Menu.json and content/scenes/Loading.json.
+
+The menu scene is the game between flights: the main page over a 3D
+backdrop with the intro aeroplane, the options and exit pages, the hangar of
+fifteen aeroplanes (content/aircraft/hangar.json), the country and level
+pages, the post-training pop-ups and the desktop's rewarded-video stand-in.
+The loading scene is the bar every change between the menu and a flight
+passes through. Edit this file, run it, and commit it with its output:
+
+    python3 tools/make_menu_scenes.py            # writes both scenes
+    python3 tools/make_menu_scenes.py --check    # fails if a file is stale
+
+Every page has a focus (FocusScope) for the keyboard and the gamepad and a
+back action (BackKeyAction) for Escape / B. Pages of later work (store, daily
+bonus, more games, leaderboards, achievements) have no controls here.
+"""
+import argparse
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_gameplay_scene import (ACCENT, PANEL, REF, WHITE, button, call, comp, fader, image, livery,  # noqa: E402
+                                 obj, text, ui)
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENES = os.path.join(ROOT, "content", "scenes")
+HANGAR = os.path.join(ROOT, "content", "aircraft", "hangar.json")
+
+GREY = [0.8, 0.8, 0.85, 1]
+DARK_TEXT = [0.1, 0.1, 0.15, 1]
+VEIL = [0, 0, 0, 0.55]
+LEVEL_BLUE = [0.18, 0.42, 0.72, 1]
+SOLID_PANEL = [0.05, 0.08, 0.15, 0.96]
+
+COUNTRIES = ["Germany", "France", "United Kingdom", "Italy", "Spain", "Switzerland", "Greece", "Poland",
+             "Netherlands", "Sweden"]
+LEVELS_PER_COUNTRY = 10
+# Destination of each level, per country (shown under the level's button).
+DESTINATIONS = [
+    ["Coast Beacon", "Lighthouse Point", "Bay City", "Hamburg", "Bremen", "Kiel", "Rostock", "Berlin", "Dresden",
+     "Munich"],
+    ["Calais", "Rouen", "Paris", "Reims", "Dijon", "Lyon", "Grenoble", "Nice", "Marseille", "Bordeaux"],
+    ["Dover", "London", "Oxford", "Bristol", "Cardiff", "Liverpool", "Leeds", "York", "Newcastle", "Edinburgh"],
+    ["Turin", "Milan", "Verona", "Venice", "Bologna", "Florence", "Pisa", "Rome", "Naples", "Palermo"],
+    ["Girona", "Barcelona", "Valencia", "Madrid", "Toledo", "Cordoba", "Seville", "Malaga", "Granada", "Bilbao"],
+    ["Basel", "Zurich", "Lucerne", "Bern", "Interlaken", "Zermatt", "Lausanne", "Geneva", "Lugano", "St. Moritz"],
+    ["Corfu", "Ioannina", "Delphi", "Athens", "Corinth", "Sparta", "Crete", "Rhodes", "Mykonos", "Thessaloniki"],
+    ["Gdansk", "Poznan", "Warsaw", "Lodz", "Wroclaw", "Krakow", "Lublin", "Katowice", "Torun", "Szczecin"],
+    ["Rotterdam", "The Hague", "Leiden", "Amsterdam", "Utrecht", "Arnhem", "Eindhoven", "Maastricht", "Groningen",
+     "Texel"],
+    ["Malmo", "Gothenburg", "Stockholm", "Uppsala", "Orebro", "Visby", "Umea", "Lulea", "Kiruna", "Abisko"],
+]
+
+C = "Canvas"
+MM = "MenuManager"
+MT = "Managers/MenuTween"
+PT = "Managers/PhaseTween"
+UT = "Managers/UpgradeTween"
+UC = "Managers/UpgradeControl"
+EX = "Managers/ExitPage"
+OP = "Managers/Options"
+
+
+def hangar_planes():
+    with open(HANGAR) as f:
+        return json.load(f)["planes"]
+
+
+def page(name, children, focus=None, back=None, active=False, veil=None, extra=()):
+    """A full-screen page root: optional veil, a focus and a back action."""
+    comps = []
+    if veil is not None:
+        comps.append(comp("Image", kind="Solid", color=veil))
+    comps.append(comp("FocusScope", **({"firstSelected": focus} if focus else {})))
+    if back is not None:
+        comps.append(comp("BackKeyAction", onBack=back))
+    comps.extend(extra)
+    return ui(name, (0.5, 0.5), (0, 0), comps, children, active=active, stretch=True)
+
+
+def wallet(name, anchor):
+    return image(name, anchor, (300, 80), children=[
+        text("Caption", "COINS", (0.22, 0.5), (120, 60), 24, ACCENT),
+        text("Amount", "0", (0.66, 0.5), (170, 60), 32),
+    ])
+
+
+# ---- 3D: backdrop, intro flight and hangar ------------------------------------
+
+INTRO_START = (0.0, 1.6, 40.0)
+INTRO_PATH = [(0, 1.6, 500), (0, 8, 800), (60, 60, 1300), (300, 160, 1900), (800, 280, 2400), (1500, 380, 2700),
+              (2400, 450, 2800)]
+# The camera rides behind and to the left of the aeroplane at its speed.
+CAM_OFFSET = (-30, 8, -60)
+CAM_START = (-30.0, 8.0, -20.0)
+CAM_PATH = [(x + CAM_OFFSET[0], y + CAM_OFFSET[1], z + CAM_OFFSET[2]) for x, y, z in INTRO_PATH]
+
+
+def plane_model(name, p, position, rotation=(0, 0, 0), extra=()):
+    colors = livery(p)
+    return obj(name, [comp("MeshRenderer", mesh="aircraft", size=[p["span"], round(p["length"] * 0.3, 2), p["length"]],
+                           params=[0 if p["kind"] in ("Jet", "Racer", "Airliner", "Stealth", "Patrol") else 1,
+                                   p["lowWing"]], colors=colors)] + list(extra),
+               position=position, rotation=rotation)
+
+
+def backdrop(planes):
+    # Gentle hills that stay below the airfield.
+    ground = obj("Ground", [comp("MeshRenderer", mesh="terrain", size=[12000, 30, 12000], params=[49, 3, 6],
+                                 color=[0.33, 0.52, 0.26, 1], castShadows=False)], position=(-6000, -30.5, -4500))
+    runway = obj("Runway", [comp("MeshRenderer", mesh="box", size=[50, 0.2, 2000], color=[0.22, 0.22, 0.24, 1],
+                                 texture="@runway")], position=(0, 0.1, 900))
+    buildings = [obj("Hangar%d" % i, [comp("MeshRenderer", mesh="box", size=[50, 16, 36], color=[0.6, 0.62, 0.66, 1])],
+                     position=(-120, 8, 150 + 70 * i)) for i in range(3)]
+    tower = obj("Tower", [comp("MeshRenderer", mesh="cylinder", size=[10, 36, 10], color=[0.85, 0.85, 0.8, 1])],
+                position=(-110, 18, 420))
+    trees = [obj("Tree%d" % i, [comp("MeshRenderer", mesh="cone", size=[12, 22, 12], color=[0.15, 0.38, 0.18, 1])],
+                 position=(x, 11, z)) for i, (x, z) in enumerate(
+                     [(90, 120), (110, 260), (95, 520), (-200, 700), (140, 900), (-230, 1100), (120, 1400),
+                      (-160, 1600), (200, 1800), (-90, 2100)])]
+    intro = plane_model("IntroPlane", planes[0], INTRO_START, extra=[
+        comp("WaypointFollower", enabled=False, waypoints=[list(w) for w in INTRO_PATH], speed=45)])
+    envi = obj("Envi3D", children=[ground, runway, tower] + buildings + trees + [intro])
+    # The backdrop camera stands beside the runway until the intro takes it along.
+    stand = obj("CamStand", children=[obj("CamHolder", children=[
+        obj("Cam3D", [comp("Camera", fieldOfView=55, nearClipPlane=0.5, farClipPlane=8000), comp("AudioListener")])])],
+        position=CAM_START, rotation=(0, 35, 0))
+    cam_path = obj("CamPath", [comp("WaypointFollower", waypoints=[list(w) for w in CAM_PATH], speed=45,
+                                    turnToPath=False)], position=CAM_START, active=False)
+    director = obj("IntroDirector", [comp("AeroplaneMenu_start", AeroplaneTweenObj="Envi3D/IntroPlane",
+                                          CamHomove="CamPath", parentObj="CamStand/CamHolder")])
+    return [envi, stand, cam_path, director]
+
+
+HANGAR_ORIGIN = (20000.0, 0.0, 0.0)
+SLOT_GAP = 40.0
+
+
+def hangar(planes):
+    x0, y0, z0 = HANGAR_ORIGIN
+    floor = obj("Floor", [comp("MeshRenderer", mesh="box", size=[SLOT_GAP * 16, 0.4, 80], color=[0.42, 0.43, 0.46, 1])],
+                position=(x0 + SLOT_GAP * 7, y0 - 0.2, z0))
+    back = obj("BackWall", [comp("MeshRenderer", mesh="box", size=[SLOT_GAP * 16, 30, 1], color=[0.55, 0.58, 0.62, 1])],
+               position=(x0 + SLOT_GAP * 7, y0 + 15, z0 + 30))
+    slots = []
+    for i, p in enumerate(planes):
+        x = x0 + SLOT_GAP * i
+        mark = obj("CamMark", position=(-14, 5, -20), rotation=(10, 35, 0))
+        pad = obj("Pad", [comp("MeshRenderer", mesh="cylinder", size=[30, 0.3, 30], color=[0.3, 0.32, 0.36, 1])],
+                  position=(0, 0.15, 0))
+        model = plane_model("Model", p, (0, 0.4 + p["length"] * 0.15, 0), rotation=(0, 200, 0))
+        slots.append(obj("Slot%d" % (i + 1), children=[mark, pad, model], position=(x, y0, z0)))
+    lamp = obj("HangarLight", [comp("Light", lightType="Point", intensity=2, range=400, color=[1, 0.97, 0.9, 1])],
+               position=(x0 + SLOT_GAP * 7, 25, z0 - 20))
+    first = slots[0]["position"]
+    rig = obj("CameraUpgrade", children=[obj("UpgradeCam", [comp("Camera", enabled=False, fieldOfView=50,
+                                                                 nearClipPlane=0.3, farClipPlane=2000)],
+                                             rotation=(10, 35, 0))],
+              position=(first[0] - 14, 5, first[2] - 20))
+    return obj("HangarHall", children=[floor, back, lamp] + slots), rig
+
+
+# ---- screen: main, options, exit ------------------------------------------------
+
+def main_page():
+    # Everything starts off-screen and slides in (Menu_Tween).
+    return page("MainPage", [
+        image("Bg", (0.5, 0.12), (2000, 200), color=[0.02, 0.05, 0.12, 0.55], kind="Solid", active=False),
+        ui("Ttl_Flight", (0.5, 0.78), (1100, 200), [comp("Text", text="SKYFERRY", fontSize=150, fontStyle="Bold",
+                                                         alignment="MiddleCenter", color=WHITE)],
+           position=(-1500, 0, 0), children=[
+               text("Tagline", "Fly the passengers home", (0.5, -0.05), (900, 60), 40, ACCENT)]),
+        button("Btn_Fly", "PLAY", (0.5, 0.3), (420, 140), call(MM, "OpenUpgrade"), font=56)
+        | {"position": [1500, 0, 0]},
+        button("Btn_Opt", "OPTIONS", (0.5, 0.12), (300, 100), call(OP, "Opt_In"), color=GREY, font=32)
+        | {"position": [1500, 0, 0]},
+        button("Btn_Exit", "EXIT", (0.5, 0.12), (240, 100), call(EX, "Exit_In"), color=GREY, font=32)
+        | {"position": [-1500, 0, 0]},
+        wallet("Wallet", (0.9, 0.93)),
+        text("Hint", "Arrows / Tab: choose   Enter: press   Esc: back", (0.5, 0.03), (1200, 40), 24,
+             [1, 1, 1, 0.7]),
+    ], focus="Canvas/MainPage/Btn_Fly", back=call(EX, "Exit_In"))
+
+
+def options_page():
+    return page("OptionsPage", [image("Panel", (0.5, 0.5), (760, 560), color=SOLID_PANEL, children=[
+        text("Title", "OPTIONS", (0.5, 0.85), (600, 90), 60, ACCENT),
+        ui("Btn_Sound", (0.5, 0.52), (460, 120), [
+            comp("Image", kind="Rounded", cornerRadius=18, color=ACCENT),
+            comp("Button", onClick=call(C + "/OptionsPage/Panel/Btn_Sound", "CheckSound")),
+            comp("Sound_RS", Prefs_String="Sounds", SoundBtn=C + "/OptionsPage/Panel/Btn_Sound",
+                 Text_Sound=C + "/OptionsPage/Panel/Btn_Sound/Label", Text_Sound_On="SOUND: ON",
+                 Text_Sound_Off="SOUND: OFF"),
+        ], [text("Label", "SOUND: ON", size=(440, 100), font=40, color=DARK_TEXT)]),
+        button("Btn_Back", "BACK", (0.5, 0.18), (300, 100), call(OP, "Opt_Out"), color=GREY),
+    ])], focus=C + "/OptionsPage/Panel/Btn_Sound", back=call(OP, "Opt_Out"), veil=VEIL)
+
+
+def exit_page():
+    return page("ExitPage", [image("Panel", (0.5, 0.5), (860, 460), color=SOLID_PANEL, children=[
+        text("Title", "Leave Skyferry?", (0.5, 0.75), (760, 100), 56),
+        text("Note", "Your progress is saved.", (0.5, 0.55), (760, 60), 32, [1, 1, 1, 0.8]),
+        button("Btn_Yes", "YES, QUIT", (0.28, 0.22), (320, 110), call(EX, "Call_Quit"), color=GREY),
+        button("Btn_No", "NO", (0.72, 0.22), (320, 110), call(EX, "Exit_Out")),
+    ]) | {"scale": [0, 0, 1]}], focus=C + "/ExitPage/Panel/Btn_No", back=call(EX, "Exit_Out"), veil=VEIL)
+
+
+# ---- screen: hangar -------------------------------------------------------------
+
+def stat_line(name, caption, value, y):
+    return text(name, "%s  %s" % (caption, value), (0.5, y), (380, 44), 28, WHITE, "MiddleLeft")
+
+
+def details_panel(i, p):
+    # Shown at local x -467, parked at 1700 (the next ones) until stepped to.
+    slot = i + 1
+    kids = [
+        text("Name", p["name"], (0.5, 0.9), (400, 70), 52, ACCENT),
+        text("Kind", p["kind"], (0.5, 0.81), (400, 44), 30, [1, 1, 1, 0.8]),
+        text("Count", "%d / 15" % slot, (0.5, 0.74), (400, 40), 26, [1, 1, 1, 0.6]),
+        stat_line("Speed", "Top speed", "%d" % p["speed"], 0.64),
+        stat_line("Climb", "Climb", "%d / 10" % p["climb"], 0.57),
+        stat_line("Handling", "Handling", "%d / 10" % p["handling"], 0.5),
+    ]
+    if slot == 1:
+        kids.append(button("Btn_Fly", "FLY", (0.5, 0.3), (340, 110), call(MM, "CheckClick"), font=44))
+        kids.append(text("Free", "Always yours", (0.5, 0.16), (380, 44), 26, [1, 1, 1, 0.7]))
+    else:
+        buy = button("Btn_Buy", "0", (0.5, 0.32), (340, 100), call(UC, "CheckForPurchase", slot - 1), font=40)
+        buy["children"].append(text("Buy", "BUY", (0.16, 0.5), (80, 40), 24, DARK_TEXT))
+        buy["children"].append(text("Coins", "coins", (0.83, 0.5), (80, 40), 22, DARK_TEXT))
+        if slot == 2:
+            # The first lockable aeroplane can also be earned with rewarded videos.
+            buy["children"].append(button("Btn_Video", "Watch 5 Videos to\nUnlock the Fight", (0.5, -0.75),
+                                          (340, 100), call(UC, "WatchVideo"), color=[0.3, 0.75, 0.95, 1], font=24))
+        kids.append(buy)
+        kids.append(button("Btn_Fly", "FLY", (0.5, 0.32), (340, 110), call(MM, "CheckClick"), font=44,
+                           active=False))
+    return ui("Slot%d" % slot, (0.5, 0.5), (420, 760), [comp("Image", kind="Rounded", cornerRadius=18, color=PANEL)],
+              kids, position=(-467 if i == 0 else 1700, 0, 0))
+
+
+def upgrade_page(planes):
+    return page("UpgradePage", [
+        text("Title", "HANGAR", (0.5, 0.93), (600, 100), 72, WHITE),
+        wallet("Wallet", (0.9, 0.93)),
+        image("NotEnoughCoins", (0.9, 0.84), (360, 60), color=[0.75, 0.15, 0.12, 0.95], active=False,
+              children=[text("Caption", "Not enough coins", size=(340, 50), font=30)]),
+        ui("Details", (0.5, 0.5), (0, 0), [], [details_panel(i, p) for i, p in enumerate(planes)], stretch=True),
+        button("Btn_BackA", "<", (0.38, 0.1), (130, 110), call(UT, "MoveBack"), color=WHITE, font=60),
+        button("Btn_NextA", ">", (0.92, 0.1), (130, 110), call(UT, "MoveNext"), color=WHITE, font=60),
+        button("Btn_Back", "BACK", (0.07, 0.93), (200, 90), call(UT, "BackToMenu"), color=GREY, font=30),
+    ], focus=C + "/UpgradePage/Details/Slot1/Btn_Fly", back=call(UT, "BackToMenu"))
+
+
+# ---- screen: country and level pages, training pop-ups -------------------------
+
+def country_card(i, name):
+    # The card's first child is the country's name, the button (named by the
+    # country's index) holds the caption and the lock icon, the overlay is last.
+    col, row = i % 5, i // 5
+    anchor = (0.14 + 0.18 * col, 0.62 - 0.3 * row)
+    b = ui(str(i), (0.5, 0.3), (260, 80), [
+        comp("Image", kind="Rounded", cornerRadius=16, color=ACCENT),
+        comp("Button", onClick={"target": C + "/CountryPage", "component": "SelectCountryManager",
+                                 "call": "OnClickButton", "arg": C + "/CountryPage/Card%d/%d" % (i, i)}),
+    ], [text("Label", "Locked", size=(240, 70), font=32, color=DARK_TEXT),
+        image("LockIcon", (0.9, 0.5), (40, 40), color=[0.2, 0.2, 0.25, 1], radius=8)])
+    overlay = ui("LockOverlay", (0.5, 0.5), (300, 230), [
+        comp("Image", kind="Rounded", cornerRadius=18, color=[0, 0, 0, 0.45], raycastTarget=False)])
+    return image("Card%d" % i, anchor, (300, 230), children=[
+        text("Name", name, (0.5, 0.72), (290, 70), 36), b, overlay])
+
+
+def country_page():
+    cards = [country_card(i, n) for i, n in enumerate(COUNTRIES)]
+    return page("CountryPage", [
+        text("Title", "CHOOSE A COUNTRY", (0.5, 0.9), (1200, 100), 72, WHITE),
+        text("Hint", "Fly nine levels of a country to open the next one.", (0.5, 0.82), (1200, 50), 30,
+             [1, 1, 1, 0.75]),
+        button("Btn_Back", "BACK", (0.07, 0.93), (200, 90), [call(PT, "Phase_Out"), call(MM, "OpenUpgrade")],
+               color=GREY, font=30),
+    ] + cards, back=[call(PT, "Phase_Out"), call(MM, "OpenUpgrade")], focus=C + "/CountryPage/Card0/0",
+        extra=[comp("SelectCountryManager", SelectButtons=[C + "/CountryPage/Card%d/%d" % (i, i)
+                                                           for i in range(len(COUNTRIES))])])
+
+
+def level_button(n):
+    col, row = (n - 1) % 5, (n - 1) // 5
+    path = C + "/LevelPage/Level%d" % n
+    return ui("Level%d" % n, (0.14 + 0.18 * col, 0.6 - 0.3 * row), (280, 200), [
+        comp("Image", kind="Rounded", cornerRadius=18, color=PANEL),
+        comp("LevelDetails", No_Level=n, Text_LName=path + "/Btn/Label", Lock=path + "/Btn/LockIcon",
+             Distination_txt=path + "/Destination"),
+    ], [
+        ui("Btn", (0.5, 0.62), (240, 100), [
+            comp("Image", kind="Rounded", cornerRadius=16, color=LEVEL_BLUE),
+            comp("Button", onClick=call(path, "Selectnow", path)),
+        ], [text("Label", "Locked", size=(220, 80), font=34, color=WHITE),
+            image("LockIcon", (0.88, 0.8), (36, 36), color=[0.1, 0.1, 0.14, 1], radius=8)]),
+        text("Destination", "", (0.5, 0.18), (260, 50), 26, [1, 1, 1, 0.85]),
+    ])
+
+
+def level_page():
+    buttons = [level_button(n) for n in range(1, LEVELS_PER_COUNTRY + 1)]
+    return page("LevelPage", [
+        text("Ttl_Phase", "SELECT LEVEL", (0.5, 0.9), (1200, 100), 72, WHITE,
+             fade=fader(is_text=True, time=0.5, to=1.0)),
+        ui("Country", (0.5, 0.81), (1000, 60), [comp("Text", text="", fontSize=40, alignment="MiddleCenter",
+                                                     color=ACCENT), comp("CountryCaption")]),
+        button("Btn_Back", "BACK", (0.07, 0.93), (200, 90), call(PT, "openCountrySelection"), color=GREY, font=30),
+    ] + buttons, back=call(PT, "openCountrySelection"), focus=C + "/LevelPage/Level1/Btn",
+        extra=[comp("AllLevelButtons", Lbutton=[C + "/LevelPage/Level%d" % n
+                                                 for n in range(1, LEVELS_PER_COUNTRY + 1)])])
+
+
+def training_pops():
+    veil = ui("TrainingPop0", (0.5, 0.5), (0, 0), [comp("Image", kind="Solid", color=[0, 0, 0, 0.6])],
+              [text("Title", "Training complete!", (0.5, 0.8), (1400, 120), 90, ACCENT)], active=False, stretch=True)
+    card = page("TrainingPop1", [image("Panel", (0.5, 0.45), (1000, 460), color=SOLID_PANEL, children=[
+        text("Message", "You have your wings. Pick an aeroplane in the hangar, then a country and a level to fly.",
+             (0.5, 0.65), (940, 160), 36),
+        button("Btn_Continue", "CONTINUE", (0.5, 0.2), (380, 110), call(PT, "ContinueTrain", 1)),
+    ])], focus=C + "/TrainingPop1/Panel/Btn_Continue", back=call(PT, "ContinueTrain", 1))
+    return [veil, card]
+
+
+def video_overlay():
+    rv = "Managers/RewardVideo"
+    return page("VideoOverlay", [
+        text("Title", "Rewarded video", (0.5, 0.65), (1200, 100), 72, WHITE),
+        text("Note", "Watch to the end to earn the reward", (0.5, 0.32), (1200, 60), 34, [1, 1, 1, 0.75]),
+        text("Count", "3", (0.5, 0.5), (300, 140), 120, ACCENT),
+        button("Btn_Skip", "SKIP", (0.88, 0.1), (240, 100), call(rv, "Skip"), color=GREY),
+    ], focus=C + "/VideoOverlay/Btn_Skip", back=call(rv, "Skip"), veil=[0, 0, 0, 0.92])
+
+
+def canvas(planes):
+    stretch = [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF)), comp("UiRect")]
+    ref_obj = ui("RefObj", (0.5, 0.5), (0, 0), [comp("Image", kind="Solid", color=[0.02, 0.05, 0.12, 0.7])],
+                 active=False, stretch=True)
+    return obj("Canvas", stretch, [main_page(), upgrade_page(planes), ref_obj, country_page(), level_page()] +
+               training_pops() + [options_page(), exit_page(), video_overlay()])
+
+
+def managers(planes):
+    lockable = planes[1:]
+    details = C + "/UpgradePage/Details/Slot%d"
+    return obj("Managers", children=[
+        obj("MenuTween", [comp("Menu_Tween", Ttl_Flight=C + "/MainPage/Ttl_Flight", cam3D="CamStand/CamHolder/Cam3D",
+                               UpgradeCam="CameraUpgrade/UpgradeCam", Bg=C + "/MainPage/Bg", Envi3D="Envi3D",
+                               Btn_Fly=C + "/MainPage/Btn_Fly", Btn_Opt=C + "/MainPage/Btn_Opt",
+                               Btn_Exit=C + "/MainPage/Btn_Exit", Page=C + "/MainPage")]),
+        obj("PhaseTween", [comp("Phase_Tween", RefObj=C + "/RefObj", Btn_Back=C + "/LevelPage/Btn_Back",
+                                Ttl_Phase=C + "/LevelPage/Ttl_Phase", LevelSelection=C + "/LevelPage",
+                                TrainingPop=[C + "/TrainingPop0", C + "/TrainingPop1"],
+                                CountrySelection=[C + "/CountryPage"], DNames=DESTINATIONS)]),
+        obj("UpgradeTween", [comp("Upgrade_Tween", Planes=["HangarHall/Slot%d" % (i + 1) for i in range(len(planes))],
+                                  PlaneDetails=[details % (i + 1) for i in range(len(planes))],
+                                  Btn_BackA=C + "/UpgradePage/Btn_BackA", Btn_NextA=C + "/UpgradePage/Btn_NextA",
+                                  UpgradePage=C + "/UpgradePage")]),
+        obj("UpgradeControl", [comp("UpgradeControl", CameraUpgrade="CameraUpgrade",
+                                    FlightPrice=[[p["price"], 0] for p in lockable],
+                                    Btn_Buy=[(details % (i + 2)) + "/Btn_Buy" for i in range(len(lockable))],
+                                    Btn_Fly=[(details % (i + 2)) + "/Btn_Fly" for i in range(len(lockable))],
+                                    Text_5Video=(details % 2) + "/Btn_Buy/Btn_Video/Label",
+                                    NotEnoughCoins=C + "/UpgradePage/NotEnoughCoins")]),
+        obj("ExitPage", [comp("ExitPage_Tween", Objs=[C + "/ExitPage/Panel"], Page=C + "/ExitPage")]),
+        obj("Options", [comp("Opt_Tween", SettingPage=C + "/OptionsPage")]),
+        obj("RewardVideo", [comp("RewardVideoStandIn", Overlay=C + "/VideoOverlay", Text_Count=C + "/VideoOverlay/Count",
+                                 VideoSeconds=3)]),
+    ])
+
+
+def menu_scene():
+    planes = hangar_planes()
+    if len(planes) != 15:
+        sys.exit("content/aircraft/hangar.json must list 15 aeroplanes")
+    hall, rig = hangar(planes)
+    objects = [obj("Sun", [comp("Light", lightType="Directional", shadows="Hard")], rotation=(40, -30, 0))]
+    objects += backdrop(planes)
+    objects += [hall, rig,
+                obj(MM, [comp("MenuManager", AllCoinsTxet=[C + "/MainPage/Wallet/Amount",
+                                                           C + "/UpgradePage/Wallet/Amount"])]),
+                managers(planes), canvas(planes)]
+    return {"name": "Menu", "objects": objects}
+
+
+def loading_scene():
+    stretch = [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF)), comp("UiRect")]
+    bar = C + "/Bar"
+    canvas_obj = obj("Canvas", stretch, [
+        ui("Background", (0.5, 0.5), (0, 0), [comp("Image", kind="Solid", color=[0.05, 0.1, 0.2, 1])], stretch=True),
+        text("Title", "SKYFERRY", (0.5, 0.65), (1200, 180), 130, WHITE),
+        text("Text_Loading", "Loading ", (0.5, 0.4), (600, 70), 44, ACCENT),
+        image("Bar", (0.5, 0.3), (1000, 50), color=[0.15, 0.2, 0.3, 1], children=[
+            ui("Fill", (0.5, 0.5), (1000, 50), [comp("Image", kind="Solid", color=ACCENT, fillMethod="Horizontal")]),
+        ]),
+        text("Percent", "0%", (0.5, 0.22), (300, 60), 40, WHITE),
+    ])
+    return {"name": "Loading", "objects": [
+        obj("Camera", [comp("Camera", clearFlags="SolidColor", backgroundColor=[0.05, 0.1, 0.2, 1]),
+                       comp("AudioListener")]),
+        obj("LoadingManager", [comp("LoadingManager", Text_Loading=C + "/Text_Loading", ProgressBar="ProgressBar")]),
+        obj("ProgressBar", [comp("LoadingProgressBar", LoadingPer=C + "/Percent", LoadingBar=bar + "/Fill")]),
+        canvas_obj,
+    ]}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", action="store_true", help="fail if a committed scene differs from the tool's")
+    args = ap.parse_args()
+    status = 0
+    for name, scene in (("Menu", menu_scene()), ("Loading", loading_scene())):
+        path = os.path.join(SCENES, name + ".json")
+        out = json.dumps(scene, indent=1) + "\n"
+        if args.check:
+            with open(path) as f:
+                if f.read() != out:
+                    print("%s is stale: run tools/make_menu_scenes.py" % path, file=sys.stderr)
+                    status = 1
+            continue
+        with open(path, "w") as f:
+            f.write(out)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
