@@ -1,7 +1,7 @@
 // Which sounds play, read from the dump of a headless run: every sound
 // source shows whether it is playing, its clip, volume, pitch and how far
 // into the clip it is. The game is started as a player starts it, from the
-// first scene, whose sound manager lives on into the flight.
+// first scene, whose sound manager lives on through the menu into the flight.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -42,8 +42,18 @@ json run(const std::string& name, const std::string& script, double seconds) {
 }
 
 TEST(SoundState, TheDumpShowsWhichSoundsPlay) {
+    // On the menu its music plays.
+    json dump = run("sounds-menu", "[]", 1.5);
+    ASSERT_EQ(dump["activeScene"], "Menu");
+    json music = soundAt(dump, "SoundsManager/Sound_Menu");
+    ASSERT_TRUE(music.is_object()) << "no sound source at SoundsManager/Sound_Menu";
+    EXPECT_EQ(music["isPlaying"], true);
+    EXPECT_EQ(music["clip"], "menu_music");
+    EXPECT_GT(music["time"].get<float>(), 0.0f);
+
     // The flight opens: the menu music stops, the idle engine sound plays.
-    json dump = run("sounds-flight-opens", "[]", 1.5);
+    constexpr const char* kToTheFlight = R"([{"at": 1.0, "do": "loadScene", "scene": "GameplayEurope"}])";
+    dump = run("sounds-flight-opens", kToTheFlight, 2.5);
     ASSERT_EQ(dump["activeScene"], "GameplayEurope");
     json idle = soundAt(dump, "SoundsManager/Sound_Idle");
     ASSERT_TRUE(idle.is_object()) << "no sound source at SoundsManager/Sound_Idle";
@@ -54,19 +64,20 @@ TEST(SoundState, TheDumpShowsWhichSoundsPlay) {
     EXPECT_GT(idle["time"].get<float>(), 0.0f);
     for (const char* quiet :
          {"SoundsManager/Sound_Menu", "SoundsManager/Sound_LF", "SoundsManager/Sound_InFlight"}) {
-        json s = soundAt(dump, quiet);
-        ASSERT_TRUE(s.is_object()) << quiet;
-        EXPECT_EQ(s["isPlaying"], false) << quiet;
-        EXPECT_EQ(s["time"], 0.0) << quiet;
+        json q = soundAt(dump, quiet);
+        ASSERT_TRUE(q.is_object()) << quiet;
+        EXPECT_EQ(q["isPlaying"], false) << quiet;
+        EXPECT_EQ(q["time"], 0.0) << quiet;
     }
 
     // A lost flight: the level-failed sound plays, half a second in.
     dump = run("sounds-defeat", R"([
-      {"at": 0.5, "do": "click", "target": "Canvas/Btn_Start"},
-      {"at": 1.0, "do": "click", "target": "Canvas/Skip_btn"},
-      {"at": 2.0, "do": "call", "target": "LevelManager", "call": "Defeat_In", "arg": "notcollected"}
+      {"at": 1.0, "do": "loadScene", "scene": "GameplayEurope"},
+      {"at": 1.5, "do": "click", "target": "Canvas/Btn_Start"},
+      {"at": 2.0, "do": "click", "target": "Canvas/Skip_btn"},
+      {"at": 3.0, "do": "call", "target": "LevelManager", "call": "Defeat_In", "arg": "notcollected"}
     ])",
-               2.5);
+               3.5);
     json failed = soundAt(dump, "SoundsManager/Sound_LF");
     ASSERT_TRUE(failed.is_object());
     EXPECT_EQ(failed["isPlaying"], true);
