@@ -296,7 +296,10 @@ def rest_height(entry):
 
 
 def body_size(entry):
-    for c in entry.get("components", []):
+    # The hull's box: on the root, or (wing-element aircraft) on its "Body" child.
+    parts = entry.get("components", []) + [c for child in entry.get("children", []) if child["name"] == "Body"
+                                           for c in child.get("components", [])]
+    for c in parts:
         if c["type"] == "BoxCollider":
             return c.get("size", [2, 2, 8])
     return [2, 2, 8]
@@ -332,7 +335,9 @@ def aeroplane(entry, index):
     p = "Flights/%s/" % name
     e["components"].append(comp("GroundCheck", Model=p + "Visual/Model", ModelBlast=p + "Visual/Model/Blast"))
     e["components"].append(comp("Aircraft", AircraftEnabledAtStart=True,
-                                ChangeCameraController={"Source": "InputManager", "ButtonName": "ChangeCamera"}))
+                                ChangeCameraController={"Source": "InputManager", "ButtonName": "ChangeCamera"},
+                                **e.pop("aircraft", {})))
+    e.pop("hangarSlot", None)
     children = e.setdefault("children", [])
     for child in children:
         if any(c["type"] in COLLIDERS for c in child.get("components", [])):
@@ -628,7 +633,7 @@ def defeat_page():
 def canvas():
     skip = button("Skip_btn", "SKIP", (0.9, 0.9), (220, 90), call("LevelManager", "SkipIntro"), active=False)
     stretch = [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF)), comp("UiRect")]
-    return obj("Canvas", stretch, [cockpit(), hud()] + task_popup() + [skip] + continue_popups() +
+    return obj("Canvas", stretch, [cockpit(), fs_panel(), hud()] + task_popup() + [skip] + continue_popups() +
                mid_station_popup() + [victory_page(), defeat_page()])
 
 
@@ -923,6 +928,63 @@ def game_manager():
     )])
 
 
+def wing_element_entries():
+    """The wing-element aircraft of content/aircraft/wing.json (built by
+    tools/wing_aircraft.py); each flies in the hangar slot its entry names."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import wing_aircraft
+    out, taken = [], set()
+    for template, settings, slot in wing_aircraft.entries():
+        if not 1 <= slot <= len(hangar_slots()) or slot in taken:
+            sys.exit("content/aircraft/wing.json: %s has a bad or doubled slot %d" % (template["name"], slot))
+        taken.add(slot)
+        template["aircraft"] = settings
+        template["hangarSlot"] = slot
+        out.append(template)
+    return out
+
+
+def fs_panel():
+    """The wing-element aircraft's screen panel; FS_Controls shows it (and
+    hides the arcade cockpit) while such an aircraft is flown."""
+    c = "Canvas/FSPanel/Widgets"
+    throttle = ui("Throttle", (0.93, 0.36), (100, 420), [
+        comp("Image", kind="Rounded", cornerRadius=12, color=PANEL),
+        comp("Slider", direction="BottomToTop", minValue=0, maxValue=1, handleRect=c + "/Throttle/Handle"),
+    ], [ui("Handle", (0.5, 0.0), (100, 64), [comp("Image", kind="Rounded", cornerRadius=10, color=ACCENT)]),
+        text("Caption", "THROTTLE", (0.5, 1.08), (160, 40), 22, ACCENT)])
+
+    def push(name, caption, anchor, on_click=None, on_down=None, on_up=None, colour=ACCENT):
+        b = comp("Button")
+        if on_click:
+            b["onClick"] = call("Canvas/FSPanel", on_click)
+        if on_down:
+            b["onDown"] = call("Canvas/FSPanel", on_down)
+        if on_up:
+            b["onUp"] = call("Canvas/FSPanel", on_up)
+        return ui(name, anchor, (170, 110), [comp("Image", kind="Rounded", cornerRadius=18, color=colour,
+                                                   sprite=name.lower() + "_off"), b],
+                  [text("Label", caption, size=(160, 100), font=28, color=[0.1, 0.1, 0.15, 1])])
+
+    def readout(name, anchor):
+        return text(name, "", anchor, (420, 44), 28, WHITE, align="MiddleLeft")
+
+    widgets = ui("Widgets", (0, 0), (0, 0), [], [
+        throttle,
+        push("Start", "HOLD TO\nSTART", (0.07, 0.12), on_down="EngineStart_Down", on_up="EngineStart_Up"),
+        push("Gear", "GEAR", (0.18, 0.12), on_click="Call_LandGears"),
+        push("Brake", "BRAKE", (0.29, 0.12), on_click="Toggle_Break", colour=[0.85, 0.3, 0.25, 1]),
+        push("Camera", "CAMERA", (0.93, 0.7), on_click="Set_Cam", colour=[0.7, 0.8, 0.95, 1]),
+        readout("GUIAirspeed", (0.12, 0.72)),
+        readout("GUIAltitude", (0.12, 0.67)),
+        readout("GUIRateOfClimb", (0.12, 0.62)),
+    ], active=False, stretch=True)
+    return ui("FSPanel", (0, 0), (0, 0), [
+        comp("FS_Controls", Obj_Throttel=c + "/Throttle", Btn_Gear=c + "/Gear", Btn_Breaks=c + "/Brake",
+             Sprite_GearOn="gear_on", Sprite_GearOff="gear_off", Sprite_BreaksOn="brake_on",
+             Sprite_BreaksOff="brake_off", Panel=c, ArcadeCockpit="Canvas/Cockpit"),
+    ], [widgets], stretch=True)
+
 
 # ---- hangar slots, pause and the keyboard's pages -----------------------------
 #
@@ -938,7 +1000,11 @@ def hangar_slots():
 
 
 def flight_slots(planes):
-    return ["Flights/" + planes[min(s["template"], len(planes) - 1)]["name"] for s in hangar_slots()]
+    slots = ["Flights/" + planes[min(s["template"], len(planes) - 1)]["name"] for s in hangar_slots()]
+    for p in planes:  # the wing-element aircraft fly in their own slots
+        if "hangarSlot" in p:
+            slots[p["hangarSlot"] - 1] = "Flights/" + p["name"]
+    return slots
 
 
 def livery(slot):
@@ -997,6 +1063,7 @@ def desktop_pages(objects):
 
 def scene():
     planes = aircraft_entries()
+    planes += wing_element_entries()
     h = start_height(planes)
     x1, z1, yaw1 = COUNTRY0_STARTS[0]
     control_points = []

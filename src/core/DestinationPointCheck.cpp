@@ -4,11 +4,12 @@
 
 #include "core/LevelManager.h"
 #include "core/MidStationHandler.h"
-#include "engine/scene/Partner.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Partner.h"
 #include "flight/AeroplaneController.h"
+#include "flight/AirframeSpeed.h"
 
 namespace sky {
 
@@ -24,15 +25,19 @@ bool isPlayer(const Collider* other) {
     return other && other->CompareTag("Body");
 }
 
-// The forward speed of the aeroplane the collider belongs to; the flown
-// aeroplane when the collider's own body has no controller.
-const AeroplaneController* planeOf(const Collider* other) {
+// The forward speed of the aeroplane the collider belongs to (either flight
+// model); the flown aeroplane's when the collider's own body tells nothing.
+bool speedOf(const Collider* other, float& speed) {
     if (const Rigidbody* rb = other->attachedRigidbody())
-        if (auto* c = rb->gameObject()->GetComponent<AeroplaneController>()) return c;
-    if (auto* c = other->gameObject()->GetComponentInParent<AeroplaneController>()) return c;
-    if (LevelManager::MyPlayer)
-        if (auto* c = LevelManager::MyPlayer->GetComponent<AeroplaneController>()) return c;
-    return AeroplaneController::myScript;
+        if (AirframeSpeed::forwardSpeed(rb->gameObject(), speed)) return true;
+    if (auto* c = other->gameObject()->GetComponentInParent<AeroplaneController>()) {
+        speed = c->ForwardSpeed;
+        return true;
+    }
+    if (AirframeSpeed::forwardSpeed(LevelManager::MyPlayer, speed)) return true;
+    if (!AeroplaneController::myScript) return false;
+    speed = AeroplaneController::myScript->ForwardSpeed;
+    return true;
 }
 
 // Whether the level controller would take a completion now; without one
@@ -95,9 +100,9 @@ void DestinationPointCheck::OnTriggerEnter(Collider* other) {
 
 void DestinationPointCheck::OnTriggerStay(Collider* other) {
     if (!isPlayer(other) || !Is_OnlyOnce || !CheckWithStay) return;
-    const AeroplaneController* plane = planeOf(other);
-    if (!plane) return;  // nothing to tell whether it has stopped
-    const int speed = static_cast<int>(plane->ForwardSpeed);
+    float forward = 0;
+    if (!speedOf(other, forward)) return;  // nothing to tell whether it has stopped
+    const int speed = static_cast<int>(forward);
     if (speed != 0) return;
     // Frozen by a continue offer is not a stop: refused now, it must still
     // fire once the flight goes on and the aeroplane rests here.

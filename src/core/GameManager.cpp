@@ -8,10 +8,10 @@
 #include "core/LoadingManager.h"
 #include "core/MenuManager.h"
 #include "core/MyGamePrefs.h"
-#include "engine/scene/Partner.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Partner.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/QualitySettings.h"
@@ -20,6 +20,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flight/AeroplaneController.h"
+#include "flight/Aircraft.h"
+#include "flight/AirframeSpeed.h"
 
 namespace sky {
 
@@ -48,6 +50,12 @@ int truncated(float v) {
 // The sound manager plays and stops its sounds by field name.
 void playSound(const char* field, bool play) {
     Partner::call("SoundsManager", play ? "PlaySound" : "StopSound", std::string(field));
+}
+
+// The flown aeroplane when it is a wing-element aircraft (no arcade controller).
+const Aircraft* wingElementPlayer() {
+    GameObject* p = LevelManager::MyPlayer;
+    return p && !AirframeSpeed::isArcade(p) ? p->GetComponent<Aircraft>() : nullptr;
 }
 
 const AeroplaneController* playerController() {
@@ -110,12 +118,21 @@ void GameManager::Start() {
 void GameManager::LateUpdate() {
     const LevelManager* level = LevelManager::myScript;
     if (!level || !level->Is_LevelStarted) return;
-    const AeroplaneController* plane = playerController();
-    if (!plane) return;
+    float speed = 0, height = 0;
+    if (const Aircraft* wings = wingElementPlayer()) {
+        // A wing-element aircraft: its own forward speed, and its altimeter's feet.
+        AirframeSpeed::forwardSpeed(wings->gameObject(), speed);
+        height = static_cast<float>(wings->AltitudeValue);
+    } else if (const AeroplaneController* plane = playerController()) {
+        speed = plane->ForwardSpeed;
+        height = plane->Altitude;
+    } else {
+        return;
+    }
 
-    myspeed = truncated(plane->ForwardSpeed);
+    myspeed = truncated(speed);
     if (Text_Speed) Text_Speed->text = std::to_string(myspeed);
-    const int altitude = truncated(plane->Altitude);
+    const int altitude = truncated(height);
     if (Text_Altitude) Text_Altitude->text = std::to_string(altitude) + " ft";
     setActive(AirEffect, myspeed >= kSpeedEffectFrom);
 

@@ -11,7 +11,6 @@
 #include "core/GamePlatform.h"
 #include "core/LevelFullData.h"
 #include "core/MyGamePrefs.h"
-#include "engine/scene/Partner.h"
 #include "core/Phase_Tween.h"
 #include "core/SelectCountryManager.h"
 #include "core/StartCountryManger.h"
@@ -19,6 +18,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Partner.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene3d/Camera.h"
@@ -29,6 +29,7 @@
 #include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AeroplaneUserControl4Axis.h"
+#include "flight/AirframeSpeed.h"
 #include "flight/WheelBreakNew.h"
 
 namespace sky {
@@ -163,6 +164,10 @@ void LevelManager::Describe(TypeInfo<LevelManager>& t) {
         .operation("LevelCompleteEffect", &LevelManager::LevelCompleteEffect)
         .operation("CheckLevelComplete_Stuff", &LevelManager::CheckLevelComplete_Stuff)
         .operation("Defeat_In", &LevelManager::Defeat_In)
+        // Read-only: the selection decides it; the wing-element altimeter measures from it.
+        .property<GameObject*>(
+            "StartPoint", [](const LevelManager& l) { return l.startPoint(); },
+            [](LevelManager&, GameObject* const&) {})
         .instance(&LevelManager::myScript);
 }
 
@@ -387,6 +392,8 @@ void LevelManager::StartNextBusScene() {
 void LevelManager::Update() {
     if (ApplyBrakes) {
         if (WheelBreakNew::myScript) WheelBreakNew::myScript->Apply_Break();
+        // A wing-element aircraft's wheels have brakes of their own kind.
+        if (MyPlayer && !AirframeSpeed::isArcade(MyPlayer)) Partner::call("WheelBrake", "Apply_Break");
         Partner::set(Partner::find("WheelGroundCheck"), "Is_OnGround", true);
         if (Rigidbody* rb = playerBody()) {
             const Vector3 v = rb->velocity();
@@ -459,9 +466,12 @@ Component* LevelManager::playerPart(std::string_view typeName) {
 bool LevelManager::landingAccepted(const std::string& surface) const {
     // Without a game manager there is no state saying the flight is still on.
     if (!GameManager::myScript || !inPlay()) return false;
-    const AeroplaneController* plane = MyPlayer ? MyPlayer->GetComponent<AeroplaneController>() : nullptr;
-    if (!plane) plane = AeroplaneController::myScript;
-    if (!plane || static_cast<int>(plane->ForwardSpeed) > 0) return false;
+    float speed = 0;
+    if (!AirframeSpeed::forwardSpeed(MyPlayer, speed)) {
+        if (!AeroplaneController::myScript) return false;
+        speed = AeroplaneController::myScript->ForwardSpeed;
+    }
+    if (static_cast<int>(speed) > 0) return false;
     const Component* probe = Partner::find("WheelGroundCheck");
     bool onGround = false;
     std::string ground;

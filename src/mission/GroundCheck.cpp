@@ -6,13 +6,14 @@
 #include "controls/NumberText.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
-#include "engine/scene/Partner.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/Partner.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "flight/AeroplaneController.h"
+#include "flight/AirframeSpeed.h"
 
 namespace sky {
 
@@ -76,7 +77,9 @@ void GroundCheck::Awake() {
 }
 
 float GroundCheck::forwardSpeed() const {
-    if (auto* own = GetComponent<AeroplaneController>()) return own->ForwardSpeed;
+    float speed = 0;
+    // A wing-element aircraft carries no controller: its own body tells.
+    if (AirframeSpeed::forwardSpeed(gameObject(), speed)) return speed;
     return AeroplaneController::myScript ? AeroplaneController::myScript->ForwardSpeed : 0.0f;
 }
 

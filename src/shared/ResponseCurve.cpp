@@ -46,15 +46,14 @@ float ResponseCurve::Evaluate(float t) const {
     if (!(span > 0.0f)) return k0.value;
     if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;
 
-    float s = (t - k0.time) / span;
-    float s2 = s * s;
-    float s3 = s2 * s;
-    float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
-    float h10 = s3 - 2.0f * s2 + s;
-    float h01 = -2.0f * s3 + 3.0f * s2;
-    float h11 = s3 - s2;
+    const float s = (t - k0.time) / span;
     // Tangents are slopes per unit time; the unit segment needs them per unit s.
-    return h00 * k0.value + h10 * k0.outTangent * span + h01 * k1.value + h11 * k1.inTangent * span;
+    const float m0 = k0.outTangent * span, m1 = k1.inTangent * span;
+    const float d = k1.value - k0.value;
+    // The Hermite basis gathered into one cubic in s, evaluated by Horner's rule.
+    const float c2 = 3.0f * d - 2.0f * m0 - m1;
+    const float c3 = m0 + m1 - 2.0f * d;
+    return k0.value + s * (m0 + s * (c2 + s * c3));
 }
 
 int ResponseCurve::AddKey(Keyframe key) {

@@ -132,7 +132,9 @@ struct FieldCodec<float> {
         v = j.get<float>();
         return true;
     }
-    static Json write(float v) { return std::isfinite(v) ? Json(v) : Json(v > 0 ? "inf" : (v < 0 ? "-inf" : "nan")); }
+    static Json write(float v) {
+        return std::isfinite(v) ? Json(v) : Json(v > 0 ? "inf" : (v < 0 ? "-inf" : "nan"));
+    }
     static void copy(const float& a, float& b, const RefRemap&) { b = a; }
 };
 
@@ -216,7 +218,9 @@ bool readColor(const Json& j, Color& c, std::string& err);
 template <>
 struct FieldCodec<Color> {
     static std::string typeName() { return "Color"; }
-    static bool read(const Json& j, Color& c, const RefResolver&, std::string& err) { return readColor(j, c, err); }
+    static bool read(const Json& j, Color& c, const RefResolver&, std::string& err) {
+        return readColor(j, c, err);
+    }
     static Json write(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
     static void copy(const Color& a, Color& b, const RefRemap&) { b = a; }
 };
@@ -260,7 +264,8 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             v = nullptr;
             return true;
         }
-        Component* c = findComponentOfType(o, typeid(T), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
+        Component* c =
+            findComponentOfType(o, typeid(T), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
         if (!c) {
             err = "object '" + j.get<std::string>() + "' has no component of the referenced type";
             return false;
@@ -304,6 +309,36 @@ struct FieldCodec<std::vector<T>> {
         b.resize(a.size());
         for (std::size_t i = 0; i < a.size(); ++i) FieldCodec<T>::copy(a[i], b[i], m);
     }
+};
+
+// Flags per item (which wing strips a surface covers): std::vector<bool>
+// hands out proxies, not references, so it has a codec of its own.
+template <>
+struct FieldCodec<std::vector<bool>> {
+    static std::string typeName() { return "array of bool"; }
+    static bool read(const Json& j, std::vector<bool>& v, const RefResolver& r, std::string& err) {
+        if (!j.is_array()) {
+            err = "expected an array, got " + jsonTypeName(j);
+            return false;
+        }
+        std::vector<bool> out(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            bool b = false;
+            if (!FieldCodec<bool>::read(j[i], b, r, err)) {
+                err = "element " + std::to_string(i) + ": " + err;
+                return false;
+            }
+            out[i] = b;
+        }
+        v = std::move(out);
+        return true;
+    }
+    static Json write(const std::vector<bool>& v) {
+        Json a = Json::array();
+        for (bool x : v) a.push_back(x);
+        return a;
+    }
+    static void copy(const std::vector<bool>& a, std::vector<bool>& b, const RefRemap&) { b = a; }
 };
 
 }  // namespace sky

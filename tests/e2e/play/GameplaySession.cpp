@@ -91,6 +91,9 @@ GameplaySession::GameplaySession(Options options) : options_(std::move(options))
     auto pilot = std::make_unique<Autopilot>();
     pilot_ = pilot.get();
     engine_->addSystem(std::move(pilot));
+    auto wingPilot = std::make_unique<WingPilot>();
+    wingPilot_ = wingPilot.get();
+    engine_->addSystem(std::move(wingPilot));
     ok_ = engine_->loadFirstScene(options_.firstScene);
     if (!ok_) error_ = engine_->failure().empty() ? logTail(5) : engine_->failure();
 }

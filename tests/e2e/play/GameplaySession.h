@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Autopilot.h"
+#include "WingPilot.h"
 #include "engine/input/KeyCode.h"
 
 namespace sky {
@@ -62,6 +63,8 @@ public:
 
     Engine& engine() { return *engine_; }
     Autopilot& pilot() { return *pilot_; }
+    // The pilot of a wing-element aircraft (idle unless given orders).
+    WingPilot& wingPilot() { return *wingPilot_; }
 
     // ---- Time --------------------------------------------------------------
     // Runs frames for `seconds` of real time; false if the game stopped.
@@ -106,6 +109,7 @@ private:
     Options options_;
     std::unique_ptr<Engine> engine_;
     Autopilot* pilot_ = nullptr;
+    WingPilot* wingPilot_ = nullptr;
     std::vector<std::string> lines_;
     int sink_ = -1;
     bool ok_ = false;

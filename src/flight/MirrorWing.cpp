@@ -1,0 +1,5 @@
+#include "flight/MirrorWing.h"
+
+namespace sky {
+SKY_COMPONENT(MirrorWing)
+}  // namespace sky
