@@ -40,6 +40,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::string& error
         double d = 0;
         if (a == "--help" || a == "-h") help = true;
         else if (a == "--headless") headless = true;
+        else if (a == "--verbose") verbose = true;
         else if (a == "--scene") { if (!value(scene)) return false; }
         else if (a == "--seconds") { if (!number(d, 0)) return false; seconds = d; }
         else if (a == "--frame-dt") {
@@ -87,7 +88,9 @@ Options:
   --frame-dt SECONDS headless: length of one frame (default 1/60)
   --seed N           seed of the random generator (default 1)
   --prefs PATH       preference file (default $XDG_DATA_HOME/skyferry/prefs.db)
-  --log PATH         also write the log to this file
+  --log PATH         write every log line to this file (the terminal shows start-up
+                     lines, warnings and errors)
+  --verbose          every log line to the terminal too
   --script FILE      play a JSON list of timed actions (touches, axes, calls, ...)
   --dump PATH        when the run ends, write every object and field as JSON
   --telemetry PATH   write one CSV row per fixed step of the player's aeroplane

@@ -9,6 +9,7 @@ namespace sky {
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    bool verbose = false;  // every log line to the terminal, not only start-up lines, warnings and errors
     std::string scene;
     std::optional<double> seconds;
     float frameDt = 1.0f / 60.0f;

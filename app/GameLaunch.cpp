@@ -74,6 +74,7 @@ bool prepareLaunch(const CommandLine& cl, LaunchPlan& plan, std::string& error) 
         error = "no scene named '" + plan.firstScene + "' in " + plan.contentDir + "/scenes";
         return false;
     }
+    Log::setVerbose(cl.verbose);
     if (!cl.logPath.empty() && !Log::setFile(cl.logPath)) {
         error = "cannot write the log file " + cl.logPath;
         return false;

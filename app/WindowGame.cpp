@@ -92,7 +92,7 @@ int play(const CommandLine& cl) {
         return 2;
     }
     Screen::setSize(window.width(), window.height());
-    Log::info("renderer: " + window.rendererInfo());
+    Log::notice("renderer: " + window.rendererInfo());
 
     // Sound: the device if there is one (clips with their samples), else silence.
     std::unique_ptr<OpenAlBackend> device;
@@ -101,9 +101,9 @@ int play(const CommandLine& cl) {
         device = OpenAlBackend::open(why);
         if (device) {
             SynthClipLoader::registerClips(true);
-            Log::info("sound: " + device->deviceName());
+            Log::notice("sound: " + device->deviceName());
         } else {
-            Log::info("sound: " + why + "; playing silently");
+            Log::notice("sound: " + why + "; playing silently");
         }
     }
 
@@ -158,7 +158,7 @@ int play(const CommandLine& cl) {
                 if (firstFrame) {
                     firstFrame = false;
                     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched).count();
-                    Log::info("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
+                    Log::notice("first frame after " + std::to_string(static_cast<int>(ms)) + " ms");
                 }
                 // The game's full-screen and never-sleep settings; F11 writes back into the setting.
                 if (QualitySettings::fullScreen() != fullscreenSetting) {
@@ -171,7 +171,7 @@ int play(const CommandLine& cl) {
                 if (QualitySettings::neverSleep() != window.neverSleep()) window.setNeverSleep(QualitySettings::neverSleep());
                 if (controls.takeScreenshotRequest()) {
                     const std::string path = screenshotName();
-                    if (render->captureToPng(path, error)) Log::info("screenshot: " + path);
+                    if (render->captureToPng(path, error)) Log::notice("screenshot: " + path);
                     else Log::warning("screenshot failed: " + error);
                 }
                 if (screenshotRun && Time::unscaledTime() + 1e-6 >= cl.screenshotAt.value_or(0.0)) {

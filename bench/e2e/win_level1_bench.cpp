@@ -5,7 +5,8 @@
 // (0.02 s) a frame, the least work a game second can take.
 //
 // Counters: game seconds flown per wall-clock second (the whole run, scene
-// load included, and the flight alone), frames per wall-clock second, and
+// load included, and the flight alone: game and wall time both counted from
+// the end of the boarding), frames per wall-clock second, and
 // the process's peak resident memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -28,7 +29,7 @@ double peakResidentMegabytes() {
 void BM_WinLevel1(benchmark::State& state) {
     const int aeroplane = static_cast<int>(state.range(0));
     const float frame = state.range(1) == 60 ? 1.0f / 60.0f : 0.001f * static_cast<float>(state.range(1));
-    double gameSeconds = 0, flightWall = 0, frames = 0;
+    double gameSeconds = 0, flightSeconds = 0, flightWall = 0, frames = 0;
     bool won = true;
     for (auto _ : state) {
         GameplaySession::Options o = GameplaySession::flight("bench-win-level1", 1, 1, aeroplane);
@@ -49,12 +50,12 @@ void BM_WinLevel1(benchmark::State& state) {
         won = victory && s.runUntil([&] { return victory->activeInHierarchy(); }, 400) && won;
         flightWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - flightStart).count();
         gameSeconds += s.seconds();
+        flightSeconds += s.seconds() - clockStart;
         frames += static_cast<double>(s.frames() - frameStart);
-        benchmark::DoNotOptimize(clockStart);
     }
     if (!won) state.SkipWithError("level 1 was not won");
     state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
-    state.counters["flight_game_s_per_wall_s"] = gameSeconds / std::max(1e-9, flightWall);
+    state.counters["flight_game_s_per_wall_s"] = flightSeconds / std::max(1e-9, flightWall);
     state.counters["frames_per_wall_s"] = frames / std::max(1e-9, flightWall);
     state.counters["game_s_per_run"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["peak_rss_MB"] = peakResidentMegabytes();

@@ -4,6 +4,10 @@
 //                          from a map): the engine's frame with its draw step, finished on
 //                          the "GPU" and swapped. cpu_ms is the whole process's CPU time
 //                          per frame, the rasteriser's threads included; allocs per frame too.
+//   BM_GameplayFrame/W/H   one frame of the gameplay scene as the take-off script flies
+//                          level 1 (START, SKIP, the throttle lever up), heads-up display
+//                          up, from the take-off roll on; counters as the showcase's, and
+//                          hud_cpu_ms: the heads-up display alone drawn over a frame
 //   BM_CanvasLayout200     laying out 200 screen elements (100 panels, 100 texts)
 //   BM_CanvasDraw200       the same, drawn and finished
 //   BM_Launch              `skyferry` from exec to its first frame (first_frame_ms
@@ -30,6 +34,10 @@
 #include <thread>
 
 #include "AllocationCounter.h"
+#include "core/MyGamePrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Scrollbar.h"
 #include "VirtualDisplay.h"
 #include "engine/input/Screen.h"
 #include "engine/log/Log.h"
@@ -160,6 +168,80 @@ BENCHMARK(BM_ShowcaseFrame)
     ->Args({1024, 768, 1, 0})
     ->Args({1024, 768, 0, 0})
     ->Args({1024, 768, 2, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+
+GameObject* findObject(const char* path) {
+    Scene* s = SceneManager::get().activeScene();
+    return s ? s->findByPath(path) : nullptr;
+}
+
+void BM_GameplayFrame(benchmark::State& state) {
+    Log::setMinLevel(LogLevel::Warning);
+    const fs::path prefs = fs::temp_directory_path() / ("skyferry-bench-gameplay-" + std::to_string(getpid()) + ".db");
+    fs::remove(prefs);
+    PlayerPrefs::open(prefs.string());
+    PlayerPrefs::SetInt(MyGamePrefs::Training, 5);
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 1);
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Theme, 1);
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Flight, 1);
+    struct Cleanup {
+        fs::path file;
+        ~Cleanup() {
+            PlayerPrefs::close();
+            fs::remove(file);
+        }
+    } cleanup{prefs};
+    Game g;
+    if (!g.open(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state)) return;
+    SceneManager::get().setContentDir(std::string(SKY_SOURCE_DIR) + "/content");
+    if (!g.engine->loadFirstScene("GameplayEurope")) {
+        state.SkipWithError("the gameplay scene does not load");
+        return;
+    }
+    // As the take-off script: START, SKIP once it shows, the lever to the top.
+    auto press = [&](const char* path) {
+        GameObject* o = findObject(path);
+        Button* b = o && o->activeInHierarchy() ? o->GetComponent<Button>() : nullptr;
+        return b && b->Press();
+    };
+    g.frame();
+    bool started = press("Canvas/Btn_Start");
+    for (int i = 0; started && i < 120 && !press("Canvas/Skip_btn"); ++i) g.frame();
+    for (int i = 0; i < 30; ++i) g.frame();
+    GameObject* lever = findObject("Canvas/Cockpit/ThrottleLever");
+    Scrollbar* throttle = lever ? lever->GetComponent<Scrollbar>() : nullptr;
+    if (!started || !throttle || !throttle->Drag(1)) {
+        state.SkipWithError("the take-off did not start");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) g.frame();  // rolling, batches built, shaders compiled
+    const double cpu0 = processCpuMs();
+    const long long alloc0 = bench::allocations();
+    for (auto _ : state) g.frame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = (processCpuMs() - cpu0) / frames;
+    state.counters["allocs"] = static_cast<double>(bench::allocations() - alloc0) / frames;
+    state.counters["draw_calls"] = g.render->stats().drawCalls;
+    state.counters["triangles"] = g.render->stats().triangles;
+    state.counters["canvas_elements"] = g.render->canvas().elementsDrawn();
+    state.counters["canvas_draws"] = g.render->canvas().drawCalls();
+    // The heads-up display alone, drawn over the last frame 50 times.
+    const double hud0 = processCpuMs();
+    for (int i = 0; i < 50; ++i) {
+        g.render->canvas().draw(g.window->width(), g.window->height());
+        gl::Finish();
+    }
+    state.counters["hud_cpu_ms"] = (processCpuMs() - hud0) / 50;
+    const SceneStats& scene = g.render->scene().stats();
+    state.counters["batches"] = scene.batches;
+    state.counters["lone_meshes"] = scene.loneMeshes;
+    state.counters["shadow_casters"] = scene.shadowCasters;
+}
+BENCHMARK(BM_GameplayFrame)
+    ->Args({1024, 768})
+    ->Args({1280, 720})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);

@@ -13,7 +13,8 @@ BreakLogic* BreakLogic::myScript = nullptr;
 
 Image* BreakLogic::face() const {
     if (!Btn_Breaks) return nullptr;
-    if (auto* img = dynamic_cast<Image*>(Btn_Breaks->targetGraphic)) return img;
+    if (Btn_Breaks->targetGraphic)
+        if (auto* img = Btn_Breaks->targetGraphic->as<Image>()) return img;
     return Btn_Breaks->GetComponent<Image>();
 }
 

@@ -1,6 +1,5 @@
 #include "controls/RudderControls.h"
 
-#include "controls/NumberText.h"
 #include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
@@ -20,7 +19,7 @@ void RudderControls::Awake() {
 void RudderControls::Update() {
     if (!RudderSlider) return;
     RudderValue = RudderSlider->value() - kCentre;
-    Log::info("Rudder Value : " + NumberText::of(RudderValue));
+    Log::info([&](LogText& t) { t << "Rudder Value : " << RudderValue; });
 }
 
 void RudderControls::SliderUp() {

@@ -47,25 +47,36 @@ Vector2 MiniMap::halfSize() const {
     return {50, 50};
 }
 
-bool MiniMap::mapPoint(Vector3 world, Vector2& out) const {
+bool MiniMap::makeView(View& v) const {
     if (!Player || Player->isDestroyed() || !(Range > 0)) return false;
     const Transform* p = Player->transform();
-    Vector3 d = world - p->position();
-    float x = d.x, y = d.z;
+    v.centre = p->position();
+    v.cos = 1;
+    v.sin = 0;
     if (RotateWithPlayer) {
         // Turn the world so the aeroplane's heading points up.
         const Vector3 f = p->forward();
         if (f.x != 0 || f.z != 0) {
             const float yaw = std::atan2(f.x, f.z);
-            const float c = std::cos(yaw), s = std::sin(yaw);
-            x = d.x * c - d.z * s;
-            y = d.x * s + d.z * c;
+            v.cos = std::cos(yaw);
+            v.sin = std::sin(yaw);
         }
     }
-    const Vector2 half = halfSize();
-    const float perMetre = std::min(half.x, half.y) / Range;
-    x *= perMetre;
-    y *= perMetre;
+    v.half = halfSize();
+    v.perMetre = std::min(v.half.x, v.half.y) / Range;
+    return true;
+}
+
+bool MiniMap::mapPoint(Vector3 world, Vector2& out) const {
+    View v;
+    return makeView(v) && project(v, world, out);
+}
+
+bool MiniMap::project(const View& v, Vector3 world, Vector2& out) const {
+    const Vector3 d = world - v.centre;
+    float x = (d.x * v.cos - d.z * v.sin) * v.perMetre;
+    float y = (d.x * v.sin + d.z * v.cos) * v.perMetre;
+    const Vector2 half = v.half;
     // Keep the whole icon inside the map.
     const float inset = MarkerSize / 2;
     const float hx = std::max(half.x - inset, 0.0f), hy = std::max(half.y - inset, 0.0f);
@@ -115,9 +126,9 @@ GameObject* MiniMap::makeIcon(const MiniMapMarker& marker) {
     return icon;
 }
 
-void MiniMap::place(MiniMapMarker& marker) {
+void MiniMap::place(const View* view, MiniMapMarker& marker) {
     Vector2 at;
-    const bool visible = marker.shown() && mapPoint(marker.transform()->position(), at);
+    const bool visible = view && marker.shown() && project(*view, marker.transform()->position(), at);
     if (!visible) {
         if (marker.Icon) marker.Icon->SetActive(false);
         return;
@@ -144,7 +155,9 @@ void MiniMap::LateUpdate() {
         }
         PlayerIcon->transform()->setLocalEulerAngles(Vector3(0, 0, turn));
     }
-    for (MiniMapMarker* m : MiniMapMarker::all()) place(*m);
+    View view;
+    const bool tracking = makeView(view);
+    for (MiniMapMarker* m : MiniMapMarker::all()) place(tracking ? &view : nullptr, *m);
 }
 
 SKY_COMPONENT(MiniMap)

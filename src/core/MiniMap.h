@@ -47,7 +47,16 @@ public:
     bool mapPoint(Vector3 world, Vector2& out) const;
 
 private:
-    void place(MiniMapMarker& marker);
+    // What every marker of one drawing shares: the aeroplane's place and heading, the map's size.
+    struct View {
+        Vector3 centre;
+        float cos = 1, sin = 0;  // heading turn (identity when north is up)
+        Vector2 half;
+        float perMetre = 0;
+    };
+    bool makeView(View& view) const;
+    bool project(const View& view, Vector3 world, Vector2& out) const;
+    void place(const View* view, MiniMapMarker& marker);
     GameObject* makeIcon(const MiniMapMarker& marker);
     Vector2 halfSize() const;
 };

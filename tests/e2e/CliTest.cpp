@@ -28,8 +28,8 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneLine) {
 TEST(Cli, HelpDocumentsEveryOption) {
     RunResult r = runGame({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* opt : {"--headless", "--scene", "--seconds", "--frame-dt", "--seed", "--prefs", "--log", "--script",
-                            "--dump", "prefs list"})
+    for (const char* opt : {"--headless", "--scene", "--seconds", "--frame-dt", "--seed", "--prefs", "--log", "--verbose",
+                            "--script", "--dump", "prefs list"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 
@@ -56,6 +56,49 @@ TEST(Cli, HeadlessRunDumpsTheSceneAndAppliesTheScript) {
     RunResult get = runGame({"prefs", "get", "Total_CoinsA", "--prefs", (dir / "prefs.db").string()});
     EXPECT_EQ(get.status, 0);
     EXPECT_EQ(get.output, "250\n");
+}
+
+// Nine seconds of the take-off roll in the real gameplay scene, where the
+// rudder reports its value every frame.
+TEST(Cli, TerminalStaysQuietUnlessVerboseAndTheLogFileKeepsEveryLine) {
+    auto dir = scratchDir("cli-quiet");
+    std::ofstream(dir / "script.json") << R"([
+        {"at": 0.5, "do": "click", "target": "Canvas/Btn_Start"},
+        {"at": 1.0, "do": "click", "target": "Canvas/Skip_btn"},
+        {"at": 1.5, "do": "drag", "target": "Canvas/Cockpit/ThrottleLever", "value": 1}
+    ])";
+    // Level 1 after the training flight, as a returning player starts it.
+    for (auto [key, value] : {std::pair{"Training", "5"}, {"Selected_LevelB", "1"}, {"Selected_ThemeA", "1"},
+                              {"Selected_FlightC", "1"}})
+        ASSERT_EQ(runGame({"prefs", "set", key, value, "--prefs", (dir / "prefs.db").string()}).status, 0);
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        const auto log = dir / (verbose ? "verbose.log" : "quiet.log");
+        std::vector<std::string> args = {"--headless", "--scene", "GameplayEurope", "--seconds", "9", "--frame-dt",
+                                         "0.02", "--script", (dir / "script.json").string(), "--prefs",
+                                         (dir / "prefs.db").string(), "--log", log.string()};
+        if (verbose) args.push_back("--verbose");
+        RunResult r = runGame(args);
+        ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
+        const std::string file = readText(log);
+        // Start-up lines always show; so does everything in the file.
+        EXPECT_EQ(count(r.output, "prefs: using "), 1) << r.output.substr(0, 2000);
+        EXPECT_EQ(count(file, "prefs: using "), 1);
+        EXPECT_GT(count(file, "Rudder Value : 0\n"), 100);
+        EXPECT_NE(file.find("Coontrol Point Hit"), std::string::npos);
+        if (verbose) {
+            EXPECT_EQ(r.output, file);
+        } else {
+            EXPECT_EQ(count(r.output, "Rudder Value"), 0);
+            EXPECT_EQ(count(r.output, "Coontrol Point Hit"), 0);
+            EXPECT_LT(std::count(r.output.begin(), r.output.end(), '\n'), 5) << r.output;
+        }
+    }
 }
 
 TEST(Cli, BrokenSceneStopsWithOneClearErrorAndStatusOne) {

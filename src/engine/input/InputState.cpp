@@ -198,7 +198,8 @@ void InputState::advanceFrame(float realSeconds) {
     touchEdged_.clear();
     mouseAtFrameStart_ = mousePosition_;
 
-    std::vector<InputEvent> pending;
+    // The two queues swap every frame and keep their room: no allocation per frame.
+    std::vector<InputEvent>& pending = applying_;
     pending.swap(queue_);
     std::set<std::string> waiting;  // channels with an event held back this frame
     for (InputEvent& e : pending) {
@@ -212,6 +213,7 @@ void InputState::advanceFrame(float realSeconds) {
             queue_.push_back(std::move(e));
         }
     }
+    pending.clear();
     if (desktopMapping_) mapDesktop(realSeconds);
 }
 

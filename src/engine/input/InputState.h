@@ -98,6 +98,7 @@ private:
     Touch* findTouch(int id);
 
     std::vector<InputEvent> queue_;
+    std::vector<InputEvent> applying_;  // this frame's events, while they are applied
     std::vector<Touch> touches_;
     std::vector<int> touchEdged_;  // fingers that began or ended this frame
     std::map<std::string, Axis, std::less<>> axes_;

@@ -314,7 +314,7 @@ void PhysicsWorld::removeWheel(WheelCollider* wheel) {
 BodyProxy* PhysicsWorld::Impl::ownerOf(const Collider& c) const {
     for (const Transform* t = c.transform(); t; t = t->parent()) {
         for (const auto& comp : t->gameObject()->components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            auto* rb = comp->as<Rigidbody>();
             if (rb && rb->proxy_) return rb->proxy_;
         }
     }
@@ -324,7 +324,7 @@ BodyProxy* PhysicsWorld::Impl::ownerOf(const Collider& c) const {
 Rigidbody* PhysicsWorld::Impl::ownerOf(const WheelCollider& wheel) const {
     for (const Transform* t = wheel.transform(); t; t = t->parent()) {
         for (const auto& comp : t->gameObject()->components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            auto* rb = comp->as<Rigidbody>();
             if (rb && rb->proxy_) return rb;
         }
     }

@@ -286,7 +286,8 @@ void PhysicsWorld::Impl::rayCastAll(Vector3 origin, Vector3 direction, float max
             out.push_back(r);
         });
     }
-    std::stable_sort(out.begin(), out.end(), [](const RayResult& x, const RayResult& y) {
+    // A total order (a collider is met once), so the plain sort needs no scratch buffer.
+    std::sort(out.begin(), out.end(), [](const RayResult& x, const RayResult& y) {
         return x.distance != y.distance ? x.distance < y.distance : x.collider->id < y.collider->id;
     });
 }

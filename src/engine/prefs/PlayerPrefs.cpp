@@ -23,7 +23,7 @@ void PlayerPrefs::open(const std::string& path) {
     // Close the old file first: reopening the same path must not hold two connections.
     s.store.reset();
     s.store = std::make_unique<PrefsStore>(path);
-    if (s.store->persistent()) Log::info("prefs: using " + s.store->path());
+    if (s.store->persistent()) Log::notice("prefs: using " + s.store->path());
 }
 
 void PlayerPrefs::close() {

@@ -437,13 +437,13 @@ void CanvasRenderer::walk(GameObject* go, const UiPlacement& parent, float alpha
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
         if (c->isDestroyed()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-            if (g->enabled()) alpha *= Mathf::Clamp01(g->alpha);
-        } else if (auto* u = dynamic_cast<UiRect*>(c)) {
+        if (auto* g = c->as<CanvasGroup>()) {
+            if (g->enabled()) alpha *= Mathf::Clamp01(g->alpha());
+        } else if (auto* u = c->as<UiRect>()) {
             if (!rect) rect = u;
-        } else if (auto* i = dynamic_cast<Image*>(c)) {
+        } else if (auto* i = c->as<Image>()) {
             if (!image && i->enabled()) image = i;
-        } else if (auto* t = dynamic_cast<Text*>(c)) {
+        } else if (auto* t = c->as<Text>()) {
             if (!text && t->enabled()) text = t;
         }
     }

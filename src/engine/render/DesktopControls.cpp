@@ -69,7 +69,7 @@ constexpr float kStickDeadZone = 0.15f;
 
 DesktopControls::DesktopControls(Window& window, DesktopSettings settings)
     : window_(window), settings_(std::move(settings)) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::info(std::string("no gamepad support: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::notice(std::string("no gamepad support: ") + SDL_GetError());
 }
 
 DesktopControls::~DesktopControls() {
@@ -116,7 +116,7 @@ GameObject* DesktopControls::findTarget(const ElementSelector& sel) const {
                 if (c->isDestroyed() || !c->enabled()) continue;
                 if (sel.by == ElementSelector::By::Component && c->typeName() == sel.value) return g;
                 if (sel.by == ElementSelector::By::Call)
-                    if (auto* s = dynamic_cast<const Selectable*>(c.get()); s && callsOperation(*s, sel.value)) return g;
+                    if (auto* s = c->as<const Selectable>(); s && callsOperation(*s, sel.value)) return g;
             }
         }
     return nullptr;
@@ -255,7 +255,7 @@ void DesktopControls::handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) {
                 pads_.push_back(p);
-                Log::info(std::string("gamepad connected: ") + (SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?"));
+                Log::notice(std::string("gamepad connected: ") + (SDL_GameControllerName(p) ? SDL_GameControllerName(p) : "?"));
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:

@@ -432,15 +432,22 @@ void SceneRenderer::collect() {
 
 void SceneRenderer::cutIntoChunks(Group& g, Vector3 mn, Vector3 mx) {
     g.chunks.clear();
-    const int nx = std::max(1, static_cast<int>(std::ceil((mx.x - mn.x) / kChunk)));
-    const int nz = std::max(1, static_cast<int>(std::ceil((mx.z - mn.z) / kChunk)));
+    // Each draw costs a software rasteriser its own set-up: a wide, coarse
+    // mesh (a whole region's terrain) is cut into chunks holding a fair
+    // number of triangles each, not into hundreds of four-triangle pieces.
+    const float w = std::max(1.0f, mx.x - mn.x), d = std::max(1.0f, mx.z - mn.z);
+    const float triangles = std::max(1.0f, static_cast<float>(g.merged.indices.size() / 3));
+    const float side = std::max(kChunk, std::sqrt(w * d * kChunkTriangles / triangles));
+    const int nx = std::max(1, static_cast<int>(std::ceil(w / side)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(d / side)));
+    const float cw = w / static_cast<float>(nx), cd = d / static_cast<float>(nz);
     const auto& v = g.merged.vertices;
     auto& idx = g.merged.indices;
     auto cellOf = [&](std::size_t t) {
         const MeshVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
         const float x = (a.px + b.px + c.px) / 3, z = (a.pz + b.pz + c.pz) / 3;
-        const int i = std::clamp(static_cast<int>((x - mn.x) / kChunk), 0, nx - 1);
-        const int j = std::clamp(static_cast<int>((z - mn.z) / kChunk), 0, nz - 1);
+        const int i = std::clamp(static_cast<int>((x - mn.x) / cw), 0, nx - 1);
+        const int j = std::clamp(static_cast<int>((z - mn.z) / cd), 0, nz - 1);
         return j * nx + i;
     };
     // Triangles in chunk order, so each chunk is one range of the index list.
@@ -807,6 +814,12 @@ void SceneRenderer::placeShadowBox(const View& v, int level) {
     shadowRadius_ = radius;
 }
 
+// A runway, a deck, the sea: the shadow of a thin broad slab lies under the
+// slab itself, yet its shade would be drawn over the whole of its area.
+bool SceneRenderer::broadSlab(const Item& it) {
+    return it.worldMax.y - it.worldMin.y < 2.0f && std::min(it.worldMax.x - it.worldMin.x, it.worldMax.z - it.worldMin.z) > 20.0f;
+}
+
 void SceneRenderer::flattenGroupShadow(Group& g) {
     MeshData flat;
     bool missed = false;
@@ -816,6 +829,7 @@ void SceneRenderer::flattenGroupShadow(Group& g) {
         const MeshData& src = it.entry->data;
         vertices += src.vertices.size();
         if (vertices > kMaxGroupVertices) break;  // as the batch itself
+        if (broadSlab(it)) continue;
         Vector4 plane;
         if (!ProjectedShadows::groundUnder(it.centre, it.radius, nullptr, flats_, plane)) {
             missed = true;
@@ -852,7 +866,7 @@ void SceneRenderer::drawProjectedShadows(const View& v) {
         }
     for (const MeshRenderer* m : lone_) {
         const Item& it = items_[m];
-        if (!it.cast || !it.entry || !inShadowBox(it.centre, it.radius)) continue;
+        if (!it.cast || !it.entry || broadSlab(it) || !inShadowBox(it.centre, it.radius)) continue;
         Vector4 plane;
         if (!ProjectedShadows::groundUnder(it.centre, it.radius, it.body, flats_, plane)) continue;
         projected_.draw(it.entry->gpu, 0, it.entry->gpu.indexCount(), it.model, &plane);

@@ -76,6 +76,8 @@ public:
     static constexpr float kMaxLinearDepthRatio = 30000.0f;
     // Static batches larger than this (metres across) are drawn in chunks this big.
     static constexpr float kChunk = 512.0f;
+    // ...and each chunk holds about this many triangles at least.
+    static constexpr float kChunkTriangles = 512.0f;
 
 private:
     struct MeshEntry {
@@ -172,6 +174,7 @@ private:
     void leaveGroup(const MeshRenderer* r, Item& it);
     void rebuildGroups();
     void cutIntoChunks(Group& g, Vector3 mn, Vector3 mx);
+    static bool broadSlab(const Item& it);
     void setupView(const Camera& cam, int width, int height, View& v) const;
     bool visible(const View& v, Vector3 centre, float radius, int layer) const;
     void renderShadows(const View& v);

@@ -131,7 +131,7 @@ void Window::setVsync(bool on) {
     if (!context_) return;
     // Adaptive sync first (tears instead of stalling when a frame is late).
     if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
-    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) Log::info("vertical sync is not available here");
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) Log::notice("vertical sync is not available here");
 }
 
 void Window::setNeverSleep(bool on) {

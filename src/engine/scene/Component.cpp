@@ -7,6 +7,11 @@
 
 namespace sky {
 
+int TypeCasts::newQuery() {
+    static int next = 0;
+    return ++next;
+}
+
 // Scenes take their components off the type lists in bulk; this catches a
 // component freed any other way (an object that never joined a scene).
 Component::~Component() {

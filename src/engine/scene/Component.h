@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace sky {
 
@@ -14,6 +15,7 @@ class TypeInfoBase;
 class Collider;
 struct Collision;
 class Routine;
+class Component;
 
 // Which per-frame hooks a type overrides, found at compile time so the
 // scene only walks components that have something to do.
@@ -21,6 +23,33 @@ enum CallMask : std::uint8_t {
     kCallsUpdate = 1,
     kCallsFixedUpdate = 2,
     kCallsLateUpdate = 4,
+};
+
+// Which classes one component type is a kind of. Each pair (type, class
+// asked about) is worked out once, with one dynamic_cast, and remembered
+// beside the type's table, so looking a component up by type costs a load
+// and a compare instead of a walk of the class hierarchy.
+class TypeCasts {
+public:
+    // A number per class asked about, from 1 (0: not numbered yet, during
+    // static initialisation).
+    static int newQuery();
+    template <class T>
+    static inline const int query = newQuery();
+
+    // Whether `c` (of the type these casts belong to) is a T.
+    template <class T>
+    bool is(Component* c) {
+        const int q = query<T>;
+        if (q <= 0) return dynamic_cast<T*>(c) != nullptr;
+        if (static_cast<std::size_t>(q) >= answers_.size()) answers_.resize(static_cast<std::size_t>(q) + 16, 0);
+        std::int8_t& a = answers_[static_cast<std::size_t>(q)];
+        if (a == 0) a = dynamic_cast<T*>(c) ? 1 : -1;
+        return a > 0;
+    }
+
+private:
+    std::vector<std::int8_t> answers_;  // by query: 0 unknown, 1 yes, -1 no
 };
 
 class Component {
@@ -74,6 +103,24 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // This component as a T, or null when it is not one (a dynamic_cast that
+    // asks the type's table; components without a table fall back to the cast).
+    template <class T>
+    T* as() {
+        if constexpr (std::is_base_of_v<std::remove_cv_t<T>, Component>) {
+            return this;
+        } else if constexpr (std::is_base_of_v<Component, std::remove_cv_t<T>>) {
+            if (!casts_) return dynamic_cast<T*>(this);
+            return casts_->is<std::remove_cv_t<T>>(this) ? static_cast<T*>(this) : nullptr;
+        } else {
+            return dynamic_cast<T*>(this);
+        }
+    }
+    template <class T>
+    const T* as() const {
+        return const_cast<Component*>(this)->as<T>();
+    }
+
     // Engine use: Awake on first activation, then OnEnable when active and enabled.
     void wake();
     // Engine use: sets the flag without callbacks (copies, before they wake).
@@ -94,6 +141,7 @@ private:
 
     GameObject* gameObject_ = nullptr;
     const TypeInfoBase* type_ = nullptr;
+    TypeCasts* casts_ = nullptr;  // the type table's, null without one
     std::uint8_t callMask_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -118,6 +118,7 @@ bool Engine::runFrame(float realSeconds) {
     std::string error;
     if (!sm.endOfFrame(error)) fail(error);
     for (auto& sys : systems_) sys->endFrame();
+    Log::endOfFrame();
     return !quit_;
 }
 

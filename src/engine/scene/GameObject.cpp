@@ -27,8 +27,10 @@ Component* GameObject::attach(std::unique_ptr<Component> owned, const TypeInfoBa
     Component* c = owned.get();
     c->gameObject_ = this;
     c->type_ = type;
+    c->casts_ = type ? type->casts() : nullptr;
     c->callMask_ = callMask;
     components_.push_back(std::move(owned));
+    structureChanged();
     if (scene_) scene_->componentAttached(c);
     if (type) {
         type->setInstance(c);
@@ -183,6 +185,7 @@ void Destroy(GameObject* object) {
         }
         for (Transform* child : o->transform()->children()) todo.push_back(child->gameObject());
     }
+    GameObject::structureChanged();
     if (object->scene()) object->scene()->markDirty();
 }
 
@@ -190,6 +193,7 @@ void Destroy(Component* component) {
     if (!component || component->isDestroyed()) return;
     component->destroyed_ = true;
     component->live_ = false;
+    GameObject::structureChanged();
     if (component->gameObject() && component->gameObject()->scene()) component->gameObject()->scene()->markDirty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, activation, a transform and components.
 // Objects are owned by their scene; everything else holds plain pointers.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,12 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* GetComponentByTypeName(std::string_view typeName) const;
 
+    // Bumped whenever an object or a component is added or destroyed, or an
+    // object moves to another parent: caches of what lies above an object
+    // (screen layout, canvas groups) look again when it changes.
+    static std::uint64_t structureVersion() { return structureVersion_; }
+    static void structureChanged() { ++structureVersion_; }
+
     // Lookups across every loaded scene (active objects only, as players expect).
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
@@ -81,6 +88,7 @@ private:
     Scene* scene_ = nullptr;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
+    static inline std::uint64_t structureVersion_ = 1;
 };
 
 // Object lifetime, as game code uses it.
@@ -110,7 +118,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
         if (c->isDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = c->template as<T>()) return t;
     }
     return nullptr;
 }
@@ -119,7 +127,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+        if (auto* t = c->template as<T>(); t && !c->isDestroyed()) out.push_back(t);
     return out;
 }
 

@@ -150,6 +150,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    GameObject::structureChanged();
     if (keepWorld) {
         setPosition(worldPos);
         setRotation(worldRot);

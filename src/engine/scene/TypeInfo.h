@@ -62,6 +62,8 @@ public:
     const OperationInfo* findOperation(std::string_view name) const;
     int operationIndex(std::string_view name) const;  // -1 when absent
     std::uint8_t callMask() const { return callMask_; }
+    // What this type is a kind of, learnt as components of it are looked up.
+    TypeCasts* casts() const { return &casts_; }
 
     virtual std::unique_ptr<Component> create() const = 0;
     // Static instance field (myScript, mee, instance), set at creation and
@@ -101,6 +103,7 @@ protected:
     std::vector<std::function<std::string(const Component&)>> validators_;
     std::uint8_t callMask_ = 0;
     mutable std::vector<Component*> instances_;
+    mutable TypeCasts casts_;
 };
 
 template <class T>

@@ -65,8 +65,13 @@ float Canvas::currentScaleFactor() const {
     return std::exp2(std::log2(w) * (1 - m) + std::log2(h) * m);
 }
 
-UiPlacement Canvas::placement() const {
-    UiPlacement p;
+const UiPlacement& Canvas::placement() const {
+    const Inputs now{Screen::width(), Screen::height(), scaleMode,           referenceResolution.x,
+                     referenceResolution.y, screenMatchMode, matchWidthOrHeight, scaleFactor};
+    if (stamp_ != 0 && now == inputs_) return placement_;
+    inputs_ = now;
+    stamp_ = newPlacementStamp();
+    UiPlacement& p = placement_;
     p.scaleFactor = currentScaleFactor();
     float w = static_cast<float>(Screen::width()) / p.scaleFactor;
     float h = static_cast<float>(Screen::height()) / p.scaleFactor;

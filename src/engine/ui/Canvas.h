@@ -31,8 +31,14 @@ public:
 
     // Screen pixels per canvas unit, for the current screen size.
     float currentScaleFactor() const;
-    // The whole screen, in canvas units, centred on the canvas origin.
-    UiPlacement placement() const;
+    // The whole screen, in canvas units, centred on the canvas origin
+    // (worked out again when the screen or the scaling fields change).
+    const UiPlacement& placement() const;
+    // Changes whenever the placement does.
+    std::uint64_t placementStamp() const {
+        placement();
+        return stamp_;
+    }
     // No canvas above it.
     bool isRootCanvas() const;
 
@@ -41,6 +47,19 @@ public:
     static const std::vector<Canvas*>& all();
 
     static void Describe(TypeInfo<Canvas>& t);
+
+private:
+    struct Inputs {
+        int screenWidth = 0, screenHeight = 0;
+        ScaleMode scaleMode{};
+        float referenceWidth = 0, referenceHeight = 0;
+        MatchMode screenMatchMode{};
+        float matchWidthOrHeight = 0, scaleFactor = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    mutable Inputs inputs_;
+    mutable UiPlacement placement_;
+    mutable std::uint64_t stamp_ = 0;
 };
 
 }  // namespace sky

@@ -60,7 +60,6 @@ void Scrollbar::Awake() {
 }
 
 void Scrollbar::LateUpdate() {
-    Selectable::LateUpdate();
     updateVisuals();
 }
 

@@ -7,8 +7,15 @@
 #include "engine/ui/UiSystem.h"
 
 namespace sky {
+namespace {
+std::vector<Selectable*>& registry() {
+    static std::vector<Selectable*> all;
+    return all;
+}
+}  // namespace
 
 Selectable::~Selectable() {
+    if (listed_) std::erase(registry(), this);
     UiFocus::forget(this);
     // The event system may still hold this one for a finger that is down.
     if (Engine* e = Engine::current())
@@ -20,8 +27,22 @@ void Selectable::setInteractable(bool on) {
     refreshTint();
 }
 
+bool Selectable::groupsAllow() const {
+    if (groupsVersion_ != CanvasGroup::version() || groupsStructure_ != GameObject::structureVersion()) {
+        groupsAllow_ = CanvasGroup::interactableFor(gameObject());
+        groupsVersion_ = CanvasGroup::version();
+        groupsStructure_ = GameObject::structureVersion();
+    }
+    return groupsAllow_;
+}
+
 bool Selectable::isInteractableHere() const {
-    return interactable_ && isActiveAndEnabled() && CanvasGroup::interactableFor(gameObject());
+    return interactable_ && isActiveAndEnabled() && groupsAllow();
+}
+
+void Selectable::refreshAllTints() {
+    for (Selectable* s : registry())
+        if (!s->isDestroyed()) s->refreshTint();
 }
 
 Color Selectable::currentTint() const {
@@ -34,11 +55,15 @@ void Selectable::refreshTint() {
 }
 
 void Selectable::Awake() {
+    if (!listed_) {
+        registry().push_back(this);
+        listed_ = true;
+    }
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
     refreshTint();
 }
 
-void Selectable::LateUpdate() {
+void Selectable::OnEnable() {
     refreshTint();
 }
 

@@ -7,6 +7,10 @@
 // comes down on the element presses it (onDown), moving it drags, lifting
 // it releases it (onUp). A selectable that is switched off, deactivated or
 // destroyed while held is let go without events.
+//
+// The tint changes when the state does (interactable, pressed, enabled, a
+// canvas group above, the hierarchy), not every frame; the colours are read
+// at those moments.
 #include "engine/scene/Operations.h"
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/Graphic.h"
@@ -50,8 +54,11 @@ public:
     void dropPress();
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
+
+    // Every awake selectable sets its tint again (a canvas group or the hierarchy changed).
+    static void refreshAllTints();
 
     template <class T>
     static void describeSelectable(TypeInfo<T>& t) {
@@ -78,8 +85,14 @@ protected:
     static bool fractionAlong(const UiRect* area, Vector2 pixel, bool vertical, float& out);
 
 private:
+    // No enabled canvas group above locks it (kept until a group or the hierarchy changes).
+    bool groupsAllow() const;
+
     bool interactable_ = true;
     bool pressed_ = false;
+    bool listed_ = false;
+    mutable bool groupsAllow_ = true;
+    mutable std::uint64_t groupsVersion_ = 0, groupsStructure_ = 0;
 };
 
 }  // namespace sky

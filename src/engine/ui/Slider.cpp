@@ -68,7 +68,6 @@ void Slider::Awake() {
 }
 
 void Slider::LateUpdate() {
-    Selectable::LateUpdate();
     updateVisuals();
 }
 

@@ -46,24 +46,87 @@ UiPlacement UiRect::placeIn(const UiPlacement& parent) const {
     return out;
 }
 
-UiPlacement UiRect::placementOf(const GameObject* object) {
-    if (!object) {
-        // Outside any canvas: one unit per pixel, the whole screen.
-        UiPlacement p;
-        float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-        p.rect = Rect(-w / 2, -h / 2, w, h);
-        p.toScreen = Affine2D::translate({w / 2, h / 2});
-        return p;
-    }
-    if (Canvas* c = object->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->placement();
-    const Transform* parent = object->transform()->parent();
-    UiPlacement above = placementOf(parent ? parent->gameObject() : nullptr);
-    if (const UiRect* r = object->GetComponent<UiRect>()) return r->placeIn(above);
-    return above;
+std::uint64_t newPlacementStamp() {
+    static std::uint64_t last = 0;
+    return ++last;
 }
 
-UiPlacement UiRect::placement() const {
-    return placementOf(gameObject());
+const UiPlacement& screenPlacement(std::uint64_t& stamp) {
+    static UiPlacement p;
+    static int width = -1, height = -1;
+    static std::uint64_t stampNow = 0;
+    if (stampNow == 0 || width != Screen::width() || height != Screen::height()) {
+        width = Screen::width();
+        height = Screen::height();
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        p.rect = Rect(-w / 2, -h / 2, w, h);
+        p.toScreen = Affine2D::translate({w / 2, h / 2});
+        stampNow = newPlacementStamp();
+    }
+    stamp = stampNow;
+    return p;
+}
+
+UiPlacement UiRect::placementOf(const GameObject* object) {
+    std::uint64_t stamp = 0;
+    if (!object) return screenPlacement(stamp);
+    if (Canvas* c = object->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->placement();
+    if (const UiRect* r = object->GetComponent<UiRect>()) return r->placement();
+    const Transform* parent = object->transform()->parent();
+    return placementOf(parent ? parent->gameObject() : nullptr);
+}
+
+const UiRect::Source& UiRect::source() const {
+    const std::uint64_t now = GameObject::structureVersion();
+    if (source_.structure == now) return source_;
+    source_ = Source{};
+    source_.structure = now;
+    const GameObject* go = gameObject();
+    if (Canvas* c = go->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+        source_.ownCanvas = c;
+        return source_;
+    }
+    // The nearest object above that is a root canvas or has an element.
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) {
+        const GameObject* o = t->gameObject();
+        if (Canvas* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+            source_.parentCanvas = c;
+            break;
+        }
+        if (const UiRect* r = o->GetComponent<UiRect>()) {
+            source_.parentRect = r;
+            break;
+        }
+    }
+    return source_;
+}
+
+const UiPlacement& UiRect::placement() const {
+    if (!gameObject()) return screenPlacement(stamp_);
+    const Source& src = source();
+    if (src.ownCanvas) {
+        stamp_ = src.ownCanvas->placementStamp();
+        return src.ownCanvas->placement();
+    }
+    std::uint64_t parentStamp = 0;
+    const UiPlacement* parent = nullptr;
+    if (src.parentRect) {
+        parent = &src.parentRect->placement();
+        parentStamp = src.parentRect->stamp_;
+    } else if (src.parentCanvas) {
+        parent = &src.parentCanvas->placement();
+        parentStamp = src.parentCanvas->placementStamp();
+    } else {
+        parent = &screenPlacement(parentStamp);
+    }
+    const Inputs now{{anchorMin.x, anchorMin.y, anchorMax.x, anchorMax.y, size.x, size.y, pivot.x, pivot.y},
+                     transform()->version(),
+                     parentStamp};
+    if (stamp_ != 0 && now == inputs_) return placement_;
+    inputs_ = now;
+    placement_ = placeIn(*parent);
+    stamp_ = newPlacementStamp();
+    return placement_;
 }
 
 std::array<Vector2, 4> screenCornersOf(const UiPlacement& p) {

@@ -18,7 +18,14 @@
 //   local scale (x, y)     scales the element and its children about the pivot
 //   local rotation         seen from the front: a turn about z spins the element
 // Objects between two elements that have no UiRect add nothing.
+//
+// The placement is kept between frames and worked out again only when
+// something it depends on has changed: this element's fields or Transform,
+// the placement it is laid out in (its parent element's, the canvas's, the
+// screen's), or the hierarchy above it. A layout query is then a walk up
+// comparing stamps, and a change costs one layout of each element below it.
 #include <array>
+#include <cstdint>
 
 #include "engine/scene/TypeInfo.h"
 #include "engine/ui/UiPlacement.h"
@@ -38,7 +45,7 @@ public:
     // Placement inside a parent placement (the layout step, no lookups).
     UiPlacement placeIn(const UiPlacement& parent) const;
     // Placement through all its parents up to the canvas.
-    UiPlacement placement() const;
+    const UiPlacement& placement() const;
     // Same, for any object: the placement its children are laid out in.
     static UiPlacement placementOf(const GameObject* object);
 
@@ -54,6 +61,34 @@ public:
     bool screenToLocal(Vector2 pixel, Vector2& local) const;
 
     static void Describe(TypeInfo<UiRect>& t);
+
+    // A number that changes whenever this element's placement does (never 0).
+    std::uint64_t placementStamp() const {
+        placement();
+        return stamp_;
+    }
+
+private:
+    // What the placement was worked out from (the fields bit for bit).
+    struct Inputs {
+        float fields[8] = {};  // anchorMin, anchorMax, size, pivot
+        std::uint32_t transformVersion = 0;
+        std::uint64_t parentStamp = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    // Where this element is laid out: found again when the hierarchy changes.
+    struct Source {
+        std::uint64_t structure = 0;  // GameObject::structureVersion() when found
+        const Canvas* ownCanvas = nullptr;  // this object is a root canvas: its placement, not ours
+        const UiRect* parentRect = nullptr;
+        const Canvas* parentCanvas = nullptr;  // neither: the whole screen
+    };
+    const Source& source() const;
+
+    mutable Source source_;
+    mutable Inputs inputs_;
+    mutable UiPlacement placement_;
+    mutable std::uint64_t stamp_ = 0;
 };
 
 // Corners of a placement's rectangle on the screen, and whether a pixel is inside it.

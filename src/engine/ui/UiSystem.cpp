@@ -25,11 +25,12 @@ struct Branch {
 void walk(GameObject* go, const UiPlacement& parent, Branch branch, bool isRoot,
           std::vector<UiDrawItem>& out) {
     if (go->isDestroyed() || !go->activeInHierarchy()) return;
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        branch.alpha *= Mathf::Clamp01(g->alpha);
-        branch.interactable = branch.interactable && g->interactable;
-        branch.blocks = branch.blocks && g->blocksRaycasts;
+    for (const auto& c : go->components()) {
+        const CanvasGroup* g = c->as<CanvasGroup>();
+        if (!g || c->isDestroyed() || !g->enabled()) continue;
+        branch.alpha *= Mathf::Clamp01(g->alpha());
+        branch.interactable = branch.interactable && g->interactable();
+        branch.blocks = branch.blocks && g->blocksRaycasts();
     }
     UiPlacement here = parent;
     UiRect* rect = isRoot ? nullptr : go->GetComponent<UiRect>();
@@ -45,7 +46,7 @@ void walk(GameObject* go, const UiPlacement& parent, Branch branch, bool isRoot,
 bool takesTouches(const GameObject* go) {
     for (const auto& c : go->components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
+        if (auto* g = c->as<const Graphic>(); g && g->raycastTarget) return true;
     }
     return false;
 }
@@ -197,6 +198,12 @@ Selectable* UiSystem::take(int finger) {
 
 void UiSystem::forget(const Selectable* s) {
     std::erase_if(presses_, [s](const Press& p) { return p.target == s; });
+}
+
+void UiSystem::afterLateUpdate() {
+    if (tintedAtStructure_ == GameObject::structureVersion()) return;
+    tintedAtStructure_ = GameObject::structureVersion();
+    Selectable::refreshAllTints();
 }
 
 void UiSystem::beginFrame() {

@@ -61,6 +61,8 @@ public:
     const char* name() const override { return "ui"; }
     int order() const override { return kOrder; }
     void beginFrame() override;
+    // Buttons moved under another canvas group this frame take its look before the draw.
+    void afterLateUpdate() override;
 
     // Every element of every active, enabled root canvas, back to front.
     static std::vector<UiDrawItem> drawList();
@@ -80,6 +82,7 @@ private:
     Selectable* take(int finger);
 
     std::vector<Press> presses_;
+    std::uint64_t tintedAtStructure_ = 0;
 };
 
 }  // namespace sky

@@ -88,12 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
             kBesideLabel, "", "Over"},
         HitCase{"group that does not block lets touches through",
                 [](UiFixture& f) {
-                    self(f)->object("Canvas/Over")->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+                    self(f)->object("Canvas/Over")->AddComponent<CanvasGroup>()->setBlocksRaycasts(false);
                 },
                 kCentre, "under", "Under"},
         HitCase{"group that is not interactable lets touches through",
                 [](UiFixture& f) {
-                    self(f)->object("Canvas/Over")->AddComponent<CanvasGroup>()->interactable = false;
+                    self(f)->object("Canvas/Over")->AddComponent<CanvasGroup>()->setInteractable(false);
                 },
                 kCentre, "under", "Under"},
         HitCase{"both buttons gone: the backdrop stops the touch",
@@ -136,6 +136,46 @@ TEST_F(UiFixture, ClickCallsTheBoundOperationWithItsArgument) {
     EXPECT_EQ(face->tint(), b->normalColor);
     b->setInteractable(false);
     EXPECT_EQ(face->tint(), b->disabledColor);
+}
+
+// A button's look and whether it can be touched follow the canvas groups
+// above it: their values, their switching on and off, and the button
+// moving under another group.
+TEST_F(UiFixture, ButtonFollowsTheCanvasGroupsAboveIt) {
+    ASSERT_TRUE(load(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Btn", "components": [{"type": "UiRect", "size": [200, 100]}, {"type": "Image"}, {"type": "Button"}]},
+        {"name": "Locked", "components": [{"type": "UiRect"}, {"type": "CanvasGroup", "interactable": false}]}]}])"))
+        << error;
+    Button* b = get<Button>("Canvas/Btn");
+    Image* face = get<Image>("Canvas/Btn");
+    CanvasGroup* group = get<CanvasGroup>("Canvas/Locked");
+    frame();
+    EXPECT_TRUE(b->isInteractableHere());
+    EXPECT_EQ(face->tint(), b->normalColor);
+
+    find("Canvas/Btn")->transform()->SetParent(find("Canvas/Locked")->transform(), false);
+    EXPECT_FALSE(b->isInteractableHere()) << "moved under the locked group";
+    frame();
+    EXPECT_EQ(face->tint(), b->disabledColor);
+    EXPECT_FALSE(UiSystem::hitTest(kCentre).handler);
+
+    group->setInteractable(true);
+    EXPECT_TRUE(b->isInteractableHere());
+    EXPECT_EQ(face->tint(), b->normalColor) << "at once, without a frame";
+
+    group->setInteractable(false);
+    EXPECT_EQ(face->tint(), b->disabledColor);
+    group->setEnabled(false);
+    EXPECT_EQ(face->tint(), b->normalColor) << "a switched-off group locks nothing";
+    group->setEnabled(true);
+    EXPECT_EQ(face->tint(), b->disabledColor);
+
+    Destroy(group);
+    EXPECT_TRUE(b->isInteractableHere());
+    frame();
+    EXPECT_EQ(face->tint(), b->normalColor);
+    tap(kCentre);
+    EXPECT_FALSE(b->isPressed());
 }
 
 TEST_F(UiFixture, ReleaseOffTheButtonIsNoClick) {

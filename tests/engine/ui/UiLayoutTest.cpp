@@ -58,6 +58,73 @@ INSTANTIATE_TEST_SUITE_P(
         // Wider screen, matched by height: same size, the panel follows the right edge.
         LayoutCase{1440, 720, 1, {1020, 500, 400, 200}, {1030, 510, 380, 40}, {1105, 510, 40, 40}}));
 
+// Layouts are kept between queries: after the knob has been laid out once,
+// each change anywhere it depends on must show in the next query.
+struct LayoutChange {
+    const char* what;
+    void (*change)(UiFixture& f, GameObject* canvas);
+    Rect knob;  // screen pixels afterwards
+};
+
+class KeptLayout : public UiFixture, public ::testing::WithParamInterface<LayoutChange> {
+public:
+    static GameObject* at(GameObject* canvas, const char* path) {
+        return canvas->transform()->Find(path)->gameObject();
+    }
+};
+
+TEST_P(KeptLayout, FollowsEveryChangeItDependsOn) {
+    ASSERT_TRUE(load(cornerPanel(0))) << error;
+    UiRect* knob = get<UiRect>("Canvas/Panel/Bar/Knob");
+    expectRect(knob->screenRect(), {945, 510, 40, 40}, "before");
+    const std::uint64_t stamp = knob->placementStamp();
+    EXPECT_EQ(knob->placementStamp(), stamp) << "nothing changed, nothing laid out again";
+    GetParam().change(*this, find("Canvas"));
+    expectRect(knob->screenRect(), GetParam().knob, GetParam().what);
+    EXPECT_NE(knob->placementStamp(), stamp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptLayout,
+    ::testing::Values(
+        LayoutChange{"own size", [](UiFixture&, GameObject* c) { KeptLayout::at(c, "Panel/Bar/Knob")->GetComponent<UiRect>()->size = {30, 30}; },
+                     {935, 500, 60, 60}},
+        LayoutChange{"own position",
+                     [](UiFixture&, GameObject* c) {
+                         KeptLayout::at(c, "Panel/Bar/Knob")->transform()->setLocalPosition({10, 0, 0});
+                     },
+                     {955, 510, 40, 40}},
+        LayoutChange{"parent's size",
+                     [](UiFixture&, GameObject* c) { KeptLayout::at(c, "Panel/Bar")->GetComponent<UiRect>()->size = {-20, 80}; },
+                     {945, 530, 40, 40}},
+        LayoutChange{"parent's scale",
+                     [](UiFixture&, GameObject* c) {
+                         KeptLayout::at(c, "Panel/Bar")->transform()->setLocalScale({2, 1, 1});
+                     },
+                     {830, 510, 80, 40}},
+        LayoutChange{"grandparent's position",
+                     [](UiFixture&, GameObject* c) {
+                         KeptLayout::at(c, "Panel")->transform()->setLocalPosition({-120, -20, 0});
+                     },
+                     {845, 510, 40, 40}},
+        LayoutChange{"another parent",
+                     [](UiFixture&, GameObject* c) {
+                         Transform* knob = KeptLayout::at(c, "Panel/Bar/Knob")->transform();
+                         knob->SetParent(KeptLayout::at(c, "Panel")->transform(), false);
+                     },
+                     {940, 580, 40, 40}},
+        LayoutChange{"screen size", [](UiFixture&, GameObject*) { Screen::setSize(2560, 1440); },
+                     {1890, 1020, 80, 80}},
+        LayoutChange{"canvas scaling",
+                     [](UiFixture&, GameObject* c) { c->GetComponent<Canvas>()->referenceResolution = {640, 360}; },
+                     {610, 300, 80, 80}}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
 TEST_F(UiFixture, ScaleFactorMatchesWidthHeightOrTheirLogAverage) {
     ASSERT_TRUE(load(R"([{"name": "C", "components": [{"type": "Canvas"}]}])")) << error;
     Canvas* c = get<Canvas>("C");
