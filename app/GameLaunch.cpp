@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
+#include "core/FlightTelemetry.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ScriptRunner.h"
 
@@ -80,6 +84,24 @@ bool prepareLaunch(const CommandLine& cl, LaunchPlan& plan, std::string& error) 
         return false;
     }
     return true;
+}
+
+bool addRunSystems(Engine& engine, const CommandLine& cl, std::string& error) {
+    if (!cl.scriptPath.empty()) {
+        auto runner = std::make_unique<ScriptRunner>();
+        if (!runner->loadFile(cl.scriptPath, error)) return false;
+        engine.addSystem(std::move(runner));
+    }
+    if (!cl.telemetryPath.empty()) {
+        auto telemetry = std::make_unique<FlightTelemetry>();
+        if (!telemetry->open(cl.telemetryPath, error)) return false;
+        engine.addSystem(std::move(telemetry));
+    }
+    return true;
+}
+
+bool writeRunDump(const CommandLine& cl, std::string& error) {
+    return cl.dumpPath.empty() || SceneDump::writeFile(cl.dumpPath, error);
 }
 
 }  // namespace sky

@@ -9,6 +9,8 @@
 
 namespace sky {
 
+class Engine;
+
 struct LaunchPlan {
     std::string contentDir;
     std::vector<std::string> buildList;
@@ -24,5 +26,10 @@ bool readBuildList(const std::string& contentDir, std::vector<std::string>& name
 bool prepareLaunch(const CommandLine& cl, LaunchPlan& plan, std::string& error);
 // The script action "setPref", so a script may seed progress.
 void registerPrefsScriptAction();
+// The run's own systems, in a window as headless: the --script player and
+// the --telemetry recorder. False with a one-line `error` (exit status 2).
+bool addRunSystems(Engine& engine, const CommandLine& cl, std::string& error);
+// --dump: every object and field, written when the run ends. True when not asked for.
+bool writeRunDump(const CommandLine& cl, std::string& error);
 
 }  // namespace sky

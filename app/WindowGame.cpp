@@ -126,14 +126,10 @@ int play(const CommandLine& cl) {
         engine.addSystem(std::move(renderer));
         if (device)
             if (AudioSystem* audio = engine.system<AudioSystem>()) audio->setBackend(std::move(device));
-        if (!cl.scriptPath.empty()) {
-            auto runner = std::make_unique<ScriptRunner>();
-            if (!runner->loadFile(cl.scriptPath, error)) {
-                std::cerr << "skyferry: " << error << "\n";
-                PlayerPrefs::close();
-                return 2;
-            }
-            engine.addSystem(std::move(runner));
+        if (!addRunSystems(engine, cl, error)) {
+            std::cerr << "skyferry: " << error << "\n";
+            PlayerPrefs::close();
+            return 2;
         }
         DesktopControls controls(window, settings);
         controls.setFollowFocus(!screenshotRun);
@@ -184,6 +180,10 @@ int play(const CommandLine& cl) {
                 window.swap();
                 if (until >= 0 && Time::unscaledTime() + 1e-6 >= until) break;
             }
+        }
+        if (!writeRunDump(cl, error)) {
+            std::cerr << "skyferry: " << error << "\n";
+            if (status == 0) status = 1;
         }
         if (engine.exitStatus() != 0) status = engine.exitStatus();
     }

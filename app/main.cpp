@@ -9,13 +9,10 @@
 #include "GameLaunch.h"
 #include "PrefsCli.h"
 #include "WindowRun.h"
-#include "core/FlightTelemetry.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
-#include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/ScriptRunner.h"
 
 namespace sky {
 namespace {
@@ -35,21 +32,9 @@ int runHeadless(const CommandLine& cl) {
     int status = 0;
     {
         Engine engine(EngineOptions{content, cl.seed});
-        if (!cl.scriptPath.empty()) {
-            auto runner = std::make_unique<ScriptRunner>();
-            if (!runner->loadFile(cl.scriptPath, error)) {
-                std::cerr << "skyferry: " << error << "\n";
-                return 2;
-            }
-            engine.addSystem(std::move(runner));
-        }
-        if (!cl.telemetryPath.empty()) {
-            auto telemetry = std::make_unique<FlightTelemetry>();
-            if (!telemetry->open(cl.telemetryPath, error)) {
-                std::cerr << "skyferry: " << error << "\n";
-                return 2;
-            }
-            engine.addSystem(std::move(telemetry));
+        if (!addRunSystems(engine, cl, error)) {
+            std::cerr << "skyferry: " << error << "\n";
+            return 2;
         }
         if (engine.loadFirstScene(first)) {
             const double seconds = cl.seconds.value_or(10.0);
@@ -57,7 +42,7 @@ int runHeadless(const CommandLine& cl) {
             for (long i = 0; i < frames; ++i)
                 if (!engine.runFrame(cl.frameDt)) break;
         }
-        if (!cl.dumpPath.empty() && !SceneDump::writeFile(cl.dumpPath, error)) {
+        if (!writeRunDump(cl, error)) {
             std::cerr << "skyferry: " << error << "\n";
             if (engine.exitStatus() == 0) status = 1;
         }

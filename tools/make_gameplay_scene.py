@@ -96,25 +96,72 @@ def label(name, text, size=(300, 60), font=28):
 #
 # The terrain object sits TERRAIN_DROP below sea level so the sea floor can
 # lie under the water; the land itself (airports, the flat belt around the
-# routes) is at height 0.
+# routes) is at height 0, with low rolling hills away from the runways.
+# Around it a coarser far land (and the sea to the east) runs on for another
+# 24 km every way, so there is ground to see and to measure the altitude
+# over wherever the aeroplane goes; its grid lines meet the near terrain's
+# edges, and under the near terrain it stays well below it.
 
-TERRAIN_RES, TERRAIN_SPAN, TERRAIN_HEIGHT = 65, 24000.0, 600.0
+TERRAIN_RES, TERRAIN_SPAN, TERRAIN_HEIGHT = 65, 24000.0, 640.0
 TERRAIN_CORNER = (-8000.0, -6000.0)
-TERRAIN_DROP = 20.0
+TERRAIN_DROP = 40.0
 WATER_TOP = -1.0
 COAST_X = (6200.0, 7600.0)  # the beach falls from land to sea floor between these
+FAR_CELLS, FAR_CELL = 36, 2000.0  # the far land: 36 cells of 2 km, the near terrain 12 of them
+FAR_CORNER = (TERRAIN_CORNER[0] - 12 * FAR_CELL, TERRAIN_CORNER[1] - 12 * FAR_CELL)
+FAR_SPAN = FAR_CELLS * FAR_CELL
+FAR_DROP = 140.0  # far land object below sea level; its heights reach FAR_DROP + TERRAIN_HEIGHT
+# Runways, as segments along z: (x, z from, z to). The land stays flat around them.
+FLAT_RUNWAYS = [(0.0, 0.0, 3000.0), (3000.0, 6000.0, 9000.0)]
+# Near the top of the terrain's range the colour turns to snow, on steep slopes to rock.
+TERRAIN_COLOURS = [[0.78, 0.72, 0.52, 1], [0.33, 0.55, 0.24, 1], [0.46, 0.43, 0.38, 1], [0.95, 0.96, 0.98, 1]]
+
+
+def smoothstep(a, b, x):
+    t = min(1.0, max(0.0, (x - a) / (b - a)))
+    return t * t * (3 - 2 * t)
+
+
+def rolling(x, z):
+    """Low hills in the flat belt, none within 700 m of a runway, up to 45 m from 2 km off."""
+    d = min(math.hypot(x - rx, max(0.0, z0 - z, z - z1)) for rx, z0, z1 in FLAT_RUNWAYS)
+    bumps = 0.5 + 0.5 * math.sin(x / 950.0 + 1.3) * math.cos(z / 1150.0 - 0.4)
+    return 45.0 * smoothstep(700.0, 2000.0, d) * bumps
 
 
 def ground_height(x, z):
-    """Height of the terrain surface at (x, z): 0 on the land belt, hills beyond, sea floor east."""
+    """Height of the terrain surface at (x, z): rolling land on the belt, hills beyond, sea floor east."""
     dx = max(0.0, abs(x - 1500.0) - 4500.0)
     dz = max(0.0, abs(z - 6000.0) - 9000.0)
     ramp = min(1.0, math.hypot(dx, dz) / 2500.0)
     hills = 0.5 + 0.25 * math.sin(x / 1300.0) + 0.25 * math.cos(z / 1700.0)
-    land = ramp * hills * (TERRAIN_HEIGHT - TERRAIN_DROP)
+    land = ramp * hills * (TERRAIN_HEIGHT - TERRAIN_DROP - 60) + (1 - ramp) * rolling(x, z)
     # East of the coast the land gives way to the sea floor.
     shore = min(1.0, max(0.0, (COAST_X[1] - x) / (COAST_X[1] - COAST_X[0])))
     return shore * land - (1.0 - shore) * TERRAIN_DROP
+
+
+def far_grid_height(x, z):
+    """The far land's surface over (x, z): the heights at its grid points, bilinear between."""
+    fx, fz = (x - FAR_CORNER[0]) / FAR_CELL, (z - FAR_CORNER[1]) / FAR_CELL
+    ix, iz = min(FAR_CELLS - 1, max(0, int(math.floor(fx)))), min(FAR_CELLS - 1, max(0, int(math.floor(fz))))
+    tx, tz = fx - ix, fz - iz
+    at = lambda i, j: ground_height(FAR_CORNER[0] + FAR_CELL * i, FAR_CORNER[1] + FAR_CELL * j)
+    return ((1 - tx) * (1 - tz) * at(ix, iz) + tx * (1 - tz) * at(ix + 1, iz) +
+            (1 - tx) * tz * at(ix, iz + 1) + tx * tz * at(ix + 1, iz + 1))
+
+
+def near_height(x, z):
+    """The near terrain: the full detail inside, easing into the far land's
+    coarser surface over the last far cell, so the two meet edge to edge."""
+    x0, z0 = TERRAIN_CORNER
+    d = min(x - x0, x0 + TERRAIN_SPAN - x, z - z0, z0 + TERRAIN_SPAN - z)
+    w = smoothstep(0.0, FAR_CELL, d)
+    return w * ground_height(x, z) + (1 - w) * far_grid_height(x, z)
+
+
+def terrain_renderer(size):
+    return comp("MeshRenderer", mesh="terrain", size=size, colors=TERRAIN_COLOURS, castShadows=False)
 
 
 def terrain():
@@ -125,24 +172,59 @@ def terrain():
         z = corner[1] + span * iz / (res - 1)
         for ix in range(res):
             x = corner[0] + span * ix / (res - 1)
-            heights.append(round((ground_height(x, z) + TERRAIN_DROP) / TERRAIN_HEIGHT, 5))
+            heights.append(round((near_height(x, z) + TERRAIN_DROP) / TERRAIN_HEIGHT, 5))
     size = [span, TERRAIN_HEIGHT, span]
     return obj("Terrain", [
         comp("TerrainCollider", resolution=res, size=size, heights=heights),
-        comp("MeshRenderer", mesh="terrain", size=size, color=[0.33, 0.5, 0.25, 1], castShadows=False),
+        terrain_renderer(size),
     ], position=(corner[0], -TERRAIN_DROP, corner[1]), tag="Ground")
 
 
+FAR_TILE = 12  # cells a far-land tile has a side: the near terrain's size, eight tiles round it
+
+
+def far_tile(name, corner):
+    """One square of the far land, FAR_TILE cells a side, `corner` its south-west corner."""
+    res = FAR_TILE + 1
+    top = FAR_DROP + TERRAIN_HEIGHT
+    heights = []
+    for iz in range(res):
+        for ix in range(res):
+            x, z = corner[0] + FAR_CELL * ix, corner[1] + FAR_CELL * iz
+            h = ground_height(x, z)
+            heights.append(round(min(1.0, max(0.0, (h + FAR_DROP) / top)), 5))
+    size = [FAR_TILE * FAR_CELL, top, FAR_TILE * FAR_CELL]
+    return obj(name, [
+        comp("TerrainCollider", resolution=res, size=size, heights=heights),
+        comp("MeshRenderer", mesh="terrain", size=size, colors=TERRAIN_COLOURS, castShadows=False),
+    ], position=(corner[0], -FAR_DROP, corner[1]), tag="Ground")
+
+
+def far_land():
+    """Square tiles all round the near terrain (none under it: the altitude
+    probe, which starts below a low aeroplane, must find nothing there)."""
+    tiles = []
+    n = FAR_CELLS // FAR_TILE
+    side = FAR_TILE * FAR_CELL
+    for tz in range(n):
+        for tx in range(n):
+            x, z = FAR_CORNER[0] + tx * side, FAR_CORNER[1] + tz * side
+            under = TERRAIN_CORNER[0] <= x < TERRAIN_CORNER[0] + TERRAIN_SPAN and \
+                TERRAIN_CORNER[1] <= z < TERRAIN_CORNER[1] + TERRAIN_SPAN
+            if not under:
+                tiles.append(far_tile("Far%d_%d" % (tx, tz), (x, z)))
+    return obj("FarLand", children=tiles)
+
+
 def sea():
-    # Everything east of the beach, down to the terrain's eastern edge.
+    # Everything east of the beach, out to the far land's eastern edge.
     west = COAST_X[0] + 400
-    east = TERRAIN_CORNER[0] + TERRAIN_SPAN
+    east = FAR_CORNER[0] + FAR_SPAN
     width = east - west
-    return obj("Sea", [
-        comp("BoxCollider", size=[width, 2, TERRAIN_SPAN]),
-        comp("MeshRenderer", mesh="box", size=[width, 2, TERRAIN_SPAN], color=[0.12, 0.35, 0.6, 1],
-             castShadows=False),
-    ], position=(west + width / 2, WATER_TOP - 1, TERRAIN_CORNER[1] + TERRAIN_SPAN / 2), tag="Water")
+    centre = (west + width / 2, WATER_TOP - 1, FAR_CORNER[1] + FAR_SPAN / 2)
+    water = obj("Water", [comp("MeshRenderer", mesh="plane", size=[width, 0, FAR_SPAN], color=[0.1, 0.3, 0.42, 1],
+                               texture="@water", castShadows=False, params=[8])], position=(0, 1, 0))
+    return obj("Sea", [comp("BoxCollider", size=[width, 2, FAR_SPAN])], [water], position=centre, tag="Water")
 
 
 SHIP_DECK = (90.0, 1.0, 1000.0)  # width, thickness, length
@@ -150,45 +232,131 @@ SHIP_DECK_TOP = 18.0
 SHIPS = [("Ship1", (10000.0, 3000.0)), ("Ship2", (10000.0, 9500.0))]  # deck centres, both bows north
 
 
+def look(name, mesh, size, colour, position, rotation=None, **extra):
+    """A visible part without a collider."""
+    return obj(name, [comp("MeshRenderer", mesh=mesh, size=size, color=colour, **extra)], position=position,
+               rotation=rotation)
+
+
 def ship(name, centre):
+    """A ferry: a dark hull with a pointed bow, the flight deck on top (painted
+    as a runway, the landing strip), the bridge and funnel on a sponson to
+    starboard, clear of the strip."""
     x, z = centre
     w, t, length = SHIP_DECK
     hull_h = SHIP_DECK_TOP - t - WATER_TOP
     deck = obj(name, [
         comp("BoxCollider", size=[w, t, length]),
-        comp("MeshRenderer", mesh="box", size=[w, t, length], color=[0.3, 0.32, 0.35, 1]),
+        comp("MeshRenderer", mesh="box", size=[w, t, length], color=[0.3, 0.31, 0.33, 1], texture="@runway",
+             castShadows=False),
     ], position=(x, SHIP_DECK_TOP - t / 2, z), tag="RunWayShip")
+    navy, white, red = [0.12, 0.16, 0.28, 1], [0.93, 0.93, 0.9, 1], [0.62, 0.12, 0.1, 1]
     hull = obj("Hull", [
         comp("BoxCollider", size=[w - 10, hull_h, length - 20]),
-        comp("MeshRenderer", mesh="box", size=[w - 10, hull_h, length - 20], color=[0.55, 0.12, 0.1, 1]),
+        comp("MeshRenderer", mesh="box", size=[w - 10, hull_h, length - 20], color=navy),
+    ], [
+        look("BootTop", "box", [w - 9, 3, length - 19], red, (0, -hull_h / 2 + 1.5, 0)),
+        # The bow: a square turned on its corner, half inside the hull.
+        look("Bow", "box", [round((w - 10) / math.sqrt(2), 2), hull_h, round((w - 10) / math.sqrt(2), 2)], navy,
+             (0, 0, (length - 20) / 2), rotation=(0, 45, 0)),
+        look("Sponson", "box", [34, hull_h, 300], navy, (w / 2 + 10, 0, length / 4)),
     ], position=(x, WATER_TOP + hull_h / 2, z), tag="Objects")
-    # The bridge stands off the deck's edge, clear of the landing strip.
     bridge = obj("Bridge", [
         comp("BoxCollider", size=[20, 30, 80]),
-        comp("MeshRenderer", mesh="box", size=[20, 30, 80], color=[0.9, 0.9, 0.88, 1]),
+        comp("MeshRenderer", mesh="box", size=[20, 30, 80], color=white),
+    ], [
+        look("Windows", "box", [20.4, 3, 70], [0.15, 0.22, 0.32, 1], (0, 10, 0)),
+        look("Funnel", "cylinder", [9, 14, 9], red, (0, 22, -22)),
+        look("FunnelTop", "cylinder", [9.4, 3, 9.4], [0.1, 0.1, 0.1, 1], (0, 30, -22)),
     ], position=(x + w / 2 + 12, SHIP_DECK_TOP + 15 - 10, z + length / 4), tag="Objects")
-    marker = obj("Marker", [comp("WorldText", text=name, size=30, color=[1, 1, 1, 1])],
-                 position=(x, SHIP_DECK_TOP + 60, z - length / 2))
-    return obj(name + "Group", children=[deck, hull, bridge, marker])
+    return obj(name + "Group", children=[deck, hull, bridge])
+
+
+BATCH_CELL = 256.0  # the renderer batches still things by the square of this size their centre lies in
+
+
+def cell_centre(x, z):
+    """The centre of the batch square (x, z) lies in: a grove or a cloud kept
+    inside one square is drawn in one batch."""
+    return ((math.floor(x / BATCH_CELL) + 0.5) * BATCH_CELL, (math.floor(z / BATCH_CELL) + 0.5) * BATCH_CELL)
+
+
+def tree(name, position, height, kind):
+    """A conifer (kind 0) or a broadleaf (kind 1), `height` metres tall. No
+    shadows: from the air they would cost a draw each batch for a few pixels."""
+    k = height / 11.0
+    trunk = look("Trunk", "cylinder", [round(0.7 * k, 2), round(3 * k, 2), round(0.7 * k, 2)],
+                 [0.36, 0.25, 0.15, 1], (0, 1.5 * k, 0), params=[5], castShadows=False)
+    if kind == 0:
+        crown = look("Crown", "cone", [round(5 * k, 2), round(9 * k, 2), round(5 * k, 2)], [0.2, 0.4, 0.18, 1],
+                     (0, round(7 * k, 2), 0), params=[7], castShadows=False)
+    else:
+        crown = look("Crown", "sphere", [round(7 * k, 2), round(6 * k, 2), round(7 * k, 2)], [0.3, 0.5, 0.2, 1],
+                     (0, round(6 * k, 2), 0), params=[6], castShadows=False)
+    return obj(name, children=[trunk, crown], position=position)
+
+
+def trees():
+    """Groves beside both airports and along the routes, placed by a fixed sequence."""
+    # Each grove fills one of the renderer's batch squares, so it is one draw.
+    groves = [(-380, 260, 12), (-360, 1900, 12), (330, 2600, 10), (360, 700, 9),
+              (2650, 6500, 10), (3370, 8200, 10), (2620, 8900, 9), (-900, 5200, 10),
+              (1600, 4200, 10), (4400, 3000, 9), (5200, 7400, 9), (-1800, 9800, 9)]
+    radius = BATCH_CELL / 2 - 12
+    out = []
+    n = 0
+    for gx, gz, count in groves:
+        gx, gz = cell_centre(gx, gz)
+        for i in range(count):
+            a = (n * 2.399963) % (2 * math.pi)  # golden-angle spiral: even, not in rows
+            r = radius * math.sqrt((i + 0.5) / count)
+            x, z = gx + r * math.cos(a), gz + r * math.sin(a)
+            h = 9 + (n * 37 % 9)
+            out.append(tree("Tree%d" % n, (round(x, 1), round(ground_height(x, z), 2), round(z, 1)), h, n % 3 == 0))
+            n += 1
+    return obj("Trees", children=out)
+
+
+def house(name, position, yaw, colour):
+    roof = [0.55, 0.2, 0.15, 1]
+    return obj(name, [comp("MeshRenderer", mesh="box", size=[10, 6, 14], color=colour)], [
+        look("RoofA", "wedge", [14, 3, 5], roof, (2.5, 4.5, 0), rotation=(0, 90, 0)),
+        look("RoofB", "wedge", [14, 3, 5], roof, (-2.5, 4.5, 0), rotation=(0, -90, 0)),
+    ], position=(position[0], 3, position[1]), rotation=(0, yaw, 0))
 
 
 def airport(index, origin):
     x, _, z = origin
     runway = obj("Runway%d" % index, [
         comp("BoxCollider", size=[RUNWAY_WIDTH, 0.2, RUNWAY_LENGTH], center=[0, -0.1, 0]),
-        comp("MeshRenderer", mesh="box", size=[RUNWAY_WIDTH, 0.2, RUNWAY_LENGTH], color=[0.22, 0.22, 0.24, 1]),
+        comp("MeshRenderer", mesh="box", size=[RUNWAY_WIDTH, 0.2, RUNWAY_LENGTH], color=[0.22, 0.22, 0.24, 1],
+             texture="@runway", castShadows=False),
     ], position=(x, RUNWAY_TOP, z + RUNWAY_LENGTH / 2), tag="RunWay")
+    asphalt = [0.3, 0.3, 0.32, 1]
+    taxiway = look("Taxiway", "box", [20, 0.16, 900], asphalt, (x - 75, 0.02, z + 900), castShadows=False)
+    apron = look("Apron", "box", [160, 0.16, 220], asphalt, (x - 170, 0.03, z + 650), castShadows=False)
     tower = obj("Tower", [
         comp("BoxCollider", size=[12, 40, 12]),
-        comp("MeshRenderer", mesh="box", size=[12, 40, 12], color=[0.8, 0.8, 0.75, 1]),
-    ], position=(x - 120, 20, z + 400), tag="Objects")
+        comp("MeshRenderer", mesh="cylinder", size=[10, 34, 10], color=[0.86, 0.85, 0.8, 1]),
+    ], [
+        look("Cab", "cylinder", [16, 6, 16], [0.16, 0.27, 0.36, 1], (0, 20, 0), params=[8]),
+        look("Cap", "cone", [18, 2.5, 18], [0.4, 0.4, 0.42, 1], (0, 24.2, 0), params=[8]),
+    ], position=(x - 120, 17, z + 400), tag="Objects")
     hangar = obj("Hangar", [
         comp("BoxCollider", size=[60, 18, 40]),
-        comp("MeshRenderer", mesh="box", size=[60, 18, 40], color=[0.55, 0.58, 0.6, 1]),
-    ], position=(x - 130, 9, z + 900), tag="Objects")
-    sign = obj("Sign", [comp("WorldText", text="Runway %d" % index, size=20, color=[1, 1, 1, 1])],
-               position=(x, 40, z - 40))
-    return obj("Airport%d" % index, children=[runway, tower, hangar, sign])
+        comp("MeshRenderer", mesh="box", size=[40, 14, 60], color=[0.72, 0.74, 0.77, 1]),
+    ], [
+        look("RoofEast", "wedge", [60, 6, 20], [0.55, 0.14, 0.13, 1], (10, 10, 0), rotation=(0, 90, 0)),
+        look("RoofWest", "wedge", [60, 6, 20], [0.55, 0.14, 0.13, 1], (-10, 10, 0), rotation=(0, -90, 0)),
+        look("Door", "box", [0.4, 11, 44], [0.17, 0.18, 0.2, 1], (20.1, -1.5, 0)),
+    ], position=(x - 130, 7, z + 900), tag="Objects")
+    windsock = obj("Windsock", [comp("MeshRenderer", mesh="cylinder", size=[0.3, 8, 0.3], color=[0.85, 0.85, 0.85, 1],
+                                     params=[5])], [
+        look("Sock", "cone", [1.6, 4, 1.6], [0.95, 0.45, 0.1, 1], (1.8, 3.6, 0), rotation=(0, 0, 90), params=[8]),
+    ], position=(x + 60, 4, z + 250))
+    houses = [house("House%d" % i, (x - 260 - 30 * (i % 3), z + 1300 + 45 * i), 90 + 8 * i,
+                    [[0.9, 0.87, 0.78, 1], [0.82, 0.85, 0.9, 1], [0.93, 0.9, 0.85, 1]][i % 3]) for i in range(6)]
+    return obj("Airport%d" % index, children=[runway, taxiway, apron, tower, hangar, windsock] + houses)
 
 
 def control_point(name, position, yaw):
@@ -197,13 +365,49 @@ def control_point(name, position, yaw):
 
 
 def clouds():
-    puffs = []
+    """Cumulus: a few unlit puffs each, white on top, a shade greyer at the base,
+    so they read as clouds in sun and in haze alike."""
+    out = []
     for i, (x, y, z, r) in enumerate([(-1500, 900, 4000, 260), (-3500, 1300, 1500, 320), (5200, 950, 8000, 280),
-                                      (900, 1200, 11000, 350), (8500, 1000, 5000, 300), (-2500, 1050, 9000, 300)]):
-        puffs.append(obj("Cloud%d" % (i + 1), [comp("MeshRenderer", mesh="sphere", size=[2 * r, 0.5 * r, 1.5 * r],
-                                                    color=[1, 1, 1, 0.85], castShadows=False)],
-                         position=(x, y, z)))
-    return obj("Clouds", children=puffs, active=False)
+                                      (900, 1200, 11000, 350), (8500, 1000, 5000, 300), (-2500, 1050, 9000, 300),
+                                      (2500, 1100, -2500, 280), (6500, 1250, 12500, 330)]):
+        # All of a cloud's puffs in one batch square: one draw a cloud.
+        x, z = cell_centre(x, z)
+        r = min(r, (BATCH_CELL / 2 - 8) / 0.45)
+        puffs = [look("Base", "sphere", [2.2 * r, 0.45 * r, 1.6 * r], [0.86, 0.88, 0.92, 1], (0, 0, 0),
+                      texture="@glow", castShadows=False)]
+        for j, (dx, dy, dz, f) in enumerate([(-0.45, 0.3, 0.1, 0.8), (0.4, 0.35, -0.15, 0.9), (0.0, 0.6, 0.05, 1.0)]):
+            puffs.append(look("Puff%d" % (j + 1), "sphere", [round(f * r, 1)] * 3, [1, 1, 1, 1],
+                              (round(dx * r, 1), round(dy * r, 1), round(dz * r, 1)), texture="@glow",
+                              castShadows=False))
+        out.append(obj("Cloud%d" % (i + 1), children=puffs, position=(x, y, z)))
+    return obj("Clouds", children=out, active=False)
+
+
+def start_lights(planes):
+    """The start point's decoration (the level manager moves it there): two
+    short rows of lamps along the runway's edges, clear of every aeroplane."""
+    drop = -start_height(planes) + RUNWAY_TOP
+    lamps = []
+    for side, x in (("L", -RUNWAY_WIDTH / 2 - 1.5), ("R", RUNWAY_WIDTH / 2 + 1.5)):
+        for i, z in enumerate((-30, -10, 10, 30)):
+            lamps.append(obj("Lamp%s%d" % (side, i + 1), [
+                comp("MeshRenderer", mesh="cylinder", size=[0.25, 0.9, 0.25], color=[0.25, 0.25, 0.28, 1]),
+            ], [obj("Glow", [comp("MeshRenderer", mesh="sphere", size=[0.7, 0.7, 0.7], color=[1, 0.85, 0.35, 1],
+                                  texture="@glow", castShadows=False)], position=(0, 0.6, 0))],
+                position=(x, drop + 0.45, z)))
+    return obj("Lights", children=lamps)
+
+
+def sound_manager():
+    """The start scene's sound manager, copied, so that a flight started on its
+    own has sound too; when the start scene's one is alive, this copy gives way."""
+    with open(os.path.join(ROOT, "content", "scenes", "Start.json")) as f:
+        start = json.load(f)
+    for o in start["objects"]:
+        if o["name"] == "SoundsManager":
+            return o
+    sys.exit("content/scenes/Start.json has no SoundsManager")
 
 
 # Start points of country 0: (runway origin x, z of the start, heading).
@@ -296,13 +500,21 @@ def rest_height(entry):
 
 
 def body_size(entry):
-    # The hull's box: on the root, or (wing-element aircraft) on its "Body" child.
+    """The extent of the hull: every box collider on the root, or (wing-element
+    aircraft) on its "Body" child, together."""
+    lo, hi = [None] * 3, [None] * 3
     parts = entry.get("components", []) + [c for child in entry.get("children", []) if child["name"] == "Body"
                                            for c in child.get("components", [])]
     for c in parts:
         if c["type"] == "BoxCollider":
-            return c.get("size", [2, 2, 8])
-    return [2, 2, 8]
+            size, centre = c.get("size", [2, 2, 8]), c.get("center", [0, 0, 0])
+            for a in range(3):
+                a0, a1 = centre[a] - size[a] / 2, centre[a] + size[a] / 2
+                lo[a] = a0 if lo[a] is None else min(lo[a], a0)
+                hi[a] = a1 if hi[a] is None else max(hi[a], a1)
+    if lo[0] is None:
+        return [2, 2, 8]
+    return [round(hi[a] - lo[a], 3) for a in range(3)]
 
 
 def camera_set(name, size):
@@ -333,6 +545,11 @@ def aeroplane(entry, index):
     colliders = [c for c in e.get("components", []) if c["type"] in COLLIDERS]
     e["components"] = [c for c in e.get("components", []) if c["type"] not in COLLIDERS]
     p = "Flights/%s/" % name
+    for c in e["components"]:
+        if c["type"] == "AeroplaneAudio":
+            # The engine note and the wind, synthesised at start-up.
+            c.setdefault("m_EngineSound", "engine")
+            c.setdefault("m_WindSound", "wind")
     e["components"].append(comp("GroundCheck", Model=p + "Visual/Model", ModelBlast=p + "Visual/Model/Blast"))
     e["components"].append(comp("Aircraft", AircraftEnabledAtStart=True,
                                 ChangeCameraController={"Source": "InputManager", "ButtonName": "ChangeCamera"},
@@ -350,8 +567,17 @@ def aeroplane(entry, index):
             comp("MeshRenderer", mesh="sphere", size=[14, 14, 14], color=[1, 0.45, 0.1, 0.9], castShadows=False),
             comp("Light", lightType="Point", intensity=4, range=80, color=[1, 0.6, 0.2, 1]),
         ], active=False)
-        model = obj("Model", [comp("MeshRenderer", mesh="aircraft", size=[round(size[2] * 1.25, 2), 2.2, size[2]],
-                                   color=MODEL_COLOURS[index % len(MODEL_COLOURS)])], [blast])
+        # Air-brake panels on the wings, raised while the air brakes are on.
+        span, length = size[2] * 1.25, size[2]
+        flaps = [obj("AirBrake%s" % side, [comp("MeshRenderer", mesh="box",
+                                                  size=[round(span * 0.16, 2), 0.08, round(length * 0.09, 2)],
+                                                  color=[0.85, 0.15, 0.1, 1])],
+                     position=(sign * round(span * 0.25, 2), round(size[1] * 0.55, 2), round(-length * 0.05, 2)),
+                     rotation=(-60, 0, 0), active=False)
+                 for side, sign in (("L", -1), ("R", 1))]
+        model = obj("Model", [comp("MeshRenderer", mesh="aircraft", size=[round(span, 2), 2.2, size[2]],
+                                   color=MODEL_COLOURS[index % len(MODEL_COLOURS)])], [blast] + flaps)
+        e["components"].append(comp("AirBrakeFlaps", Flaps=[p + "Visual/Model/AirBrakeL", p + "Visual/Model/AirBrakeR"]))
         children.append(obj("Visual", children=[model]))
     if "Smoke" not in names:
         children.append(obj("Smoke", [comp("TrailRenderer")], position=(0, 0, -5), active=False))
@@ -397,8 +623,16 @@ def image(name, anchor, size, color=PANEL, kind="Rounded", children=None, extra=
     return ui(name, anchor, size, [c] + list(extra), children, active=active, stretch=stretch)
 
 
+CLICK = call("ButtonSound", "Click")
+
+
+def with_click(on_click):
+    """A button's own call, then its click sound."""
+    return (on_click if isinstance(on_click, list) else [on_click]) + [CLICK]
+
+
 def button(name, caption, anchor, size, on_click, color=ACCENT, extra=(), active=None, on_down=None, font=34):
-    b = comp("Button", onClick=on_click)
+    b = comp("Button", onClick=with_click(on_click))
     if on_down is not None:
         b["onDown"] = on_down
     return ui(name, anchor, size, [comp("Image", kind="Rounded", cornerRadius=18, color=color), b] + list(extra),
@@ -424,7 +658,7 @@ def cockpit():
     # content has them the button is a plain disc with its label.
     brake = ui("BrakeButton", (0.8, 0.12), (140, 140), [
         comp("Image", kind="Rounded", cornerRadius=70, color=[0.75, 0.15, 0.12, 0.9], sprite="brake_off"),
-        comp("Button", onClick=call(c + "/BrakeButton", "Call_Break")),
+        comp("Button", onClick=with_click(call(c + "/BrakeButton", "Call_Break"))),
         comp("BreakLogic", Btn_Breaks=c + "/BrakeButton", Sprite_BreaksOn="brake_on", Sprite_BreaksOff="brake_off",
              ThrotleStickGo=c + "/ThrottleLever"),
         fader(off_at_end=True),
@@ -433,7 +667,7 @@ def cockpit():
         comp("Image", kind="Rounded", cornerRadius=12, color=PANEL),
         comp("Slider", minValue=0, maxValue=2, handleRect=c + "/RudderSlider/Handle",
              onDown=call(c + "/RudderSlider", "SliderDown"), onUp=call(c + "/RudderSlider", "SliderUp")),
-        comp("RudderControls", RudderSlider=c + "/RudderSlider", ResetTime=0.25),
+        comp("RudderControls", RudderSlider=c + "/RudderSlider", ResetTime=0.25, Axis="Horizontal"),
         fader(off_at_end=True),
     ], [ui("Handle", (0.5, 0.5), (60, 60), [comp("Image", kind="Rounded", cornerRadius=10, color=ACCENT)])])
 
@@ -452,8 +686,14 @@ def cockpit():
         comp("ButtonHandler", Name="Fire1"),
         fader(off_at_end=True),
     ], [text("Label", "AIR\nBRAKE", size=(120, 100), font=24)])
+    camera = ui("CameraButton", (0.955, 0.6), (110, 110), [
+        comp("Image", kind="Rounded", cornerRadius=55, color=PANEL),
+        comp("Button", onClick=with_click(call(c + "/CameraButton", "Set_Cam", 0))),
+        comp("CameraSwitch"),
+        fader(off_at_end=True),
+    ], [text("Label", "CAM", size=(100, 100), font=28)])
     return ui("Cockpit", (0, 0), (0, 0), [], [
-        throttle, brake, rudder,
+        throttle, brake, rudder, camera,
         yaw("YawLeft", (0.62, 0.2), "SetAxisNegativeState", "<"),
         yaw("YawRight", (0.72, 0.2), "SetAxisPositiveState", ">"),
         air_brake,
@@ -479,7 +719,7 @@ def hud():
     speed = readout("SpeedPanel", (0.07, 0.92), "SPEED", "Text_Speed", "0")
     altitude = readout("AltitudePanel", (0.2, 0.92), "ALTITUDE", "Text_Altitude", "0 ft")
     rings = image("RingsPanel", RINGS_ANCHOR, (230, 90), extra=[fader(off_at_end=True)], children=[
-        image("Icon", (0.2, 0.5), (60, 60), color=ACCENT, radius=30),
+        ui("Icon", (0.2, 0.5), (56, 56), [comp("Image", kind="Ring", thickness=9, color=ACCENT)]),
         text("Text_Collectable", "0/0", (0.65, 0.5), (140, 60), 40),
     ])
     time = readout("TimePanel", (0.5, 0.92), "TIME", "Text_Time", "00:00", width=260)
@@ -492,12 +732,25 @@ def hud():
         ui("Markers", (0, 0), (0, 0), [], stretch=True),
         image("PlayerIcon", (0.5, 0.5), (22, 30), color=WHITE, kind="Solid"),
     ])
-    star = ui("FlyingStar", (0.5, 0.5), (90, 90), [
-        comp("Image", kind="Rounded", cornerRadius=45, color=ACCENT, raycastTarget=False),
+    star = ui("FlyingStar", (0.5, 0.5), (110, 110), [
+        comp("Image", kind="Star", color=ACCENT, raycastTarget=False),
         comp("TrailRenderer", time=0.4, startWidth=0.5, endWidth=0, emitting=False),
     ])
     star["scale"] = [0, 0, 0]
     target = ui("StarTarget", (0.5, 0.5), (10, 10), [], position=RINGS_FROM_CENTRE)
+    guide = ui("Guide", (0, 0), (0, 0), [
+        comp("RouteGuide", Marker=h + "/Guide/Marker", Arrow=h + "/Guide/Arrow", PathMarker=h + "/Guide/PathMarker",
+             Label=h + "/Guide/Label", MinSize=70, MaxSize=600, CanvasHeight=REF[1], EdgeMargin=0.22, EdgeMarginY=0.14),
+    ], [
+        ui("Marker", (0.5, 0.5), (70, 70), [comp("Image", kind="Ring", thickness=6, color=ACCENT,
+                                                 raycastTarget=False)], active=False),
+        ui("PathMarker", (0.5, 0.5), (34, 34), [comp("Image", kind="Ring", thickness=5, color=[0.55, 1, 0.6, 0.95],
+                                                     raycastTarget=False)], active=False),
+        ui("Arrow", (0.5, 0.5), (56, 64), [comp("Image", kind="Arrow", color=ACCENT, raycastTarget=False)],
+           active=False),
+        ui("Label", (0.5, 0.5), (360, 40), [comp("Text", text="", fontSize=26, alignment="MiddleCenter",
+                                                 color=WHITE, raycastTarget=False)], active=False),
+    ], stretch=True)
     effect = image("AirEffect", (0.5, 0.5), (0, 0), color=[1, 1, 1, 0.15], kind="Solid", active=False, stretch=True)
     return ui("HUD", (0, 0), (0, 0), [
         comp("TimerScript", TimerTimeInSec=600, Text_Time=h + "/TimePanel/Text_Time", Is_Stop=True),
@@ -508,8 +761,9 @@ def hud():
             # Element 7: its parent, the cockpit, leaves the screen when a level is won.
             "Canvas/Cockpit/ThrottleLever",
             "Canvas/Cockpit/RudderSlider", "Canvas/Cockpit/YawLeft", "Canvas/Cockpit/YawRight",
+            "Canvas/Cockpit/CameraButton",
         ]),
-    ], [effect, speed, altitude, rings, time, minimap, target, star], stretch=True)
+    ], [effect, guide, speed, altitude, rings, time, minimap, target, star], stretch=True)
 
 
 def task_popup():
@@ -553,8 +807,10 @@ def continue_popups():
     crash = image("CrashPopUp", (0.5, 0.5), (820, 560), active=False, children=[
         text("Title", "CRASHED!", (0.5, 0.85), (760, 90), 56, [1, 0.35, 0.25, 1]),
         text("Message", "Watch a video and fly on from the last checkpoint", (0.5, 0.68), (760, 80), 30),
+        ui("CountdownTrack", (0.5, 0.48), (120, 120), [comp("Image", kind="Ring", thickness=14,
+                                                            color=[1, 1, 1, 0.15])]),
         ui("Countdown", (0.5, 0.48), (120, 120), [
-            comp("Image", kind="Rounded", cornerRadius=60, color=ACCENT, fillMethod="Radial360", fillOrigin=2,
+            comp("Image", kind="Ring", thickness=14, color=ACCENT, fillMethod="Radial360", fillOrigin=2,
                  fillClockwise=False)]),
         button("Btn_Continue", "CONTINUE", (0.5, 0.25), (420, 90), call(gm, "WatchToContinue")),
         button("Btn_Close", "NO, THANKS", (0.5, 0.09), (320, 60), call(gm, "On_BtnClick", "Closecarshlife"),
@@ -579,9 +835,9 @@ def victory_page():
     p = v + "/Panel"
     gm = "GameManager"
     # Three dim slots, each filled by its star once granted.
-    slots = [image("StarSlot%d" % i, (0.3 + 0.2 * (i - 1), 0.72), (110, 110), color=[1, 1, 1, 0.12], radius=55)
+    slots = [image("StarSlot%d" % i, (0.3 + 0.2 * (i - 1), 0.72), (130, 130), color=[1, 1, 1, 0.15], kind="Star")
              for i in (1, 2, 3)]
-    stars = [image("Star%d" % i, (0.3 + 0.2 * (i - 1), 0.72), (110, 110), color=ACCENT, radius=55, active=False)
+    stars = [image("Star%d" % i, (0.3 + 0.2 * (i - 1), 0.72), (130, 130), color=ACCENT, kind="Star", active=False)
              for i in (1, 2, 3)]
     double = image("DoublePopUp", (0.5, 0.5), (1000, 720), color=[0.08, 0.1, 0.2, 1], active=False, children=[
         text("Title", "YOUR REWARD", (0.5, 0.78), (900, 80), 48, ACCENT),
@@ -604,7 +860,7 @@ def victory_page():
         ui("Btn_Claim", (0.5, 0.13), (380, 100), [
             comp("Image", kind="Rounded", cornerRadius=18, color=ACCENT),
             comp("Button", onDown=call(v, "SetStars", 1), onUp=call(v, "CheckCoins"),
-                 onClick=call(v, "showPreLCScoreDouble")),
+                 onClick=with_click(call(v, "showPreLCScoreDouble"))),
         ], [text("Label", "CLAIM", size=(360, 90), font=36, color=[0.1, 0.1, 0.15, 1])]),
         button("Btn_Home", "HOME", (0.15, 0.13), (200, 90), call(gm, "Call_HomeFromLC"), color=[0.8, 0.8, 0.85, 1],
                font=28),
@@ -711,11 +967,13 @@ def heading_between(a, b):
 
 
 def ring(name, position, heading, timer=False):
-    colour = [0.2, 0.8, 1.0, 0.9] if timer else [0.98, 0.75, 0.15, 0.9]
+    # Unlit, so a ring stays bright against the haze and in the shade.
+    colour = [0.2, 0.8, 1.0, 1] if timer else [0.98, 0.75, 0.15, 1]
     hole = obj("Hole", [comp("BoxCollider", isTrigger=True, size=[RING_HOLE, RING_HOLE, 4]),
                         comp("RingCount", Is_timer=timer)])
     return obj(name, [
-        comp("MeshRenderer", mesh="torus", size=[RING_SIZE, RING_SIZE, 5], color=colour, castShadows=False),
+        comp("MeshRenderer", mesh="torus", size=[RING_SIZE, RING_SIZE, 5], color=colour, texture="@glow",
+             castShadows=False),
         comp("MiniMapMarker", Kind="Ring"),
     ], [hole], position=position, rotation=(0, heading, 0))
 
@@ -1075,9 +1333,13 @@ def scene():
         cx, cz = ahead(x, z, yaw, CONTROL_POINT_AHEAD)
         control_points.append(control_point("ControlPoint%d" % i, (cx, 10, cz), yaw))
     objects = [
+        sound_manager(),
+        obj("ButtonSound", [comp("ButtonClickSound")]),
         obj("Sun", [comp("Light", lightType="Directional", shadows="Hard")], rotation=(50, -30, 0)),
         terrain(),
+        far_land(),
         sea(),
+        trees(),
         obj("Airports", children=[airport(1, (0, 0, 0)), airport(2, (3000, 0, 6000))]),
         obj("Ships", children=[ship(n, c) for n, c in SHIPS]),
         obj("ControlPoints", children=control_points),
@@ -1090,7 +1352,7 @@ def scene():
         # Templates only: the level places a copy of the chosen one. The holder
         # stays inactive, so the templates themselves never fly.
         obj("Flights", children=[aeroplane(p, i) for i, p in enumerate(planes)], active=False),
-        obj("Lights", [comp("MeshRenderer", mesh="box", size=[4, 0.3, 4], color=[1, 0.9, 0.3, 1])]),
+        start_lights(planes),
         obj("RefBody", [comp("Rigidbody", isKinematic=True, useGravity=False, constraints=["FreezeRotation"])],
             position=(0, -500, 0)),
         obj("SavePointPos", position=(x1, h, z1)),

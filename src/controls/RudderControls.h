@@ -2,7 +2,12 @@
 // A spring-centred rudder slider (0..2, centre 1). RudderValue follows it as
 // -1..1; letting go glides it back to the centre in ResetTime seconds. The
 // slider's touch and release events call SliderDown / SliderUp (scene
-// wiring); whether its value also feeds a virtual axis is wiring too.
+// wiring). With `Axis` named (the yaw axis "Horizontal"), the slider and
+// that virtual axis are one rudder: while a finger holds the slider, or it
+// glides back, the slider writes the axis; otherwise it shows the axis, so
+// the yaw buttons and the desktop's A / D keys move it too.
+#include <string>
+
 #include "engine/scene/TypeInfo.h"
 
 namespace sky {
@@ -16,6 +21,7 @@ public:
     Slider* RudderSlider = nullptr;
     float ResetTime = 0.25f;  // seconds back to the centre
     float RudderValue = 0;    // slider value - 1
+    std::string Axis;         // the virtual axis the slider shares; empty: none
 
     void Awake() override;
     void Update() override;
@@ -26,6 +32,9 @@ public:
     void SetRudderPos(float value);
 
     static void Describe(TypeInfo<RudderControls>& t);
+
+private:
+    bool gliding_ = false;  // the return glide is on its way
 };
 
 }  // namespace sky

@@ -19,6 +19,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneController.h"
 #include "flight/Aircraft.h"
 #include "flight/AirframeSpeed.h"
@@ -188,6 +189,11 @@ void GameManager::Call_CrashLife() {
     stopTimer(true);
     setActive(mg_HealthObj, true);
     setPlayerKinematic(true);
+    // The wreck's engine is still; a continue brings it back.
+    if (AeroplaneAudio* audio = AeroplaneAudio::myScript) {
+        engineVolumeBeforeCrash_ = audio->m_AdvancedSetttings.engineMasterVolume;
+        audio->m_AdvancedSetttings.engineMasterVolume = 0.0f;
+    }
     Invoke("Cancel_CrashVideoAd", kCrashOfferSeconds);
 
     ValueAnimation ring = ValueAnimation::ValueTo(gameObject(), 1.0f, 0.0f, kCrashOfferSeconds);
@@ -294,6 +300,9 @@ void GameManager::After_CrashVideoSuccess() {
     Tweens::stop(gameObject(), kCountdownTween);
     stopTimer(false);
     Partner::call(LevelManager::playerPart("GroundCheck"), "ContinuePlay");
+    if (AeroplaneAudio* audio = AeroplaneAudio::myScript; audio && engineVolumeBeforeCrash_ >= 0)
+        audio->m_AdvancedSetttings.engineMasterVolume = engineVolumeBeforeCrash_;
+    engineVolumeBeforeCrash_ = -1;
 }
 
 void GameManager::ShareNow() {

@@ -82,6 +82,8 @@ private:
     // Closes an offer and lets the aeroplane fly on.
     void resume(GameObject* popUp);
     void backToMenu();
+
+    float engineVolumeBeforeCrash_ = -1;  // the engine's master volume, kept while a crash offer is open
 };
 
 }  // namespace sky

@@ -273,6 +273,9 @@ void LevelManager::StartBusScene() {
         return;
     }
     setActive(Skip_btn, true);
+    // The start control has done its job: left on screen beside SKIP it
+    // would only offer to start the boarding again.
+    setActive(Btn_Start, false);
     GameObject* start = startPoint();
     setActive(start, true);
     if (LightsObject && start) {

@@ -23,6 +23,7 @@ void RingCount::Start() {
 void RingCount::OnTriggerEnter(Collider* other) {
     if (!other || !other->CompareTag("Body") || !Is_OnlyOnce) return;
     Is_OnlyOnce = false;
+    Partner::call("SoundsManager", "PlaySound", std::string("Sound_Ring"));
     GameObject* ring = transform()->parent() ? transform()->parent()->gameObject() : nullptr;
 
     if (Is_timer) {

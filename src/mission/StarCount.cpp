@@ -5,6 +5,7 @@
 #include "core/LevelManager.h"
 #include "core/MiniMapMarker.h"
 #include "engine/log/Log.h"
+#include "engine/scene/Partner.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/scene3d/MeshRenderer.h"
@@ -44,10 +45,12 @@ void StarCount::OnTriggerEnter(Collider* other) {
         if (marker) marker->SwitchOff();  // inactive and disabled
         hide();                           // the trigger stays, but no longer counts
         Log::info("Stars : " + std::to_string(count));
+        Partner::call("SoundsManager", "PlaySound", std::string("Sound_Star"));
         return;
     }
 
     ++LevelManager::checkPointScore;
+    Partner::call("SoundsManager", "PlaySound", std::string("Sound_CheckPoint"));
     if (marker) marker->isActive = false;  // off the map; the component stays enabled
     hide();
     if (LevelManager* lm = LevelManager::myScript; lm && lm->SavePointPos)

@@ -20,6 +20,10 @@ const std::vector<SoundClipSet::Clip>& SoundClipSet::clips() {
         {"blast", 2.5f},           // Sound_Blast
         {"takeoff", 4.0f},         // Sound_TakeOff
         {"flight", 3.0f},          // Sound_InFlight
+        {"ring_chime", 0.6f},      // Sound_Ring
+        {"star_chime", 0.75f},     // Sound_Star
+        {"checkpoint_chime", 0.8f},  // Sound_CheckPoint
+        {"wind", 3.0f},            // the aeroplane's wind
     };
     return c;
 }

@@ -20,6 +20,9 @@ void SoundsManager::Describe(TypeInfo<SoundsManager>& t) {
         .field("Sound_Blast", &SoundsManager::Sound_Blast)
         .field("Sound_TakeOff", &SoundsManager::Sound_TakeOff)
         .field("Sound_InFlight", &SoundsManager::Sound_InFlight)
+        .field("Sound_Ring", &SoundsManager::Sound_Ring)
+        .field("Sound_Star", &SoundsManager::Sound_Star)
+        .field("Sound_CheckPoint", &SoundsManager::Sound_CheckPoint)
         .operation("PlaySound", &SoundsManager::PlaySound)
         .operation("PlaySoundLoop", &SoundsManager::PlaySoundLoop)
         .operation("StopSound", &SoundsManager::StopSound)
@@ -62,6 +65,9 @@ GameObject* SoundsManager::sound(std::string_view field) const {
     if (field == "Sound_Blast") return Sound_Blast;
     if (field == "Sound_TakeOff") return Sound_TakeOff;
     if (field == "Sound_InFlight") return Sound_InFlight;
+    if (field == "Sound_Ring") return Sound_Ring;
+    if (field == "Sound_Star") return Sound_Star;
+    if (field == "Sound_CheckPoint") return Sound_CheckPoint;
     return nullptr;
 }
 

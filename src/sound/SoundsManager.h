@@ -29,6 +29,10 @@ public:
     GameObject* Sound_Blast = nullptr;     // crash
     GameObject* Sound_TakeOff = nullptr;   // menu intro
     GameObject* Sound_InFlight = nullptr;  // menu intro, looped until a flight starts
+    // Our own additions: the chimes of the things a flight collects.
+    GameObject* Sound_Ring = nullptr;        // a ring flown through (timer rings too)
+    GameObject* Sound_Star = nullptr;        // a star collected
+    GameObject* Sound_CheckPoint = nullptr;  // a checkpoint passed
 
     void Awake() override;
     void Start() override;

@@ -189,6 +189,33 @@ TEST_F(CockpitTest, RudderFollowsTheSliderAndSpringsBack) {
     EXPECT_EQ(rudder->RudderValue, 0.0f);
 }
 
+TEST_F(CockpitTest, RudderSharingTheYawAxisShowsTheButtonsAndFeedsItWhenHeld) {
+    rudder->Axis = "Horizontal";
+    // The yaw buttons (or A / D) write the axis: the slider shows it.
+    for (float axis : {-1.0f, 1.0f, 0.0f}) {
+        Registry::SetAxis("Horizontal", axis);
+        engine.runFrame(0.02f);
+        EXPECT_EQ(slider->value(), 1.0f + axis);
+        EXPECT_EQ(rudder->RudderValue, axis);
+    }
+    // A finger on the slider steers: it writes the axis, and on release
+    // the glide back takes the axis with it to the centre.
+    ASSERT_TRUE(slider->Hold());
+    slider->setValue(0.5f);
+    engine.runFrame(0.02f);
+    EXPECT_FLOAT_EQ(Registry::GetAxis("Horizontal"), -0.5f);
+    ASSERT_TRUE(slider->Release());
+    rudder->SliderUp();
+    for (int i = 0; i < 5; ++i) engine.runFrame(0.025f);
+    EXPECT_NEAR(Registry::GetAxis("Horizontal"), -0.25f, 0.06f);  // the axis trails the glide by a frame
+    for (int i = 0; i < 8; ++i) engine.runFrame(0.025f);
+    EXPECT_EQ(Registry::GetAxis("Horizontal"), 0.0f);
+    // Back to showing the buttons.
+    Registry::SetAxis("Horizontal", 1);
+    engine.runFrame(0.02f);
+    EXPECT_EQ(slider->value(), 2.0f);
+}
+
 TEST_F(CockpitTest, ButtonsFeedNamedInputsByOperationName) {
     GameObject* o = SceneManager::get().activeScene()->createObject("AirBrakes");
     o->AddComponent<ButtonHandler>()->Name = "Fire1";

@@ -337,6 +337,29 @@ void makeGearMotor(SynthClip& c) {
     finish(c, buf, 0.7f);
 }
 
+// A bell-like chime: each note a sine with a quieter octave and fifth above,
+// struck and ringing out. Rings, stars and checkpoints each get their own.
+void makeChime(SynthClip& c, const std::vector<Note>& notes, float seconds) {
+    const int rate = c.sampleRate, n = static_cast<int>(rate * seconds);
+    std::vector<float> buf(n, 0.0f);
+    renderNotes(buf, rate, notes, [](double f, float t, float len) {
+        float ring = sine(f * t) + 0.35f * sine(2.0 * f * t) * std::exp(-t / 0.12f) + 0.15f * sine(3.0 * f * t);
+        return ring * pluck(t, len, 0.003f, 0.25f);
+    });
+    finish(c, buf, 0.7f);
+}
+// Ring passed: a quick rising fifth.
+void makeRingChime(SynthClip& c) { makeChime(c, {{0.0f, 0.25f, 84, 0.6f}, {0.09f, 0.5f, 91, 0.7f}}, 0.6f); }
+// Star: a sparkling major arpeggio.
+void makeStarChime(SynthClip& c) {
+    makeChime(c, {{0.0f, 0.3f, 88, 0.5f}, {0.07f, 0.3f, 92, 0.5f}, {0.14f, 0.3f, 95, 0.5f}, {0.21f, 0.5f, 100, 0.6f}},
+              0.75f);
+}
+// Checkpoint: two low, solid notes, a gate closing behind you.
+void makeCheckpointChime(SynthClip& c) {
+    makeChime(c, {{0.0f, 0.35f, 72, 0.7f}, {0.16f, 0.6f, 79, 0.7f}, {0.16f, 0.6f, 76, 0.4f}}, 0.8f);
+}
+
 using Maker = void (*)(SynthClip&);
 struct Recipe {
     std::string name;
@@ -357,6 +380,9 @@ const std::vector<Recipe>& makers() {
         {"stall_horn", makeStallHorn, 1.0f},
         {"wheel_roll", makeWheelRoll, 2.0f},
         {"gear_motor", makeGearMotor, 3.0f},
+        {"ring_chime", makeRingChime, 0.6f},
+        {"star_chime", makeStarChime, 0.75f},
+        {"checkpoint_chime", makeCheckpointChime, 0.8f},
     };
     return m;
 }

@@ -31,6 +31,9 @@ public:
     //   stall_horn      stall warning horn (loop)
     //   wheel_roll      tyres rumbling on a runway (loop)
     //   gear_motor      undercarriage motor running then stopping
+    //   ring_chime      a ring flown through
+    //   star_chime      a star collected
+    //   checkpoint_chime a checkpoint passed
     static const std::vector<std::string>& names();
 
     // One clip by name; false for an unknown name. Deterministic: the same

@@ -228,6 +228,14 @@ void CanvasRenderer::drawImage(const Image& img, const UiPlacement& p, Color col
     useLook(tex ? Look::Picture : large ? Look::Solid : Look::Glyphs, tex);
     whiteUv_ = !tex && !large;
     const float amount = img.fillAmount();
+    if (img.kind == Image::Kind::Ring) {
+        drawRing(img, p, r, uv, rgba);
+        return;
+    }
+    if (img.kind == Image::Kind::Star || img.kind == Image::Kind::Arrow) {
+        drawStar(p, r, uv, rgba, img.kind == Image::Kind::Arrow);
+        return;
+    }
     switch (img.fillMethod) {
         case Image::FillMethod::Horizontal: {
             if (amount <= 0) return;
@@ -340,6 +348,56 @@ void CanvasRenderer::drawImage(const Image& img, const UiPlacement& p, Color col
         push(p.toScreen.apply(fb), uvAt(fb, r, uv), clear);
         push(p.toScreen.apply(b), uvAt(b, r, uv), rgba);
     }
+}
+
+void CanvasRenderer::drawRing(const Image& img, const UiPlacement& p, const Rect& r, const Rect& uv,
+                              const std::uint8_t* rgba) {
+    const float amount = img.fillMethod == Image::FillMethod::Radial360 ? img.fillAmount() : 1.0f;
+    if (amount <= 0) return;
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const float t = std::clamp(img.thickness > 0 ? img.thickness : r.width / 6, 0.0f, std::min(hw, hh));
+    const float starts[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+    const bool radial = img.fillMethod == Image::FillMethod::Radial360;
+    const float a0 = radial ? starts[std::clamp(img.fillOrigin, 0, 3)] * kPi / 180 : 0.0f;
+    const float dir = radial && img.fillClockwise ? -1.0f : 1.0f;
+    const float sweep = amount * 2 * kPi;
+    // Smooth at any size: about one segment per 6 pixels of the outline.
+    const float outline = 2 * kPi * std::max(hw, hh) * pixelScale(p);
+    const int segments = std::clamp(static_cast<int>(outline / 6 * amount), 8, 96);
+    const Vector2 c = r.center();
+    auto at = [&](float a, float inset) {
+        return Vector2(c.x + std::cos(a) * (hw - inset), c.y + std::sin(a) * (hh - inset));
+    };
+    for (int i = 0; i < segments; ++i) {
+        const float a = a0 + dir * sweep * i / segments, b = a0 + dir * sweep * (i + 1) / segments;
+        const Vector2 o0 = at(a, 0), o1 = at(b, 0), i0 = at(a, t), i1 = at(b, t);
+        push(p.toScreen.apply(o0), uvAt(o0, r, uv), rgba);
+        push(p.toScreen.apply(i0), uvAt(i0, r, uv), rgba);
+        push(p.toScreen.apply(o1), uvAt(o1, r, uv), rgba);
+        push(p.toScreen.apply(o1), uvAt(o1, r, uv), rgba);
+        push(p.toScreen.apply(i0), uvAt(i0, r, uv), rgba);
+        push(p.toScreen.apply(i1), uvAt(i1, r, uv), rgba);
+    }
+}
+
+void CanvasRenderer::drawStar(const UiPlacement& p, const Rect& r, const Rect& uv, const std::uint8_t* rgba,
+                              bool arrow) {
+    const Vector2 c = r.center();
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    ring_.clear();
+    if (arrow) {
+        // An arrowhead: the tip at the top, a notch at the bottom.
+        for (Vector2 f : {Vector2(0, 1), Vector2(-1, -1), Vector2(0, -0.45f), Vector2(1, -1)})
+            ring_.push_back(Vector2(c.x + f.x * hw, c.y + f.y * hh));
+        fan(p, c, ring_, r, uv, rgba, true);
+        return;
+    }
+    // Five points, the first straight up; the inner corners at 0.45 of the radius.
+    for (int k = 0; k < 10; ++k) {
+        const float a = kPi / 2 + k * kPi / 5, f = k % 2 ? 0.45f : 1.0f;
+        ring_.push_back(Vector2(c.x + std::cos(a) * hw * f, c.y + std::sin(a) * hh * f));
+    }
+    fan(p, c, ring_, r, uv, rgba, true);
 }
 
 const TextLayoutResult& CanvasRenderer::layoutFor(const Text& txt, float scale, const Rect& r) {

@@ -67,6 +67,9 @@ private:
 
     void walk(GameObject* go, const UiPlacement& parent, float alpha, bool isRoot);
     void drawImage(const Image& img, const UiPlacement& p, Color c);
+    // An outline ellipse (or the arc of it a radial fill leaves), a five-pointed star or an arrowhead.
+    void drawRing(const Image& img, const UiPlacement& p, const Rect& r, const Rect& uv, const std::uint8_t* rgba);
+    void drawStar(const UiPlacement& p, const Rect& r, const Rect& uv, const std::uint8_t* rgba, bool arrow);
     void drawText(const Text& txt, const UiPlacement& p, Color c);
     void drawFocusFrame(const UiPlacement& p);
     const TextLayoutResult& layoutFor(const Text& txt, float pixelScale, const Rect& r);

@@ -69,6 +69,7 @@ constexpr float kStickDeadZone = 0.15f;
 
 DesktopControls::DesktopControls(Window& window, DesktopSettings settings)
     : window_(window), settings_(std::move(settings)) {
+    keyTilt_.rampSeconds = settings_.tiltKeyRampSeconds;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::notice(std::string("no gamepad support: ") + SDL_GetError());
 }
 
@@ -276,9 +277,12 @@ void DesktopControls::handle(const SDL_Event& e) {
 }
 
 void DesktopControls::update(float dt) {
-    // Tilt: held keys ask for full tilt, the stick for its share; ease towards it.
-    Vector2 want((held(DesktopAction::TiltRight) ? 1.0f : 0.0f) - (held(DesktopAction::TiltLeft) ? 1.0f : 0.0f),
-                 (held(DesktopAction::TiltForward) ? 1.0f : 0.0f) - (held(DesktopAction::TiltBack) ? 1.0f : 0.0f));
+    // Tilt: a held key's share builds up over the ramp (a key is all or
+    // nothing, a hand on a phone is not), the stick asks for its own share
+    // at once; the phone eases towards the sum.
+    const Vector2 keys((held(DesktopAction::TiltRight) ? 1.0f : 0.0f) - (held(DesktopAction::TiltLeft) ? 1.0f : 0.0f),
+                       (held(DesktopAction::TiltForward) ? 1.0f : 0.0f) - (held(DesktopAction::TiltBack) ? 1.0f : 0.0f));
+    Vector2 want = keyTilt_.update(keys, dt);
     want.x = std::clamp(want.x + stick_.x, -1.0f, 1.0f);
     want.y = std::clamp(want.y + stick_.y, -1.0f, 1.0f);
     if (settings_.invertPitch) want.y = -want.y;

@@ -2,7 +2,9 @@
 // The desktop's hands on the phone's inputs (bindings in DesktopSettings):
 //   mouse            a finger on the screen elements (left button held = touching)
 //   tilt keys, stick the emulated phone tilts while held and eases back to
-//                    level when let go (the accelerometer vector)
+//                    level when let go (the accelerometer vector); a key's
+//                    tilt builds up over about a second, a stick's follows it
+//                    in proportion
 //   throttle keys    move the throttle lever's value while held
 //   touch actions    a finger on the bound screen element while the key is held
 //   back             the phone's back key
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/KeyTiltRamp.h"
 #include "engine/render/DesktopSettings.h"
 #include "shared/Vector2.h"
 #include "shared/Vector3.h"
@@ -67,6 +70,7 @@ private:
     bool fingerDown_[DesktopSettings::kActions] = {};
     Vector2 fingerAt_[DesktopSettings::kActions];
     Vector2 tilt_, stick_;
+    KeyTiltRamp keyTilt_;
     float triggerUp_ = 0, triggerDown_ = 0;
     Vector3 lastAccel_{0, -1, 0};
     bool quit_ = false, screenshot_ = false;

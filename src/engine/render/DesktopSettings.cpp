@@ -134,6 +134,7 @@ DesktopSettings DesktopSettings::parse(const std::string& text, std::vector<std:
         else {
             readNumber(t, "degrees", 1, 90, s.tiltDegrees, warn, "tilt");
             readNumber(t, "easeSeconds", 0, 5, s.tiltEaseSeconds, warn, "tilt");
+            readNumber(t, "keyRampSeconds", 0, 5, s.tiltKeyRampSeconds, warn, "tilt");
             readBool(t, "invertPitch", s.invertPitch, warn, "tilt");
         }
     }

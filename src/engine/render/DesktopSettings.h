@@ -7,7 +7,7 @@
 // bad entry is logged and its default kept. Every part is optional:
 //
 //   { "window":  {"width": 1280, "height": 720, "fullscreen": false, "vsync": true, "shadows": "auto"},
-//     "tilt":    {"degrees": 30, "easeSeconds": 0.25, "invertPitch": false},
+//     "tilt":    {"degrees": 30, "easeSeconds": 0.25, "keyRampSeconds": 1, "invertPitch": false},
 //     "throttleRate": 0.6,
 //     "keys":    {"brake": ["Space"], "throttleUp": ["W", "UpArrow"], ...},
 //     "gamepad": {"brake": "a", "throttleUp": "righttrigger", ...},
@@ -58,6 +58,7 @@ struct DesktopSettings {
     enum class Shadows { Auto, Map, Projected } shadows = Shadows::Auto;
     float tiltDegrees = 30;       // full tilt of a held key or a full stick
     float tiltEaseSeconds = 0.25f;  // time constant of the ease to and from a tilt
+    float tiltKeyRampSeconds = 1.0f;  // a held tilt key reaches full tilt after this long
     bool invertPitch = false;
     float throttleRate = 0.6f;    // lever travel per second (0..1 is the whole lever)
 

@@ -151,20 +151,24 @@ void wheel(const RecipeRequest& r, MeshData& out) {
 }  // namespace
 
 std::vector<MeshBuilder::PaintArea> MeshRecipes::runwayMarkings(float length) {
+    // In metres, as painted on a real runway (a short one gets them smaller):
+    // threshold bars 30 m long from 6 m in, aiming points 45 m long from
+    // 300 m in, centre-line dashes of 30 m every 50 m between them.
+    const float len = std::max(1.0f, length), k = std::clamp(len / 1000.0f, 0.3f, 1.0f);
+    auto at = [&](float metres) { return std::min(0.5f, metres * k / len); };
     std::vector<MeshBuilder::PaintArea> a;
     a.push_back({0.025f, 0.045f, 0.0f, 1.0f});  // edge lines
     a.push_back({0.955f, 0.975f, 0.0f, 1.0f});
-    for (int k = 0; k < 16; k += 2) {            // threshold bars at both ends
-        const float u0 = 0.08f + 0.84f * k / 16, u1 = 0.08f + 0.84f * (k + 1) / 16;
-        a.push_back({u0, u1, 0.015f, 0.06f});
-        a.push_back({u0, u1, 0.94f, 0.985f});
+    for (int i = 0; i < 16; i += 2) {            // threshold bars at both ends
+        const float u0 = 0.08f + 0.84f * i / 16, u1 = 0.08f + 0.84f * (i + 1) / 16;
+        a.push_back({u0, u1, at(6), at(36)});
+        a.push_back({u0, u1, 1 - at(36), 1 - at(6)});
     }
     for (float u : {0.3f, 0.6f}) {              // aiming points
-        a.push_back({u, u + 0.1f, 0.12f, 0.16f});
-        a.push_back({u, u + 0.1f, 0.84f, 0.88f});
+        a.push_back({u, u + 0.1f, at(300), at(345)});
+        a.push_back({u, u + 0.1f, 1 - at(345), 1 - at(300)});
     }
-    // Centre-line dashes, 30 m painted in every 50 m, between the aiming points.
-    const float from = 0.17f, to = 0.83f, span = (to - from) * std::max(1.0f, length);
+    const float from = at(365), to = 1 - at(365), span = (to - from) * len;
     const int dashes = std::max(1, static_cast<int>(span / 50.0f));
     for (int i = 0; i < dashes; ++i) {
         const float v0 = from + (to - from) * (i + 0.2f) / dashes, v1 = from + (to - from) * (i + 0.8f) / dashes;

@@ -136,8 +136,12 @@ GameObject* cloneTree(const GameObject& src, Scene& scene, Transform* parent, Re
 }
 
 void wakeTree(GameObject* o) {
-    for (const auto& c : o->components()) c->wake();
-    for (Transform* child : o->transform()->children()) wakeTree(child->gameObject());
+    // Copied first: an Awake may add components (a sound source) or children.
+    std::vector<Component*> comps;
+    for (const auto& c : o->components()) comps.push_back(c.get());
+    for (Component* c : comps) c->wake();
+    const std::vector<Transform*> children = o->transform()->children();
+    for (Transform* child : children) wakeTree(child->gameObject());
 }
 }  // namespace
 

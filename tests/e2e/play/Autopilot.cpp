@@ -97,6 +97,11 @@ Autopilot& Autopilot::land(const Strip& strip) {
     return *this;
 }
 
+Autopilot& Autopilot::pullUp(float speed, float seconds) {
+    orders_.push_back(make(Kind::PullUp, Vector3(0, seconds, 0), speed));
+    return *this;
+}
+
 Autopilot& Autopilot::dive(float angle) {
     orders_.push_back(make(Kind::Dive, Vector3(), angle));
     return *this;
@@ -300,6 +305,21 @@ void Autopilot::steer(Order& o, const View& v, Hands& h) {
                 h.bank = 0;
             }
             if (v.position.y >= o.point.y - 5) finish();
+            return;
+        }
+        case Kind::PullUp: {
+            h.lever = 1;
+            h.brakeOn = false;
+            h.touchBrake = true;
+            h.bank = 0;
+            if (o.point.x <= 0 && v.speed >= o.value) o.point.x = Time::time();  // when the pull began
+            if (o.point.x <= 0) {
+                phaseText_ = "rolling";
+                return;
+            }
+            phaseText_ = "pulling up";
+            h.pitchUp = kFullAttitude;
+            if (Time::time() - o.point.x >= o.point.y) finish();
             return;
         }
         case Kind::FlyTo: {

@@ -84,6 +84,10 @@ public:
     Autopilot& flyTo(Vector3 point, float speed = 0);
     // Approach, touch down on `strip` and brake to a stop.
     Autopilot& land(const Strip& strip);
+    // A beginner's take-off: full throttle down the runway, wings and nose
+    // level, and once the forward speed reaches `speed`, the device tilted
+    // fully back (full nose-up) for `seconds`, whatever happens.
+    Autopilot& pullUp(float speed, float seconds = 6);
     // Nose `angle` degrees down, full throttle, wings level: into the ground.
     Autopilot& dive(float angle = 80);
     // Throttle to idle, brake button pressed if not already on.
@@ -114,7 +118,7 @@ public:
     void sceneLoaded(Scene& scene) override;
 
 private:
-    enum class Kind { TakeOff, FlyTo, Land, Dive, Stop, Release };
+    enum class Kind { TakeOff, PullUp, FlyTo, Land, Dive, Stop, Release };
     enum class LandPhase { Approach, Final, Flare, Rollout };
     struct Order {
         Kind kind = Kind::Release;

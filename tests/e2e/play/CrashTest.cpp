@@ -10,6 +10,7 @@
 #include "core/MyGamePrefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "flight/AeroplaneAudio.h"
 #include "mission/GroundCheck.h"
 #include "mission/TimerScript.h"
 
@@ -117,6 +118,7 @@ TEST_P(CrashContinue, PutsTheAeroplaneBackAtTheCheckpointAndTheFlightGoesOn) {
     EXPECT_LT((plane->transform()->position() - route[checkpoint].position).magnitude(), 2.0f)
         << "back at the checkpoint";
     EXPECT_TRUE(s->shown(plane->path() + "/Visual"));
+    EXPECT_EQ(AeroplaneAudio::myScript->m_AdvancedSetttings.engineMasterVolume, 0.5f) << "the engine is heard again";
     GameObject* blast = GroundCheck::myScript->ModelBlast;
     EXPECT_FALSE(blast->activeInHierarchy());
     EXPECT_EQ(blast->transform()->parent(), GroundCheck::myScript->Model->transform());

@@ -65,7 +65,7 @@ float lowShare(const SynthClip& c, float hz) {
 }
 
 TEST(ClipSynth, EveryClipIsMadeAtItsStatedLengthWithinFullScale) {
-    ASSERT_EQ(ClipSynth::names().size(), 12u);
+    ASSERT_EQ(ClipSynth::names().size(), 15u);
     for (const std::string& name : ClipSynth::names()) {
         SCOPED_TRACE(name);
         const SynthClip& c = clip(name);
@@ -105,7 +105,8 @@ TEST(ClipSynth, LoopsJoinWithoutAClick) {
     }
     for (const char* name : {"engine", "wind", "flight", "menu_music", "stall_horn", "wheel_roll"})
         EXPECT_TRUE(clip(name).loop) << name;
-    for (const char* name : {"blast", "click", "takeoff", "level_complete", "level_failed", "gear_motor"})
+    for (const char* name : {"blast", "click", "takeoff", "level_complete", "level_failed", "gear_motor", "ring_chime",
+                             "star_chime", "checkpoint_chime"})
         EXPECT_FALSE(clip(name).loop) << name;
 }
 
@@ -133,6 +134,14 @@ TEST(ClipSynth, EachClipSoundsLikeItsName) {
     // The gear motor runs, then stops with a clunk.
     EXPECT_GT(rms(clip("gear_motor"), 1.0f, 2.0f), 0.05f);
     EXPECT_GT(rms(clip("gear_motor"), 2.72f, 2.8f), rms(clip("gear_motor"), 2.9f, 3.0f) * 3);
+    // The chimes are bright, short and ring out; the star's sits highest, the checkpoint's lowest.
+    for (const char* name : {"ring_chime", "star_chime", "checkpoint_chime"}) {
+        SCOPED_TRACE(name);
+        EXPECT_LT(clip(name).seconds(), 1.0f);
+        EXPECT_GT(rms(clip(name), 0.0f, 0.15f), rms(clip(name), clip(name).seconds() - 0.1f, clip(name).seconds()) * 4);
+    }
+    EXPECT_GT(crossings(clip("star_chime"), 0.25f, 0.4f), crossings(clip("ring_chime"), 0.12f, 0.3f));
+    EXPECT_GT(crossings(clip("ring_chime"), 0.12f, 0.3f), crossings(clip("checkpoint_chime"), 0.2f, 0.4f));
     // Menu music: notes come and go (it is not a drone).
     float lo = 1, hi = 0;
     for (float t = 0; t < 7.9f; t += 0.125f) {
@@ -146,7 +155,7 @@ TEST(ClipSynth, EachClipSoundsLikeItsName) {
 TEST(SynthClipLoader, RegistersSilentStandInsOfTheRightLengthWithoutReplacingClips) {
     AudioClips::clear();
     AudioClips::add(AudioClip::silent("wind", 9.0f));
-    EXPECT_EQ(SynthClipLoader::registerClips(false), 11);
+    EXPECT_EQ(SynthClipLoader::registerClips(false), 14);
     EXPECT_FLOAT_EQ(AudioClips::find("wind")->length(), 9.0f);  // already there: kept
     const AudioClipPtr blast = AudioClips::find("blast");
     ASSERT_TRUE(blast);
@@ -154,7 +163,7 @@ TEST(SynthClipLoader, RegistersSilentStandInsOfTheRightLengthWithoutReplacingCli
     EXPECT_FALSE(blast->hasSamples());
     EXPECT_EQ(SynthClipLoader::registerClips(true), 0);  // all present now
     AudioClips::clear();
-    EXPECT_EQ(SynthClipLoader::registerClips(true), 12);
+    EXPECT_EQ(SynthClipLoader::registerClips(true), 15);
     EXPECT_TRUE(AudioClips::find("engine")->hasSamples());
     AudioClips::clear();
 }

@@ -46,7 +46,7 @@ TEST(DesktopSettings, FileOverridesWhatItNamesAndKeepsTheRest) {
     std::vector<std::string> warn;
     const DesktopSettings s = DesktopSettings::parse(R"({
         "window": {"width": 1024, "height": 768, "fullscreen": true},
-        "tilt": {"degrees": 20, "invertPitch": true},
+        "tilt": {"degrees": 20, "invertPitch": true, "keyRampSeconds": 0.5},
         "keys": {"brake": ["B", "Return"], "airBrakes": "V"},
         "gamepad": {"camera": "b"},
         "targets": {"throttle": {"path": "HUD/Lever"}, "pause": {"call": "Pause_In2"}}
@@ -57,6 +57,8 @@ TEST(DesktopSettings, FileOverridesWhatItNamesAndKeepsTheRest) {
     EXPECT_TRUE(s.fullscreen);
     EXPECT_TRUE(s.vsync);
     EXPECT_FLOAT_EQ(s.tiltDegrees, 20);
+    EXPECT_FLOAT_EQ(s.tiltKeyRampSeconds, 0.5f);
+    EXPECT_FLOAT_EQ(s.tiltEaseSeconds, 0.25f) << "not named: the default stays";
     EXPECT_TRUE(s.invertPitch);
     EXPECT_EQ(s.actionsFor(KeyCode::Return), std::vector<DesktopAction>{DesktopAction::Brake});
     EXPECT_EQ(s.actionsFor(KeyCode::B), std::vector<DesktopAction>{DesktopAction::Brake});

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "Probe.h"
@@ -112,6 +113,36 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     // Awake ran inside AddComponent, before the label was set.
     EXPECT_EQ(calls(), (std::vector<std::string>{"p.Awake", "p.OnEnable", "late.Start", "a.Update", "late.Update",
                                                  "a.LateUpdate", "late.LateUpdate"}));
+}
+
+// Adds sound sources and the like in its Awake, as the aeroplane's audio does.
+class AddsProbesOnAwake : public Component {
+public:
+    static void Describe(TypeInfo<AddsProbesOnAwake>&) {}
+    void Awake() override {
+        for (int i = 0; i < 16; ++i) gameObject()->AddComponent<Probe>();
+    }
+};
+SKY_COMPONENT(AddsProbesOnAwake)
+
+TEST_F(LifecycleTest, InstantiateWakesEveryComponentEvenWhenAnAwakeAddsMore) {
+    // A template under an inactive holder, as the level's aeroplanes are: its copy wakes at once.
+    SceneManager::get().registerBuilder("Grows", [](Scene& s, std::string&) {
+        GameObject* holder = s.createObject("Flights");
+        GameObject* tpl = s.createObject("Plane", holder->transform());
+        tpl->AddComponent<AddsProbesOnAwake>();
+        tpl->AddComponent<Probe>()->label = "after";
+        holder->SetActive(false);
+        return true;
+    });
+    ASSERT_TRUE(SceneManager::get().loadNow("Grows", error)) << error;
+    calls().clear();
+    GameObject* copy = Instantiate(*SceneManager::get().activeScene()->findByPath("Flights/Plane"));
+    ASSERT_TRUE(copy->activeInHierarchy());
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "after.Awake"), 1);
+    // The added ones wake inside AddComponent, before their label is set.
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "p.Awake"), 16);
+    EXPECT_EQ(copy->GetComponents<Probe>().size(), 17u);
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {

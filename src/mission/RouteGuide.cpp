@@ -1,0 +1,181 @@
+#include "mission/RouteGuide.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "core/DestinationPointCheck.h"
+#include "core/GameManager.h"
+#include "core/LevelFullData.h"
+#include "core/LevelManager.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene3d/Camera.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "mission/RingCount.h"
+#include "mission/StarCount.h"
+#include "shared/Mathf.h"
+
+namespace sky {
+
+namespace {
+
+struct RouteItem {
+    RouteGuide::Stop stop;
+    bool live = false;
+};
+
+// The level holder's stops in the order they are flown; groups (a
+// mid-station's) are walked in place.
+void collect(const GameObject* holder, std::vector<RouteItem>& out) {
+    for (Transform* t : holder->transform()->children()) {
+        GameObject* o = t->gameObject();
+        RouteItem item;
+        item.stop.position = t->position();
+        if (const auto* mr = o->GetComponent<MeshRenderer>()) item.stop.size = mr->size.x;
+        if (const auto* ring = o->GetComponentInChildren<RingCount>(true)) {
+            item.stop.kind = ring->Is_timer ? "TIME RING" : "RING";
+            item.live = o->activeSelf();  // a ring flown through is switched off
+        } else if (const auto* star = o->GetComponentInChildren<StarCount>(true)) {
+            item.stop.kind = star->ISStar ? "STAR" : "CHECKPOINT";
+            item.stop.position = star->transform()->position();
+            item.live = star->Is_OnlyOnce;
+        } else if (o->GetComponent<DestinationPointCheck>()) {
+            item.stop.kind = o->name();
+            item.live = o->activeSelf();
+        } else {
+            if (t->childCount() > 0) collect(o, out);
+            continue;
+        }
+        out.push_back(item);
+    }
+}
+
+}  // namespace
+
+void RouteGuide::Describe(TypeInfo<RouteGuide>& t) {
+    t.field("Marker", &RouteGuide::Marker)
+        .field("Arrow", &RouteGuide::Arrow)
+        .field("PathMarker", &RouteGuide::PathMarker)
+        .field("Label", &RouteGuide::Label)
+        .field("MinSize", &RouteGuide::MinSize)
+        .field("MaxSize", &RouteGuide::MaxSize)
+        .field("CanvasHeight", &RouteGuide::CanvasHeight)
+        .field("EdgeMargin", &RouteGuide::EdgeMargin)
+        .field("EdgeMarginY", &RouteGuide::EdgeMarginY)
+        .validate([](const RouteGuide& g) -> std::string {
+            if (!(g.MinSize > 0) || g.MaxSize < g.MinSize) return "sizes must satisfy 0 < MinSize <= MaxSize";
+            if (!(g.CanvasHeight > 0)) return "CanvasHeight must be positive";
+            if (g.EdgeMargin < 0 || g.EdgeMargin >= 0.5f || g.EdgeMarginY < 0 || g.EdgeMarginY >= 0.5f)
+                return "EdgeMargin and EdgeMarginY must lie in [0, 0.5)";
+            return {};
+        });
+}
+
+std::string RouteGuide::distanceText(float metres) {
+    char buf[32];
+    if (metres < 1000) std::snprintf(buf, sizeof buf, "%d m", static_cast<int>(std::max(0.0f, metres)));
+    else std::snprintf(buf, sizeof buf, "%.1f km", metres / 1000);
+    return buf;
+}
+
+bool RouteGuide::NextStop(Stop& out) const {
+    const LevelManager* lm = LevelManager::myScript;
+    if (!lm || !lm->_LFULLDATA) return false;
+    std::vector<RouteItem> route;
+    collect(lm->_LFULLDATA->gameObject(), route);
+    // The first stop still to come after the last one passed: a star
+    // missed on the way is not worth turning back for.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < route.size(); ++i)
+        if (!route[i].live) from = i + 1;
+    for (std::size_t pass = 0; pass < 2; ++pass)
+        for (std::size_t i = pass ? 0 : from; i < route.size(); ++i)
+            if (route[i].live) {
+                out = route[i].stop;
+                return true;
+            }
+    return false;
+}
+
+void RouteGuide::hideAll() {
+    for (GameObject* g : {Marker, Arrow, PathMarker, Label ? Label->gameObject() : nullptr})
+        if (g && g->activeSelf()) g->SetActive(false);
+}
+
+void RouteGuide::place(GameObject* element, Vector2 viewport, float size) const {
+    if (!element) return;
+    if (!element->activeSelf()) element->SetActive(true);
+    if (auto* r = element->GetComponent<UiRect>()) {
+        r->anchorMin = r->anchorMax = viewport;
+        r->setAnchoredPosition(Vector2(0, 0));
+        if (size > 0) r->size = Vector2(size, size);
+    }
+}
+
+void RouteGuide::LateUpdate() {
+    const LevelManager* lm = LevelManager::myScript;
+    const GameObject* plane = LevelManager::MyPlayer;
+    // Not while a continue offer is open (the run is on hold), nor once it is over.
+    const bool flying = lm && lm->Is_LevelStarted && !lm->Is_LevelCompleted && !LevelManager::Lfailed && plane &&
+                        plane->activeInHierarchy() &&
+                        GameManager::myScript && GameManager::myScript->MyGameState == GameManager::GameState::AtInGame;
+    const Camera* cam = Camera::main();
+    Stop stop;
+    if (!flying || !cam || !NextStop(stop)) {
+        hideAll();
+        return;
+    }
+    const float aspect = static_cast<float>(std::max(1, Screen::width())) / std::max(1, Screen::height());
+    const Vector3 from = plane->transform()->position();
+
+    // Where the aeroplane is heading.
+    const Rigidbody* body = plane->GetComponent<Rigidbody>();
+    const Vector3 v = body ? body->velocity() : Vector3();
+    const Vector3 ahead = cam->WorldToViewportPoint(from + v.normalized() * 3000, aspect);
+    if (PathMarker) {
+        if (v.magnitude() > 5 && ahead.z > 0) place(PathMarker, Vector2(ahead.x, ahead.y));
+        else if (PathMarker->activeSelf()) PathMarker->SetActive(false);
+    }
+
+    const float distance = (stop.position - from).magnitude();
+    if (Label) Label->text = stop.kind + "  " + distanceText(distance);
+    const Vector3 vp = cam->WorldToViewportPoint(stop.position, aspect);
+    // Framed anywhere on the screen; the arrow keeps to the margins, clear of the side controls.
+    const float mx = EdgeMargin, my = EdgeMarginY, edge = 0.03f;
+    const bool onScreen = vp.z > 0 && vp.x >= edge && vp.x <= 1 - edge && vp.y >= edge && vp.y <= 1 - edge;
+    if (onScreen) {
+        // As big as the stop looks, never a speck.
+        const float tanHalf = std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        const float looks = stop.size > 0 ? stop.size / (2 * std::max(1.0f, vp.z) * tanHalf) * CanvasHeight : 0.0f;
+        const float size = std::clamp(looks * 1.2f, MinSize, MaxSize);
+        place(Marker, Vector2(vp.x, vp.y), size);
+        if (Arrow && Arrow->activeSelf()) Arrow->SetActive(false);
+        if (Label) place(Label->gameObject(), Vector2(vp.x, std::max(0.03f, vp.y - (size * 0.5f + 28) / CanvasHeight)));
+        return;
+    }
+    // Off the screen: an arrow on the edge, the way to turn (a stop behind
+    // points the opposite way of where it projects).
+    Vector2 d(vp.x - 0.5f, vp.y - 0.5f);
+    if (vp.z <= 0) d = d * -1.0f;
+    if (d.magnitude() < 1e-4f) d = Vector2(0, -1);
+    // Out to the margins, along d.
+    const float k = std::min(std::fabs(d.x) > 1e-6f ? (0.5f - mx) / std::fabs(d.x) : 1e9f,
+                             std::fabs(d.y) > 1e-6f ? (0.5f - my) / std::fabs(d.y) : 1e9f);
+    const Vector2 at(0.5f + d.x * k, 0.5f + d.y * k);
+    place(Arrow, at);
+    // The arrow's picture points up; turn it along d (measured on screen, so
+    // the screen's proportions count).
+    const float angle = std::atan2(d.y, d.x * aspect) * Mathf::Rad2Deg - 90;
+    Arrow->transform()->setLocalEulerAngles(Vector3(0, 0, angle));
+    if (Marker && Marker->activeSelf()) Marker->SetActive(false);
+    if (Label) place(Label->gameObject(), Vector2(0.5f + d.x * k * 0.8f, 0.5f + d.y * k * 0.8f - 0.05f));
+}
+
+SKY_COMPONENT(RouteGuide)
+
+}  // namespace sky
