@@ -248,6 +248,8 @@ void PhysicsWorld::bodyChanged(Rigidbody* rb, bool rebuild) {
 }
 
 bool PhysicsWorld::placedByGameCode(const Rigidbody& rb) const {
+    // Nothing placed anywhere since the world matched the scene: cheap no.
+    if (!impl_->placementsChanged()) return false;
     const BodyProxy* bp = rb.proxy_;
     const Transform* t = rb.transform();
     return bp && t && placementHash(t, nullptr) != bp->placement;
@@ -733,6 +735,9 @@ void PhysicsWorld::Impl::integrate(float dt) {
 }
 
 void PhysicsWorld::Impl::readBack() {
+    // Only bodies are placed here; if nothing else was, the world stays in
+    // step with the scene unless one body carried another along.
+    const bool wasSynced = !placementsChanged();
     for (auto& bpPtr : bodies) {
         BodyProxy& bp = *bpPtr;
         Rigidbody& r = *bp.rb;
@@ -762,6 +767,10 @@ void PhysicsWorld::Impl::readBack() {
         world->updateSingleAabb(bp.body.get());  // queries before the next step see it where it is
         placeTriggers(bp);
     }
+    if (!wasSynced) return;
+    for (const auto& bp : bodies)
+        if (placementHash(bp->rb->transform(), nullptr) != bp->placement) return;
+    placementsSynced = Transform::placementsVersion();
 }
 
 }  // namespace sky

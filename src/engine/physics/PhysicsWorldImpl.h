@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/scene/Transform.h"
 
 namespace sky {
 
@@ -143,6 +144,9 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;
     Vector3 gravity{0, -9.81f, 0};
     std::uint64_t steps = 0;
+    // Transform::placementsVersion() when bodies and colliders last matched
+    // their transforms (0: never).
+    std::uint64_t placementsSynced = 0;
 
     // Steps 1 and 2 of the order in PhysicsWorld.h.
     void prune();
@@ -151,16 +155,26 @@ struct PhysicsWorld::Impl {
     void syncColliders();
     // Everything, before a step.
     void sync() {
+        const bool placed = placementsChanged();
         syncStructure();
+        if (!placed) return;
         syncBodies();
         syncColliders();
         syncStructure();  // a scale change rebuilds shapes
+        placementsSynced = Transform::placementsVersion();
     }
     // Before a query: bodies moved by hand matter there; static colliders
     // moved by hand are picked up at the next step (or Physics::SyncTransforms).
     void syncForQuery() {
+        const bool placed = placementsChanged();
         syncStructure();
-        syncBodies();
+        if (placed) syncBodies();
+    }
+    // Walking every collider's chain of parents is most of a quiet step's
+    // own cost; when no transform anywhere was placed since every body and
+    // collider last matched its transform, none of them can have moved.
+    bool placementsChanged() const {
+        return structureDirty || Transform::placementsVersion() != placementsSynced;
     }
 
     void stepWheels(float dt);

@@ -375,14 +375,27 @@ Vector3 Rigidbody::applyInverseInertia(Vector3 v) const {
     return freezeAngular(q * local);
 }
 
-float Rigidbody::effectiveMass(Vector3 worldPoint, Vector3 dir) const {
+void Rigidbody::effectiveMasses(Vector3 worldPoint, Vector3 dirA, Vector3 dirB, float& massA,
+                                float& massB) const {
+    // applyInverseInertia, with the pose and the inverse inertia looked up once.
     const float m = std::max(mass_, 1e-4f);
-    Vector3 r = worldPoint - worldCenterOfMass();
-    Vector3 rn = Vector3::Cross(r, dir);
-    float linear = Vector3::Dot(freezeLinear(dir), dir) / m;
-    float angular = Vector3::Dot(rn, applyInverseInertia(rn));
-    float k = linear + angular;
-    return k > 1e-12f ? 1.0f / k : 1e12f;
+    const Vector3 r = worldPoint - worldCenterOfMass();
+    const Vector3 inertia = inertiaTensor();
+    const Quaternion q = rotation();
+    const Quaternion qInverse = Quaternion::Inverse(q);
+    auto inv = [](float i) { return i > 1e-9f ? 1.0f / i : 0.0f; };
+    const Vector3 inverseInertia(inv(inertia.x), inv(inertia.y), inv(inertia.z));
+    auto along = [&](Vector3 dir) {
+        const Vector3 rn = Vector3::Cross(r, dir);
+        Vector3 local = qInverse * rn;
+        local = Vector3(local.x * inverseInertia.x, local.y * inverseInertia.y, local.z * inverseInertia.z);
+        const float linear = Vector3::Dot(freezeLinear(dir), dir) / m;
+        const float angular = Vector3::Dot(rn, freezeAngular(q * local));
+        const float k = linear + angular;
+        return k > 1e-12f ? 1.0f / k : 1e12f;
+    };
+    massA = along(dirA);
+    massB = along(dirB);
 }
 
 }  // namespace sky

@@ -132,8 +132,9 @@ public:
     Vector3 pendingVelocityChange(Vector3 gravity, float dt) const;
     // Engine use: the world inverse inertia applied to v (frozen axes give 0).
     Vector3 applyInverseInertia(Vector3 v) const;
-    // Engine use: the mass a push at worldPoint along unit dir meets (kg).
-    float effectiveMass(Vector3 worldPoint, Vector3 dir) const;
+    // Engine use: the mass a push at worldPoint meets along each of two unit
+    // directions (kg), e.g. a tyre's two axes; pose and inertia looked up once.
+    void effectiveMasses(Vector3 worldPoint, Vector3 dirA, Vector3 dirB, float& massA, float& massB) const;
 
 private:
     friend class PhysicsWorld;

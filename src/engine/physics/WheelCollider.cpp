@@ -160,8 +160,10 @@ void WheelCollider::applyContact(const Ray& ray, const WheelHit* hit, const Vect
     const float along = Vector3::Dot(predicted, forward);
     const float across = Vector3::Dot(predicted, side);
     const float share = static_cast<float>(std::max(groundedCount, 1));
-    const float massAlong = b->effectiveMass(hit->point, forward) / share;
-    const float massAcross = b->effectiveMass(hit->point, side) / share;
+    float massAlong = 0, massAcross = 0;
+    b->effectiveMasses(hit->point, forward, side, massAlong, massAcross);
+    massAlong /= share;
+    massAcross /= share;
 
     const float drive = motorTorque / r;
     const float resistMax = std::max(brakeTorque, 0.0f) / r + std::max(rollingResistance, 0.0f) * load;

@@ -63,7 +63,9 @@ public:
     void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {
+        LookAt(target.position(), worldUp);
+    }
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
@@ -83,11 +85,17 @@ public:
     // Bumped on every change of this transform's own placement, so systems
     // (physics) notice when game code moves an object.
     std::uint32_t version() const { return version_; }
+    // Bumped on every placement change of any transform: a system that saw
+    // the same value last time knows nothing has moved since.
+    static std::uint64_t placementsVersion() { return placementsVersion_; }
 
 private:
     friend class GameObject;
     friend class Scene;
-    void touch() { ++version_; }
+    void touch() {
+        ++version_;
+        ++placementsVersion_;
+    }
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -96,6 +104,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     std::uint32_t version_ = 0;
+    static inline std::uint64_t placementsVersion_ = 1;
 };
 
 }  // namespace sky

@@ -208,5 +208,25 @@ TEST_F(RaycastTest, ChangesMadeByGameCodeAreSeen) {
     EXPECT_EQ(hit.collider, terrain);
 }
 
+TEST_F(RaycastTest, AColliderCarriedByItsParentAfterQuietStepsIsSeenWhereItWent) {
+    // Nothing moves for a while, so steps skip looking at placements; then
+    // only an ancestor of a static collider moves.
+    GameObject* rig = make("Rig", {0, 0, 0});
+    GameObject* crate = make("Crate", {0, 5, 0}, rig->transform());
+    crate->AddComponent<BoxCollider>();
+    step(5);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 14.5f, 1e-4f);
+    rig->transform()->setPosition({0, 3, 0});
+    step();
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 11.5f, 1e-4f);
+    rig->transform()->setLocalScale({1, 2, 1});  // the box grows with its parent
+    step(3);
+    ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 20 - (3 + 10 + 1), 1e-4f);
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -224,6 +224,19 @@ TEST_F(BodyTest, ATransformWriteReachesCodeThatReadsTheBodyBeforeTheStep) {
     }
 }
 
+TEST_F(BodyTest, ABodyUnderAFallingBodyIsCarriedAlongEveryStep) {
+    // The inner body joins first, so each step the outer one moves it after
+    // its own read-back: the next step must still pick that up.
+    GameObject* outer = make("Outer", {0, 50, 0});
+    GameObject* inner = make("Inner", {2, 0, 0}, outer->transform());
+    body(inner, 1, false);
+    body(outer);
+    step(50);
+    EXPECT_LT(outer->transform()->position().y, 46);
+    EXPECT_NEAR(inner->transform()->localPosition().y, 0, 0.05f);
+    EXPECT_NEAR(inner->transform()->position().y, outer->transform()->position().y, 0.05f);
+}
+
 TEST_F(BodyTest, SleepingBodyStaysUntilWoken) {
     Rigidbody* rb = body(make("B", {0, 5, 0}));
     rb->Sleep();
