@@ -26,7 +26,8 @@ void MainCameraHandOff::lend(const Camera* own) {
     if (!main || !own || main == own) return;
     main->fieldOfView = own->fieldOfView;
     main->nearClipPlane = own->nearClipPlane;
-    main->farClipPlane = own->farClipPlane;
+    // The flight's own far plane (by altitude) wins over the viewpoint's.
+    if (!main->farClipPlaneHeld) main->farClipPlane = own->farClipPlane;
 }
 
 }  // namespace sky

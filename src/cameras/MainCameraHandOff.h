@@ -15,7 +15,8 @@ public:
     // Main camera at `position`, turned to look at `target` (world up as up).
     static void placeLookingAt(const Camera* own, Vector3 position, Vector3 target);
     static void place(const Camera* own, Vector3 position, Quaternion rotation);
-    // Copies the lens of `own` to the main camera; nothing when either is missing.
+    // Copies the lens of `own` to the main camera; nothing when either is
+    // missing. A far plane the game holds (Camera::farClipPlaneHeld) stays.
     static void lend(const Camera* own);
 };
 

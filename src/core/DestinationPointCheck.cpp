@@ -40,6 +40,12 @@ bool speedOf(const Collider* other, float& speed) {
     return true;
 }
 
+// Whether the level controller would take a completion now; without one
+// there is nothing to refuse it.
+bool completionOpen() {
+    return !LevelManager::myScript || LevelManager::myScript->completionOpen();
+}
+
 }  // namespace
 
 void DestinationPointCheck::Describe(TypeInfo<DestinationPointCheck>& t) {
@@ -75,6 +81,8 @@ void DestinationPointCheck::switchOffMarker() {
 void DestinationPointCheck::OnTriggerEnter(Collider* other) {
     if (!isPlayer(other)) return;
     if (Is_OnlyOnce && ISMidDestination) {
+        // A wreck or a frozen aeroplane does not stop at a station either.
+        if (!completionOpen()) return;
         Is_OnlyOnce = false;
         switchOffMarker();
         MidStationHandler::NextStation = gameObject()->name();
@@ -82,6 +90,7 @@ void DestinationPointCheck::OnTriggerEnter(Collider* other) {
         // The station's group (its markers, its other volumes) goes with it.
         if (Transform* parent = transform()->parent()) parent->gameObject()->SetActive(false);
     } else if (Is_OnlyOnce && !CheckWithStay) {
+        if (!completionOpen()) return;  // stays armed for the next pass
         Is_OnlyOnce = false;
         switchOffMarker();
         if (LevelManager::myScript) LevelManager::myScript->LevelComplete_Call();
@@ -95,6 +104,9 @@ void DestinationPointCheck::OnTriggerStay(Collider* other) {
     if (!speedOf(other, forward)) return;  // nothing to tell whether it has stopped
     const int speed = static_cast<int>(forward);
     if (speed != 0) return;
+    // Frozen by a continue offer is not a stop: refused now, it must still
+    // fire once the flight goes on and the aeroplane rests here.
+    if (!completionOpen()) return;
     Is_OnlyOnce = false;
     Log::info("speed of body " + std::to_string(speed));
     switchOffMarker();

@@ -53,21 +53,6 @@ void playSound(const char* field, bool play) {
     Partner::call("SoundsManager", play ? "PlaySound" : "StopSound", std::string(field));
 }
 
-// A partner that sits on the player's aeroplane (the crash probe): the one on
-// the aeroplane being flown, else the newest anywhere.
-Component* onPlayer(std::string_view typeName) {
-    if (GameObject* player = LevelManager::MyPlayer; player && !player->isDestroyed()) {
-        std::vector<Transform*> todo{player->transform()};
-        while (!todo.empty()) {
-            Transform* t = todo.back();
-            todo.pop_back();
-            if (Component* c = t->gameObject()->GetComponentByTypeName(typeName)) return c;
-            for (Transform* child : t->children()) todo.push_back(child);
-        }
-    }
-    return Partner::find(typeName);
-}
-
 // The flown aeroplane when it is a wing-element aircraft (no arcade controller).
 const Aircraft* wingElementPlayer() {
     GameObject* p = LevelManager::MyPlayer;
@@ -153,6 +138,9 @@ void GameManager::LateUpdate() {
     setActive(AirEffect, myspeed >= kSpeedEffectFrom);
 
     Camera* camera = level->MainCamm;
+    // The far plane is the flight's by altitude; the viewpoints that lend the
+    // camera their lens every frame must not pull it back in.
+    if (camera) camera->farClipPlaneHeld = true;
     if (altitude <= kLowAltitude) {
         QualitySettings::setShadows(QualitySettings::Shadows::HardOnly);
         if (camera) camera->farClipPlane = kLowFarClip;
@@ -177,7 +165,15 @@ void GameManager::UpDateCoinsText() {
 
 // ---- Continue offers ---------------------------------------------------
 
+bool GameManager::offerAllowed() const {
+    // Only a flight still on can be continued: not over a result page, not
+    // twice at once.
+    const LevelManager* level = LevelManager::myScript;
+    return MyGameState == GameState::AtInGame && !LevelManager::Lfailed && (!level || level->inPlay());
+}
+
 void GameManager::Call_AddLife() {
+    if (!offerAllowed()) return;
     LevelManager::Lfailed = true;
     AdPageEvent::RunActions(AdPageEvent::PageType::PreLF, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level));
     stopTimer(true);
@@ -187,6 +183,7 @@ void GameManager::Call_AddLife() {
 }
 
 void GameManager::Call_CrashLife() {
+    if (!offerAllowed()) return;
     LevelManager::Lfailed = true;
     Log::info("Crash");
     stopTimer(true);
@@ -263,7 +260,7 @@ void GameManager::endFailed(GameObject* popUp, const char* reason) {
 
     // The camera lift rises over the aeroplane and opens the defeat page at
     // its end; without a crash probe the page opens at once.
-    Component* probe = onPlayer("GroundCheck");
+    Component* probe = LevelManager::playerPart("GroundCheck");
     const bool timeOut = std::string_view(reason) == kTimeOutReason;
     if (probe && !timeOut) Partner::set(probe, "DefeatReason", std::string(reason));
     if (probe && Partner::call(probe, timeOut ? "OrbitCamYTimeOut" : "OrbitCamY")) {
@@ -302,7 +299,7 @@ void GameManager::After_CrashVideoSuccess() {
     resume(mg_HealthObj);
     Tweens::stop(gameObject(), kCountdownTween);
     stopTimer(false);
-    Partner::call(onPlayer("GroundCheck"), "ContinuePlay");
+    Partner::call(LevelManager::playerPart("GroundCheck"), "ContinuePlay");
     if (AeroplaneAudio* audio = AeroplaneAudio::myScript; audio && engineVolumeBeforeCrash_ >= 0)
         audio->m_AdvancedSetttings.engineMasterVolume = engineVolumeBeforeCrash_;
     engineVolumeBeforeCrash_ = -1;

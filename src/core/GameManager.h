@@ -77,6 +77,8 @@ private:
     // Refusal or lapse of an offer: the flight ends failed and the defeat
     // page opens with `reason` after the camera lift.
     void endFailed(GameObject* popUp, const char* reason);
+    // Whether a continue offer may open now.
+    bool offerAllowed() const;
     // Closes an offer and lets the aeroplane fly on.
     void resume(GameObject* popUp);
     void backToMenu();

@@ -439,10 +439,36 @@ void LevelManager::landOn(const char* surface) {
     if (surface && landingAccepted(surface)) LevelComplete_Call();
 }
 
+bool LevelManager::inPlay() const {
+    if (resultReported_) return false;
+    return !GameManager::myScript || GameManager::myScript->MyGameState == GameManager::GameState::AtInGame;
+}
+
+bool LevelManager::completionOpen() const {
+    if (Lfailed || !inPlay()) return false;
+    // Blown up, with the crash offer still to open (it follows 0.3 s later):
+    // a wreck does not finish the level.
+    bool crashed = false;
+    Partner::getBool(playerPart("GroundCheck"), "Is_OnlyOnce", crashed);
+    return !crashed;
+}
+
+Component* LevelManager::playerPart(std::string_view typeName) {
+    if (GameObject* player = MyPlayer; player && !player->isDestroyed()) {
+        std::vector<Transform*> todo{player->transform()};
+        while (!todo.empty()) {
+            Transform* t = todo.back();
+            todo.pop_back();
+            if (Component* c = t->gameObject()->GetComponentByTypeName(typeName)) return c;
+            for (Transform* child : t->children()) todo.push_back(child);
+        }
+    }
+    return Partner::find(typeName);
+}
+
 bool LevelManager::landingAccepted(const std::string& surface) const {
     // Without a game manager there is no state saying the flight is still on.
-    if (!GameManager::myScript || GameManager::myScript->MyGameState != GameManager::GameState::AtInGame)
-        return false;
+    if (!GameManager::myScript || !inPlay()) return false;
     float speed = 0;
     if (!AirframeSpeed::forwardSpeed(MyPlayer, speed)) {
         if (!AeroplaneController::myScript) return false;
@@ -459,6 +485,9 @@ bool LevelManager::landingAccepted(const std::string& surface) const {
 // ---- Stations and the end of a flight ----------------------------------
 
 void LevelManager::MidDestination_check() {
+    // A station reached after the flight has ended (drifting on after a
+    // defeat) opens nothing over the result.
+    if (!inPlay()) return;
     const bool ok = entry(TotalRingsInLevel, Selected_Level - 1) == 0 ||
                     static_cast<float>(TotalRings) * 0.5f <= static_cast<float>(CollectedRings);
     ApplyBrakes = true;
@@ -482,7 +511,9 @@ void LevelManager::soundEnd(const char* soundField) const {
 }
 
 void LevelManager::LevelComplete_Call() {
-    if (Lfailed) return;
+    // Refused while a continue offer is open or the aeroplane is a wreck, and
+    // once a result is out: a flight ends once.
+    if (!completionOpen()) return;
     if (CollectedRings < TotalRings) {
         ApplyBrakes = true;
         Invoke("StopPlane", 5.0f);
@@ -514,6 +545,7 @@ void LevelManager::LevelComplete_Call() {
     Invoke("StopPlane", 5.0f);
     if (AutoCam::myScript) AutoCam::myScript->setEnabled(false);
 
+    resultReported_ = true;
     if (GameManager::myScript) GameManager::myScript->MyGameState = GameManager::GameState::AtLevelC;
     Invoke("MakeDelayComplete", 3.0f);
 }
@@ -562,23 +594,35 @@ void LevelManager::CheckLevelComplete_Stuff() {
     if (SceneManager::get().activeSceneName() != "GameplayEurope") return;
     Phase_Tween::ComingFromPlayArea = true;
 
-    int country = StartCountryManger::StoredIndex;
-    if (!MyGamePrefs::levelCountKey(country)) {
+    const int country = StartCountryManger::StoredIndex;
+    const char* levelCount = MyGamePrefs::levelCountKey(country);
+    if (!levelCount) {
+        // Never into another country's count.
         Log::warning("LevelManager: country " + std::to_string(country) +
-                     " has no level count; progress goes to country 0");
-        country = 0;
+                     " has no level count; no progress is stored");
+        return;
     }
-    int a = PlayerPrefs::GetInt(MyGamePrefs::levelCountKey(country));
-    if (PlayerPrefs::GetInt(MyGamePrefs::Selected_Level) >= a) {
+    // The level actually flown: a stored selection the scene could not hold
+    // was flown as level 1, and that is what it counts as.
+    int a = PlayerPrefs::GetInt(levelCount);
+    if (Selected_Level >= a) {
         a += 1;
-        PlayerPrefs::SetInt(MyGamePrefs::levelCountKey(country), a);
+        PlayerPrefs::SetInt(levelCount, a);
     }
-    // The ninth open level opens the next country, if that country has a level count.
-    if (a >= 9 && MyGamePrefs::levelCountKey(country + 1))
-        PlayerPrefs::SetInt(MyGamePrefs::CountryData[country + 1], 1);
+    // The ninth open level opens the next country, if there is one.
+    if (a >= 9)
+        if (const char* next = MyGamePrefs::countryKey(country + 1)) PlayerPrefs::SetInt(next, 1);
 }
 
 void LevelManager::Defeat_In(std::string _reson) {
+    // One result per flight: a second defeat (or one after the victory
+    // sequence has started) reports nothing more.
+    if (resultReported_) return;
+    resultReported_ = true;
+    // A lost flight stays lost: the countdown and the crash check stop with
+    // the state, so no continue offer can open over the defeat page.
+    if (GameManager::myScript) GameManager::myScript->MyGameState = GameManager::GameState::AtLevelF;
+    setTimerStopped(true);
     if (DefeatMeassageTxt) {
         if (_reson == "Crashed")
             DefeatMeassageTxt->text = "Oops...your flight was crashed";

@@ -15,6 +15,7 @@
 // minimap, ad manager) are reached through Partner / AdPageEvent and skipped
 // when absent.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/TypeInfo.h"
@@ -104,6 +105,17 @@ public:
     // Whether a landing completes the level now: stopped, on the ground, on
     // `surface`, and still in play.
     bool landingAccepted(const std::string& surface) const;
+    // Whether the flight is still on: no result (victory or defeat) has been
+    // reported and the game manager, if any, says in play. Once a result is
+    // out, no second one and no continue offer may follow.
+    bool inPlay() const;
+    // Whether a completion would be taken now: in play, no continue offer
+    // open and the aeroplane not blown up. A destination that is refused
+    // stays armed for a later try.
+    bool completionOpen() const;
+    // A component on the player's aeroplane or below it (the crash probe),
+    // else the newest of that type anywhere; null when there is none.
+    static Component* playerPart(std::string_view typeName);
 
 private:
     void checkSelection();
@@ -114,6 +126,8 @@ private:
 
     // Set once the selection has been checked against the scene.
     bool selectionChecked_ = false;
+    // Set when the completion sequence starts or the defeat page opens.
+    bool resultReported_ = false;
 };
 
 }  // namespace sky

@@ -3,8 +3,10 @@
 // and writer of a key goes through these names, so a key is spelled once.
 //
 // Country index: one integer picks both the unlock flag CountryData[i] and
-// the level count Unlocked_Levels_inCountry[i]. There are ten flags but only
-// nine counts, so use the checked lookups below rather than indexing.
+// the level count Unlocked_Levels_inCountry[i], ten of each. The tenth
+// country's count, "w10", follows the pattern of the other nine (once there
+// were only nine, and Sweden could never open). Use the checked lookups below
+// rather than indexing: a stored or remembered index may be anything.
 #include <array>
 #include <string>
 
@@ -17,8 +19,8 @@ public:
     static constexpr const char* Selected_Flight = "Selected_FlightC";
     static constexpr const char* Total_Coins = "Total_CoinsA";
     static constexpr const char* Unlocked_Levels = "Unlocked_LevelsA";
-    static constexpr std::array<const char*, 9> Unlocked_Levels_inCountry = {"w1", "w2", "w3", "w4", "w5",
-                                                                             "w6", "w7", "w8", "w9"};
+    static constexpr std::array<const char*, 10> Unlocked_Levels_inCountry = {"w1", "w2", "w3", "w4", "w5",
+                                                                              "w6", "w7", "w8", "w9", "w10"};
     static constexpr std::array<const char*, 10> CountryData = {
         "Germany",     "France", "Uk",     "Italy",       "Spain",
         "Switzerland", "Greece", "Poland", "Netherlands", "Sweden"};
@@ -36,7 +38,7 @@ public:
     static constexpr const char* Sounds = "Sounds";
     static constexpr const char* VideosWatched = "videosWatched";
 
-    // Checked lookups: null for an index with no key (country 9 has no level count).
+    // Checked lookups: null for an index with no key (outside 0 to 9).
     static const char* levelCountKey(int countryIndex);
     static const char* countryKey(int countryIndex);
 };

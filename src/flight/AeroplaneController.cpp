@@ -130,7 +130,8 @@ void AeroplaneController::CalculateDrag() {
 
 void AeroplaneController::CalculateAerodynamicEffect() {
     Vector3 velocity = m_Body->velocity();
-    if (!(velocity.magnitude() > 0.0f)) return;  // at rest: keep the last factor
+    // At rest (or only jittering on its wheels): keep the last factor.
+    if (!(velocity.magnitude() >= kRestSpeed)) return;
     Transform* t = transform();
     Vector3 forward = t->forward();
     // 1 flying nose first, 0 moving sideways.

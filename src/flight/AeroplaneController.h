@@ -23,6 +23,11 @@ public:
     // The controller made last; the game reaches the player's aeroplane here.
     static AeroplaneController* myScript;
 
+    // Speeds below this (m/s) count as rest for lining the nose up with the
+    // velocity: a parked aeroplane's wheels jitter at a few mm/s, and the
+    // nose must not follow that noise round on the spot.
+    static constexpr float kRestSpeed = 0.1f;
+
     // Settings, per aeroplane.
     float m_MaxEnginePower = 40;          // N of thrust at full throttle
     float m_Lift = 0.002f;                // lift = speed^2 * this * factors

@@ -32,7 +32,7 @@ void LevelDetails::Describe(TypeInfo<LevelDetails>& t) {
 }
 
 int LevelDetails::unlockedInCountry() {
-    // The tenth country has no level count: every level of it reads as locked.
+    // An index with no level count (outside the ten countries) reads as all locked.
     const char* key = MyGamePrefs::levelCountKey(StartCountryManger::StoredIndex);
     return key ? PlayerPrefs::GetInt(key) : 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "controls/BreakLogic.h"
 #include "core/AdPageEvent.h"
@@ -174,6 +175,52 @@ TEST_F(DestinationTest, StayDestinationFiresOnlyOnceTheAeroplaneRestsInside) {
     holdAt(298, 0.0f, 20);
     EXPECT_EQ(countLines(lines, "speed of body 0"), 1);
 }
+
+// While a continue offer is open the level controller refuses a completion.
+// A crash inside the stay destination freezes the aeroplane at speed 0: that
+// is no stop, and the destination must still be armed when the flight goes
+// on and the aeroplane rests there. A final destination or a mid-station
+// entered meanwhile likewise waits for the next pass.
+struct Refused {
+    const char* name;
+    char which;  // 'P' the stay destination Pad, 'G' the final destination Goal, 'O' the station Oslo
+    float z, speed;
+};
+void PrintTo(const Refused& c, std::ostream* os) {
+    *os << c.name;
+}
+class RefusedCompletion : public DestinationTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedCompletion, LeavesTheDestinationArmed) {
+    const Refused c = GetParam();
+    DestinationPointCheck* d = c.which == 'P' ? pad : c.which == 'G' ? goal : oslo;
+    LevelManager::Lfailed = true;  // the crash offer is open
+    holdAt(c.z - 20, c.speed);
+    holdAt(c.z, c.speed, 20);
+    EXPECT_TRUE(d->Is_OnlyOnce);
+    EXPECT_TRUE(markerOn(d));
+    EXPECT_FALSE(completing());
+    EXPECT_EQ(MidStationHandler::NextStation, "");
+
+    // Redeemed: back at the save point, then in again.
+    LevelManager::Lfailed = false;
+    holdAt(0, 40, 2);
+    holdAt(c.z, c.speed, 2);
+    EXPECT_FALSE(d->Is_OnlyOnce);
+    if (c.which == 'O') {
+        EXPECT_EQ(MidStationHandler::NextStation, "Oslo");
+    } else {
+        EXPECT_TRUE(completing());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, RefusedCompletion,
+                         ::testing::Values(Refused{"StayDestinationAtRest", 'P', 298, 0},
+                                           Refused{"FinalDestinationOnEntry", 'G', 198, 40},
+                                           Refused{"MidStationOnEntry", 'O', 98, 30}),
+                         [](const ::testing::TestParamInfo<Refused>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(DestinationTest, MidStationStopsNamesTheStationAndFiresOnce) {
     fly(80, 95, 30);  // in from z = 95

@@ -84,7 +84,8 @@ TEST_F(FirstRunTest, GermanyIsForcedOpenOnEveryMainPageEntry) {
 
 TEST_F(FirstRunTest, CountryKeyLookupsStopAtTheEndOfEachList) {
     EXPECT_STREQ(MyGamePrefs::levelCountKey(8), "w9");
-    EXPECT_EQ(MyGamePrefs::levelCountKey(9), nullptr);
+    EXPECT_STREQ(MyGamePrefs::levelCountKey(9), "w10");  // the tenth country's, in the same pattern
+    EXPECT_EQ(MyGamePrefs::levelCountKey(10), nullptr);
     EXPECT_EQ(MyGamePrefs::levelCountKey(-1), nullptr);
     EXPECT_STREQ(MyGamePrefs::countryKey(9), "Sweden");
     EXPECT_EQ(MyGamePrefs::countryKey(10), nullptr);
@@ -122,6 +123,12 @@ TEST_F(SetPrefsTest, SeedsTheCurrentCountryCoinsAndFirstAeroplanes) {
     EXPECT_EQ(SetPrefs::myScript, GameObject::Find("Seed")->GetComponent<SetPrefs>());
 }
 
+TEST_F(SetPrefsTest, TheTenthCountrySeedsItsOwnLevelCount) {
+    run(true, 9, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("w10"), 9);
+    for (int i = 1; i <= 9; ++i) EXPECT_FALSE(PlayerPrefs::HasKey("w" + std::to_string(i)));
+}
+
 TEST_F(SetPrefsTest, SwitchedOffWritesNothing) {
     run(false, 0, 3);
     EXPECT_FALSE(PlayerPrefs::HasKey("w1"));
@@ -129,9 +136,8 @@ TEST_F(SetPrefsTest, SwitchedOffWritesNothing) {
 }
 
 TEST_F(SetPrefsTest, CountryWithoutLevelCountAndTooManyAeroplanesStayInBounds) {
-    run(true, 9, 40);
-    for (int i = 1; i <= 9; ++i) EXPECT_FALSE(PlayerPrefs::HasKey("w" + std::to_string(i)));
-    EXPECT_FALSE(PlayerPrefs::HasKey("w10"));
+    run(true, 10, 40);
+    for (int i = 1; i <= 11; ++i) EXPECT_FALSE(PlayerPrefs::HasKey("w" + std::to_string(i)));
     EXPECT_EQ(PlayerPrefs::GetString("p15"), "true");
     EXPECT_FALSE(PlayerPrefs::HasKey("p16"));
 }

@@ -394,6 +394,46 @@ TEST_F(GameManagerTest, RedeemedCrashCancelsTheLapseAndResumesAtTheSavePoint) {
     EXPECT_EQ(gm->MyGameState, GameManager::GameState::AtInGame);
 }
 
+// ---- A lost flight -------------------------------------------------------------
+
+// Too few rings at the final destination or at a mid-station: the defeat
+// page opens and that is the end. The clock stops, neither continue offer
+// can open over the page (not even a crash offer already on its way), and
+// nothing reports a second result.
+TEST_F(GameManagerTest, AfterAMissedRingsDefeatNoOfferOpensAndNoSecondResult) {
+    for (bool atStation : {false, true}) {
+        SCOPED_TRACE(atStation ? "mid-station" : "final destination");
+        load({4});
+        Pages::lf = Pages::preLF = 0;
+        lines.clear();
+        if (atStation)
+            lm->MidDestination_check();
+        else
+            lm->LevelComplete_Call();
+        ASSERT_TRUE(defeated());
+        EXPECT_EQ(message(), "Oops.. you have missed some stars");
+        EXPECT_EQ(gm->MyGameState, GameManager::GameState::AtLevelF);
+        EXPECT_TRUE(timer()->Is_Stop);
+
+        gm->Call_AddLife();    // the clock running out
+        gm->Call_CrashLife();  // a crash 0.3 s before the page opened
+        EXPECT_FALSE(gm->mg_LifeObj->activeSelf());
+        EXPECT_FALSE(gm->mg_HealthObj->activeSelf());
+        EXPECT_FALSE(LevelManager::Lfailed);
+        EXPECT_EQ(logged("Crash"), 0);
+        EXPECT_EQ(Pages::preLF, 0);
+
+        lm->CollectedRings = 4;  // every ring, too late
+        lm->LevelComplete_Call();
+        lm->Defeat_In("Crashed");
+        seconds(7);
+        EXPECT_EQ(logged("Level Completed"), 0);
+        EXPECT_EQ(gm->MyGameState, GameManager::GameState::AtLevelF);
+        EXPECT_EQ(message(), "Oops.. you have missed some stars");
+        EXPECT_EQ(Pages::lf, 1);
+    }
+}
+
 // ---- Commands and videos -----------------------------------------------------
 
 TEST_F(GameManagerTest, CommandsAreMatchedExactly) {

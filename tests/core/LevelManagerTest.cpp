@@ -154,13 +154,15 @@ TEST_F(LevelManagerTest, WinningAdvancesTheCountryLevelCountOnlyFromItsFrontier)
         const char* unlocked;  // country flag expected to be set, or null
     };
     const Case cases[] = {
-        {0, 5, 3, 5, nullptr},   // replaying an older level changes nothing
-        {0, 5, 5, 6, nullptr},   // winning the newest open level opens the next
-        {0, 8, 8, 9, "France"},  // the ninth open level opens the next country
-        {4, 9, 9, 10, "Switzerland"},
-        {8, 8, 8, 9, nullptr},  // the ninth country has no next level count: nothing opens
+        {0, 5, 3, 5, nullptr},         // replaying an older level changes nothing
+        {0, 5, 5, 6, nullptr},         // winning the newest open level opens the next
+        {0, 8, 8, 9, "France"},        // the ninth open level opens the next country
+        {4, 9, 9, 10, "Switzerland"},  // also past the ninth
+        {8, 8, 8, 9, "Sweden"},        // the ninth country opens the tenth
+        {9, 1, 1, 2, nullptr},         // the tenth counts its levels under "w10"
+        {9, 8, 8, 9, nullptr},         // and has no country after it
     };
-    load();
+    load({10, {}});
     for (const Case& c : cases) {
         SCOPED_TRACE("country " + std::to_string(c.country) + " count " + std::to_string(c.count) +
                      " level " + std::to_string(c.level));
@@ -169,10 +171,18 @@ TEST_F(LevelManagerTest, WinningAdvancesTheCountryLevelCountOnlyFromItsFrontier)
         StartCountryManger::StoredIndex = c.country;
         PlayerPrefs::SetInt(MyGamePrefs::Unlocked_Levels_inCountry[c.country], c.count);
         PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, c.level);
+        lm->Selected_Level = c.level;  // the level flown
         lm->CheckLevelComplete_Stuff();
         EXPECT_EQ(PlayerPrefs::GetInt(MyGamePrefs::Unlocked_Levels_inCountry[c.country]), c.expectCount);
         for (const char* key : MyGamePrefs::CountryData)
             EXPECT_EQ(PlayerPrefs::HasKey(key), c.unlocked && std::string(key) == c.unlocked) << key;
+        // No other country's level count is touched.
+        for (int other = 0; other < static_cast<int>(MyGamePrefs::Unlocked_Levels_inCountry.size());
+             ++other) {
+            if (other == c.country) continue;
+            EXPECT_FALSE(PlayerPrefs::HasKey(MyGamePrefs::Unlocked_Levels_inCountry[other]))
+                << MyGamePrefs::Unlocked_Levels_inCountry[other];
+        }
         EXPECT_TRUE(Phase_Tween::ComingFromPlayArea);
     }
 }
@@ -317,7 +327,8 @@ TEST_F(LevelManagerTest, FinalDestinationDemandsAllRingsAndIgnoresAnOpenOffer) {
     lm->LevelComplete_Call();
     EXPECT_TRUE(lm->Defeat_Page->activeSelf());
     EXPECT_EQ(lm->DefeatMeassageTxt->text, "Oops.. you have missed some stars");
-    EXPECT_EQ(state(), GameManager::GameState::AtInGame);
+    // The flight is lost: it stays lost.
+    EXPECT_EQ(state(), GameManager::GameState::AtLevelF);
 }
 
 TEST_F(LevelManagerTest, MidStationNeedsHalfTheRingsWhenTheLevelHasAny) {
@@ -341,13 +352,16 @@ TEST_F(LevelManagerTest, MidStationNeedsHalfTheRingsWhenTheLevelHasAny) {
 }
 
 TEST_F(LevelManagerTest, DefeatMessageFollowsTheReason) {
-    load();
     for (auto [reason, text] :
          {std::pair<const char*, const char*>{"Crashed", "Oops...your flight was crashed"},
           {"notcollected", "Oops.. you have missed some stars"},
-          {"Try Again", "Oops.. you have missed some stars"}}) {
+          {"TimeOut", "Oops..Time is out"},
+          {"Try Again", "as authored"}}) {
+        load();
+        lm->DefeatMeassageTxt->text = "as authored";
         lm->Defeat_In(reason);
         EXPECT_EQ(lm->DefeatMeassageTxt->text, text) << reason;
+        EXPECT_TRUE(lm->Defeat_Page->activeSelf());
     }
 }
 
@@ -405,16 +419,35 @@ TEST_F(LevelManagerTest, SelectionOutsideTheSceneFallsBackToTheFirstEntry) {
     }
 }
 
-TEST_F(LevelManagerTest, ProgressOfACountryWithoutLevelCountGoesToTheFirstCountry) {
+TEST_F(LevelManagerTest, ProgressOfACountryWithoutLevelCountIsWrittenNowhere) {
     load();
-    StartCountryManger::StoredIndex = 9;
+    for (int country : {10, -1, 99}) {
+        SCOPED_TRACE(country);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt(MyGamePrefs::Training, 5);
+        for (const char* key : MyGamePrefs::Unlocked_Levels_inCountry) PlayerPrefs::SetInt(key, 8);
+        StartCountryManger::StoredIndex = country;
+        PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 8);
+        lm->Selected_Level = 8;
+        Lines lines;
+        lm->CheckLevelComplete_Stuff();
+        EXPECT_TRUE(lines.has("country " + std::to_string(country) + " has no level count"));
+        for (const char* key : MyGamePrefs::Unlocked_Levels_inCountry)
+            EXPECT_EQ(PlayerPrefs::GetInt(key), 8) << key;
+        for (const char* key : MyGamePrefs::CountryData) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+    }
+}
+
+// A stored level the scene cannot hold is flown as level 1, and it is level 1
+// that counts: replaying it with three levels open moves nothing on.
+TEST_F(LevelManagerTest, ProgressCountsTheLevelFlownNotTheStoredOne) {
+    PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 999);
     PlayerPrefs::SetInt("w1", 3);
-    PlayerPrefs::SetInt(MyGamePrefs::Selected_Level, 3);
-    Lines lines;
+    load();
+    ASSERT_EQ(lm->Selected_Level, 1);
     lm->CheckLevelComplete_Stuff();
-    EXPECT_TRUE(lines.has("country 9 has no level count"));
-    EXPECT_EQ(PlayerPrefs::GetInt("w1"), 4);
-    EXPECT_FALSE(PlayerPrefs::HasKey("w10"));
+    EXPECT_EQ(PlayerPrefs::GetInt("w1"), 3);
+    EXPECT_FALSE(PlayerPrefs::HasKey("France"));
 }
 
 }  // namespace

@@ -164,30 +164,63 @@ TEST_P(TakeOff, RollsLiftsOffClimbsBanksAndLevelsAgain) {
 
 INSTANTIATE_TEST_SUITE_P(BothAeroplanes, TakeOff, ::testing::Values(1, 2));
 
+// A script places the flying aeroplane facing east, high above the land: the
+// aeroplane is there and faces east from the next step on (the flight model
+// then turns it only slowly, a few degrees a second).
+TEST(PlacedInFlight, KeepsThePositionAndHeadingTheScriptGivesIt) {
+    fs::path dir = scratchDir("placed-in-flight");
+    Prefs prefs = levelOnePrefs(dir, 1);
+    constexpr const char* kScript = R"([
+      {"at": 0.5, "do": "click", "target": "Canvas/Btn_Start"},
+      {"at": 1.0, "do": "click", "target": "Canvas/Skip_btn"},
+      {"at": 1.5, "do": "drag", "target": "Canvas/Cockpit/ThrottleLever", "value": 1},
+      {"at": 30, "do": "place", "target": "Trainer", "position": [0, 400, 4000], "rotation": [0, 90, 0]}
+    ])";
+    Flight f = fly(dir, prefs, kScript, 31);
+    const auto& rows = f.telemetry.rows;
+    auto before = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r["time"] >= 29.9; });
+    ASSERT_NE(before, rows.end());
+    ASSERT_GT((*before)["forward_speed"], 20) << "moving when placed";
+    ASSERT_LT(angleBetween((*before)["heading_deg"], 0), 5) << "still heading north before";
+    int after = 0;
+    for (const Row& r : rows) {
+        if (r["time"] < 30.01 || r["time"] > 30.3) continue;
+        ++after;
+        EXPECT_LT(angleBetween(r["heading_deg"], 90), 2) << "at " << r["time"];
+        EXPECT_GT(r["y"], 380) << "at " << r["time"];
+        EXPECT_GT(r["z"], 3990) << "at " << r["time"];
+    }
+    EXPECT_GE(after, 14);
+}
+
 // The level ends through its completion call (as a destination would make
-// it once every ring is through); the victory writes the level count and, at
-// the ninth open level, opens the next country.
-TEST(LevelComplete, WritesTheLevelCountAndOpensTheNextCountryAtTheNinthLevel) {
+// it once every ring is through) and the player claims the reward; the
+// victory writes the level count and the stars of the level actually flown.
+// A stored level the scene does not hold is flown, and counted, as level 1.
+// (The ninth open level opening the next country needs a level the scene
+// holds to be the ninth; the level controller's own tests cover it.)
+TEST(LevelComplete, WritesTheLevelCountAndStarsOfTheLevelFlown) {
     struct Case {
         const char* count;  // "w1" before
         const char* level;  // stored Selected_LevelB
+        int flown;
         const char* countAfter;
-        const char* franceAfter;
         const char* logs;  // a line the run must log besides "Level Completed", or empty
     };
     const Case cases[] = {
-        // The ninth level opens and France with it. The scene holds three levels
-        // of country 0, so level 1 is flown in place of level 8 and says so.
-        {"8", "8", "9", "1", "level 8 is not in this scene; flying level 1"},
-        {"5", "3", "5", "<absent>", ""},  // an older level: nothing changes
-        {"1", "1", "2", "<absent>", ""},
+        {"3", "999", 1, "3", "level 999 is not in this scene; flying level 1"},
+        {"8", "8", 1, "8", "level 8 is not in this scene; flying level 1"},
+        {"5", "3", 3, "5", ""},  // an older level: nothing changes
+        {"3", "3", 3, "4", ""},  // the newest open level opens the next
+        {"1", "1", 1, "2", ""},
     };
     constexpr const char* kScript = R"([
       {"at": 0.5, "do": "click", "target": "Canvas/Btn_Start"},
       {"at": 1.0, "do": "click", "target": "Canvas/Skip_btn"},
       {"at": 1.9, "do": "setField", "target": "LevelManager", "component": "LevelManager",
        "field": "CollectedRings", "value": 99},
-      {"at": 2.0, "do": "call", "target": "LevelManager", "call": "LevelComplete_Call"}
+      {"at": 2.0, "do": "call", "target": "LevelManager", "call": "LevelComplete_Call"},
+      {"at": 6.5, "do": "click", "target": "Canvas/Victory_Page/Panel/Btn_Claim"}
     ])";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("w1 ") + c.count + ", level " + c.level);
@@ -195,12 +228,16 @@ TEST(LevelComplete, WritesTheLevelCountAndOpensTheNextCountryAtTheNinthLevel) {
         Prefs prefs = levelOnePrefs(dir, 1);
         prefs.set("w1", c.count);
         prefs.set("Selected_LevelB", c.level);
-        Flight f = fly(dir, prefs, kScript, 7);
+        Flight f = fly(dir, prefs, kScript, 7.5);
         EXPECT_NE(f.log.find("Level Completed"), std::string::npos);
         EXPECT_NE(f.log.find(c.logs), std::string::npos) << c.logs;
         EXPECT_EQ(prefs.get("w1"), c.countAfter);
-        EXPECT_EQ(prefs.get("France"), c.franceAfter);
+        EXPECT_EQ(prefs.get("France"), "<absent>");
         EXPECT_EQ(prefs.get("Training"), "5");
+        for (int level = 1; level <= 3; ++level)
+            EXPECT_EQ(prefs.get("LevelStars" + std::to_string(level)) != "<absent>", level == c.flown)
+                << "stars of level " << level;
+        EXPECT_EQ(f.log.find("has no star key"), std::string::npos);
         ASSERT_FALSE(f.telemetry.rows.empty());
         EXPECT_EQ(f.telemetry.rows.back().state, "AtLevelC");
     }

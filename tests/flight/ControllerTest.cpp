@@ -133,6 +133,37 @@ TEST_F(ControllerTest, SidewaysVelocityIsPulledTowardsTheNose) {
     EXPECT_GT(find("Plane")->transform()->forward().x, 0.0f);
 }
 
+// Below the rest speed the body only jitters (on its wheels, a few mm/s):
+// the nose must not follow that, and the last aerodynamic factor stays.
+// From the rest speed on, the nose turns towards the flight path.
+TEST_F(ControllerTest, JitterBelowTheRestSpeedNeitherTurnsTheNoseNorChangesTheFactor) {
+    const struct {
+        const char* what;
+        Vector3 velocity;
+        bool turns;
+    } cases[] = {
+        {"sideways jitter", {0.002f, 0, 0}, false},
+        {"settling jitter", {0.0f, -0.003f, 0.001f}, false},
+        {"just below the rest speed", {AeroplaneController::kRestSpeed * 0.99f, 0, 0}, false},
+        {"just above it", {AeroplaneController::kRestSpeed * 1.01f, 0, 0}, true},
+        {"drifting sideways at 1 m/s", {1, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadDriven(false);
+        body()->setVelocity({0, 0, 50});
+        steps(1);  // flying nose first: the factor is 1
+        const float factor = controller()->aeroFactor();
+        body()->setVelocity(c.velocity);
+        steps(50);
+        EXPECT_EQ(find("Plane")->transform()->forward().x > 1e-4f, c.turns)
+            << find("Plane")->transform()->forward().x;
+        if (!c.turns) {
+            EXPECT_EQ(controller()->aeroFactor(), factor);
+        }
+    }
+}
+
 struct LevelCase {
     const char* what;
     Vector3 euler;      // attitude, degrees

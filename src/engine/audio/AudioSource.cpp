@@ -21,6 +21,11 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
         .field("maxDistance", &AudioSource::maxDistance)
         .field("dopplerLevel", &AudioSource::dopplerLevel)
         .field("mute", &AudioSource::mute)
+        // What the source is doing, for dumps and scenarios: which sounds play.
+        .readOnly<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
+        .readOnly<bool>("isPaused", [](const AudioSource& s) { return s.isPaused(); })
+        .readOnly<float>("time", [](const AudioSource& s) { return s.time(); })
+        .readOnly<int>("oneShotsPlaying", [](const AudioSource& s) { return s.oneShotsPlaying(); })
         .operation("Play", &AudioSource::Play)
         .operation("Stop", &AudioSource::Stop)
         .operation("Pause", &AudioSource::Pause)

@@ -247,6 +247,14 @@ void PhysicsWorld::bodyChanged(Rigidbody* rb, bool rebuild) {
     impl_->structureDirty = true;
 }
 
+bool PhysicsWorld::placedByGameCode(const Rigidbody& rb) const {
+    // Nothing placed anywhere since the world matched the scene: cheap no.
+    if (!impl_->placementsChanged()) return false;
+    const BodyProxy* bp = rb.proxy_;
+    const Transform* t = rb.transform();
+    return bp && t && placementHash(t, nullptr) != bp->placement;
+}
+
 void PhysicsWorld::addCollider(Collider* c) {
     if (c->proxy_) return;
     Impl& w = *impl_;

@@ -58,6 +58,9 @@ public:
     void addBody(Rigidbody* body);
     void removeBody(Rigidbody* body);
     void bodyChanged(Rigidbody* body, bool rebuild);
+    // Whether game code has set the body's Transform since the world last
+    // placed it: the body goes there at the next step, so that is its pose.
+    bool placedByGameCode(const Rigidbody& body) const;
     void addCollider(Collider* collider);
     void removeCollider(Collider* collider);
     void colliderChanged(Collider* collider);

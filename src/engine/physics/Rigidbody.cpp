@@ -253,13 +253,16 @@ void Rigidbody::ResetInertiaTensor() {
     changed(false);
 }
 
+// Outside a world, or set by game code since the last step (a script's
+// placement, a respawn), the Transform is where the body is: whoever reads
+// the pose before the next step and writes it back must start from there.
 Vector3 Rigidbody::position() const {
-    if (!world_ && transform()) return transform()->position();
+    if (transform() && (!world_ || world_->placedByGameCode(*this))) return transform()->position();
     return position_;
 }
 
 Quaternion Rigidbody::rotation() const {
-    if (!world_ && transform()) return transform()->rotation();
+    if (transform() && (!world_ || world_->placedByGameCode(*this))) return transform()->rotation();
     return rotation_;
 }
 

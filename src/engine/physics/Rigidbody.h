@@ -11,7 +11,8 @@
 //
 // The body is the authority on its placement while it is dynamic: after each
 // step its object's Transform is set from it. When game code sets that
-// Transform itself, the body is teleported there at the next step (or query).
+// Transform itself, the body is teleported there at the next step (or query),
+// and position() / rotation() read that Transform until then.
 // A kinematic body is moved only through its Transform (or MovePosition /
 // MoveRotation), keeps no velocity and ignores forces; it still pushes
 // dynamic bodies and enters triggers.

@@ -191,6 +191,29 @@ public:
         return *this;
     }
 
+    // A value that dumps show and partners read by name, but that no scene
+    // file or script sets: state the component keeps itself (a sound's
+    // playing state and clock). Copies start without it.
+    template <class V>
+    TypeInfo& readOnly(std::string name, std::function<V(const T&)> get) {
+        using Codec = FieldCodec<V>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = Codec::typeName();
+        f.isBool = std::is_same_v<V, bool>;
+        f.read = [](Component&, const Json&, const RefResolver&, std::string& err) {
+            err = "is read-only: it shows what the component does, it cannot be set";
+            return false;
+        };
+        f.write = [get](const Component& c) { return Codec::write(get(static_cast<const T&>(c))); };
+        f.copy = [](const Component&, Component&, const RefRemap&) {};
+        if constexpr (std::is_same_v<V, bool>) {
+            f.getBool = [get](const Component& c) { return get(static_cast<const T&>(c)); };
+        }
+        replaceOrAdd(std::move(f));
+        return *this;
+    }
+
     // A callable operation: void() or void(one of int, float, std::string, bool, GameObject*).
     template <class C>
     TypeInfo& operation(std::string name, void (C::*fn)()) {

@@ -16,6 +16,7 @@ void Camera::Describe(TypeInfo<Camera>& t) {
     t.field("fieldOfView", &Camera::fieldOfView)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
+        .field("farClipPlaneHeld", &Camera::farClipPlaneHeld)
         .field("layerCullDistances", &Camera::layerCullDistances)
         .field("depth", &Camera::depth)
         .enumField("clearFlags", &Camera::clearFlags, {"Skybox", "SolidColor", "Depth", "Nothing"})

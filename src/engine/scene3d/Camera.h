@@ -18,6 +18,10 @@ public:
     float fieldOfView = 60;  // vertical, degrees, (0, 180)
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    // Set by game code that drives this camera's far plane itself (the flight
+    // camera's far plane follows the altitude); whoever else sets the camera's
+    // lens then leaves the far plane alone.
+    bool farClipPlaneHeld = false;
     std::vector<float> layerCullDistances = std::vector<float>(kLayers, 0.0f);  // metres per layer
     float depth = 0;  // cameras draw in depth order, higher on top
     ClearFlags clearFlags = ClearFlags::Skybox;

@@ -1,19 +1,21 @@
 // Level 3's mid-station: the autopilot flies south, round through the rings
 // and lands on Runway2, where the station Bay City lies. With half the
 // level's rings through, the stop opens the pop-up "Next Destination is Bay
-// City"; with fewer, the flight ends as "notcollected". Continued (the
-// boarding scene's end releasing the aeroplane), the journey goes on to the
-// final destination on Runway1, which fires only once the aeroplane has
-// stopped inside it.
+// City"; with fewer, the flight ends as "notcollected", for good (the clock
+// stops with it). Continued (the boarding scene's end releasing the
+// aeroplane), the journey goes on to the final destination on Runway1, which
+// fires only once the aeroplane has stopped inside it.
 #include <ostream>
 
 #include "Scenario.h"
 #include "controls/BreakLogic.h"
+#include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/MidStationHandler.h"
 #include "core/MyGamePrefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "mission/TimerScript.h"
 
 namespace sky::e2e {
 namespace {
@@ -64,8 +66,14 @@ TEST_P(MidStation, TheStopNamesTheStationWhenHalfTheRingsAreThrough) {
     if (!c.stops) {
         ASSERT_TRUE(s.shown(screen::kDefeat));
         EXPECT_EQ(s.text(screen::kDefeatMessage), kMissedMessage);
+        // The flight is over: the clock stands, even with a second left on it.
+        TimerScript::myScript->TimerTimeInSec = 1;
+        const std::string clock = s.text(screen::kTime);
         s.run(3);
         EXPECT_FALSE(s.shown(screen::kMidStationPopUp));
+        EXPECT_FALSE(s.shown(screen::kTimeOutOffer));
+        EXPECT_EQ(s.text(screen::kTime), clock);
+        EXPECT_EQ(GameManager::myScript->MyGameState, GameManager::GameState::AtLevelF);
         return;
     }
 

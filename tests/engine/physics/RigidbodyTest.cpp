@@ -168,6 +168,62 @@ TEST_F(BodyTest, SettingTheTransformTeleportsAndKeepsVelocity) {
     EXPECT_NEAR(rb->interpolatedPosition(1).z, 0.4f, 1e-4f);
 }
 
+// Turns its body a little towards +x every fixed step, from the body's own
+// pose, as a flight model lines the nose up with the velocity.
+class NudgeEachStep : public Component {
+public:
+    static void Describe(TypeInfo<NudgeEachStep>&) {}
+    void FixedUpdate() override {
+        if (auto* rb = GetComponent<Rigidbody>()) {
+            rb->setRotation(rb->rotation() * Quaternion::Euler(0, 0.1f, 0));
+            rb->setPosition(rb->position() + Vector3(0, 0, 0.01f));
+        }
+    }
+};
+SKY_COMPONENT(NudgeEachStep)
+
+// A pose written to the Transform between two steps (a script placing the
+// aeroplane, a respawn) is where the body is from then on, also for game
+// code that reads the body's pose before the next step and writes it back.
+TEST_F(BodyTest, ATransformWriteReachesCodeThatReadsTheBodyBeforeTheStep) {
+    struct Case {
+        const char* name;
+        bool kinematic, parented;
+    };
+    for (const Case& c : {Case{"dynamic", false, false}, Case{"kinematic", true, false},
+                          Case{"dynamic under a moved parent", false, true}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* holder = make("Holder");
+        GameObject* o = make("B", {0, 10, 0}, c.parented ? holder->transform() : nullptr);
+        Rigidbody* rb = body(o, 1, false);
+        rb->setIsKinematic(c.kinematic);
+        o->AddComponent<NudgeEachStep>();
+        step(3);
+        if (c.parented) {
+            holder->transform()->setRotation(Quaternion::Euler(0, 90, 0));
+            holder->transform()->setPosition({100, 0, 0});
+        } else {
+            o->transform()->setRotation(Quaternion::Euler(0, 90, 0));
+            o->transform()->setPosition({100, 10, 0});
+        }
+        // Where the write put it (under the parent: plus its own earlier nudges).
+        const float heading = o->transform()->eulerAngles().y;
+        const Vector3 at = o->transform()->position();
+        ASSERT_NEAR(heading, c.parented ? 90.3f : 90.0f, 1e-2f);
+        ASSERT_NEAR(at.x, 100, 0.1f);
+        EXPECT_NEAR(rb->rotation().eulerAngles().y, heading, 1e-3f);
+        EXPECT_NEAR((rb->position() - at).magnitude(), 0, 1e-4f);
+        step();
+        EXPECT_NEAR(o->transform()->eulerAngles().y, heading + 0.1f, 1e-2f)
+            << "the written heading was undone";
+        EXPECT_NEAR((o->transform()->position() - (at + Vector3(0, 0, 0.01f))).magnitude(), 0, 1e-3f);
+        EXPECT_NEAR(rb->rotation().eulerAngles().y, heading + 0.1f, 1e-2f);
+        Destroy(holder);
+        Destroy(o);
+        step();
+    }
+}
+
 TEST_F(BodyTest, ABodyUnderAFallingBodyIsCarriedAlongEveryStep) {
     // The inner body joins first, so each step the outer one moves it after
     // its own read-back: the next step must still pick that up.
