@@ -887,7 +887,7 @@ def defeat_page():
 
 
 def canvas():
-    skip = button("Skip_btn", "SKIP", (0.9, 0.9), (220, 90), call("LevelManager", "SkipIntro"), active=False)
+    skip = button("Skip_btn", "SKIP", (0.82, 0.9), (220, 90), call("LevelManager", "SkipIntro"), active=False)
     stretch = [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF)), comp("UiRect")]
     return obj("Canvas", stretch, [cockpit(), fs_panel(), hud()] + task_popup() + [skip] + continue_popups() +
                mid_station_popup() + [victory_page(), defeat_page()])
