@@ -63,7 +63,8 @@ GameObject* AutoCam::cameraPointOf(GameObject* target) {
     auto* plane = target->GetComponent<AeroplaneController>();
     if (!plane || !plane->CamPos) return target;
     // Said once per change of point rather than every step.
-    if (MyCam != plane->CamPos) Log::debug("AutoCam camera point: " + plane->CamPos->name());
+    if (MyCam != plane->CamPos)
+        Log::debug([&](LogText& t) { t << "AutoCam camera point: " << plane->CamPos->name(); });
     return plane->CamPos;
 }
 

@@ -16,8 +16,10 @@ void ControlPoint::Start() {
 }
 
 void ControlPoint::OnTriggerEnter(Collider* other) {
-    std::string name = other && other->gameObject() ? other->gameObject()->name() : std::string();
-    Log::info("--- Coontrol Point Hit " + name);
+    const GameObject* hit = other ? other->gameObject() : nullptr;
+    Log::info([&](LogText& t) {
+        t << "--- Coontrol Point Hit " << (hit ? std::string_view(hit->name()) : std::string_view());
+    });
     EnableControls = true;
     // The aeroplane waited on the runway held in place; from here it flies free.
     if (Component* plane = ControlPartners::aeroplane()) {

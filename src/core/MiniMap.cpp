@@ -127,16 +127,20 @@ GameObject* MiniMap::makeIcon(const MiniMapMarker& marker) {
 }
 
 void MiniMap::place(const View* view, MiniMapMarker& marker) {
+    // Every marker gets its icon the first frame the map sees it, in range
+    // or not: made later, when the aeroplane comes near, it would cost a
+    // handful of allocations in the middle of the flight.
+    if (!marker.Icon) {
+        GameObject* made = makeIcon(marker);
+        if (!made) return;
+        marker.adoptIcon(made);
+        made->SetActive(false);
+    }
     Vector2 at;
     const bool visible = view && marker.shown() && project(*view, marker.transform()->position(), at);
     if (!visible) {
-        if (marker.Icon) marker.Icon->SetActive(false);
+        marker.Icon->SetActive(false);
         return;
-    }
-    if (!marker.Icon) {
-        GameObject* icon = makeIcon(marker);
-        if (!icon) return;
-        marker.adoptIcon(icon);
     }
     GameObject* icon = marker.Icon;
     icon->SetActive(true);

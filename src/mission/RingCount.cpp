@@ -36,7 +36,7 @@ void RingCount::OnTriggerEnter(Collider* other) {
     if (LevelManager* lm = LevelManager::myScript) count = ++lm->CollectedRings;
     Partner::call(GameManager::myScript, "UpdateCollectText");
     if (ring) ring->SetActive(false);
-    Log::info("Ring : " + std::to_string(count));
+    Log::info([&](LogText& t) { t << "Ring : " << count; });
     if (StarAnim::mee) StarAnim::mee->callstar();
 }
 

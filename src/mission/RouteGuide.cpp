@@ -29,9 +29,11 @@ struct RouteItem {
     bool live = false;
 };
 
-// The level holder's stops in the order they are flown; groups (a
-// mid-station's) are walked in place.
-void collect(const GameObject* holder, std::vector<RouteItem>& out) {
+// Hands each of the level holder's stops to `visit` in the order they are
+// flown; groups (a mid-station's) are walked in place. Runs every frame, so
+// it keeps nothing.
+template <class Visit>
+void walkRoute(const GameObject* holder, Visit&& visit) {
     for (Transform* t : holder->transform()->children()) {
         GameObject* o = t->gameObject();
         RouteItem item;
@@ -48,10 +50,10 @@ void collect(const GameObject* holder, std::vector<RouteItem>& out) {
             item.stop.kind = o->name();
             item.live = o->activeSelf();
         } else {
-            if (t->childCount() > 0) collect(o, out);
+            if (t->childCount() > 0) walkRoute(o, visit);
             continue;
         }
-        out.push_back(item);
+        visit(item);
     }
 }
 
@@ -76,30 +78,42 @@ void RouteGuide::Describe(TypeInfo<RouteGuide>& t) {
         });
 }
 
+int RouteGuide::formatDistance(char* out, std::size_t size, float metres) {
+    if (metres < 1000) return std::snprintf(out, size, "%d m", static_cast<int>(std::max(0.0f, metres)));
+    return std::snprintf(out, size, "%.1f km", metres / 1000);
+}
+
 std::string RouteGuide::distanceText(float metres) {
     char buf[32];
-    if (metres < 1000) std::snprintf(buf, sizeof buf, "%d m", static_cast<int>(std::max(0.0f, metres)));
-    else std::snprintf(buf, sizeof buf, "%.1f km", metres / 1000);
+    formatDistance(buf, sizeof buf, metres);
     return buf;
 }
 
 bool RouteGuide::NextStop(Stop& out) const {
     const LevelManager* lm = LevelManager::myScript;
     if (!lm || !lm->_LFULLDATA) return false;
-    std::vector<RouteItem> route;
-    collect(lm->_LFULLDATA->gameObject(), route);
-    // The first stop still to come after the last one passed: a star
-    // missed on the way is not worth turning back for.
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < route.size(); ++i)
-        if (!route[i].live) from = i + 1;
-    for (std::size_t pass = 0; pass < 2; ++pass)
-        for (std::size_t i = pass ? 0 : from; i < route.size(); ++i)
-            if (route[i].live) {
-                out = route[i].stop;
-                return true;
-            }
-    return false;
+    // The first stop still to come after the last one passed (a star missed
+    // on the way is not worth turning back for); when every stop after the
+    // last passed one is gone too, the first live one from the start.
+    bool haveAfter = false, haveFirst = false;
+    Stop first;
+    walkRoute(lm->_LFULLDATA->gameObject(), [&](const RouteItem& item) {
+        if (!item.live) {
+            haveAfter = false;
+            return;
+        }
+        if (!haveAfter) {
+            haveAfter = true;
+            out = item.stop;
+        }
+        if (!haveFirst) {
+            haveFirst = true;
+            first = item.stop;
+        }
+    });
+    if (haveAfter) return true;
+    if (haveFirst) out = first;
+    return haveFirst;
 }
 
 void RouteGuide::hideAll() {
@@ -143,7 +157,14 @@ void RouteGuide::LateUpdate() {
     }
 
     const float distance = (stop.position - from).magnitude();
-    if (Label) Label->text = stop.kind + "  " + distanceText(distance);
+    if (Label) {
+        // Written in place: the label changes every frame and must not cost an allocation each time.
+        char line[96];
+        const int kind = static_cast<int>(std::min<std::size_t>(stop.kind.size(), 60));
+        const int n = std::snprintf(line, sizeof line, "%.*s  ", kind, stop.kind.data());
+        formatDistance(line + n, sizeof line - static_cast<std::size_t>(n), distance);
+        if (Label->text != line) Label->text.assign(line);
+    }
     const Vector3 vp = cam->WorldToViewportPoint(stop.position, aspect);
     // Framed anywhere on the screen; the arrow keeps to the margins, clear of the side controls.
     const float mx = EdgeMargin, my = EdgeMarginY, edge = 0.03f;

@@ -11,7 +11,9 @@
 //
 // Nothing shows before the task is assigned, while a continue offer is
 // open, or once the flight is over.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/TypeInfo.h"
 #include "shared/Vector2.h"
@@ -35,9 +37,10 @@ public:
                                        // (the frame shows anywhere on the screen)
 
     // The next stop: its world position, a short name of its kind, and false when there is none.
+    // `kind` is a constant or the destination object's name: read it in the same frame.
     struct Stop {
         Vector3 position;
-        std::string kind;
+        std::string_view kind;
         float size = 0;  // metres across
     };
     bool NextStop(Stop& out) const;
@@ -46,6 +49,8 @@ public:
 
     // "850 m" below a kilometre, "1.2 km" from there.
     static std::string distanceText(float metres);
+    // The same into `out` (size bytes, the terminator included); returns the characters written.
+    static int formatDistance(char* out, std::size_t size, float metres);
 
     static void Describe(TypeInfo<RouteGuide>& t);
 

@@ -44,7 +44,7 @@ void StarCount::OnTriggerEnter(Collider* other) {
         if (LevelManager* lm = LevelManager::myScript) count = ++lm->CollectedStars;
         if (marker) marker->SwitchOff();  // inactive and disabled
         hide();                           // the trigger stays, but no longer counts
-        Log::info("Stars : " + std::to_string(count));
+        Log::info([&](LogText& t) { t << "Stars : " << count; });
         Partner::call("SoundsManager", "PlaySound", std::string("Sound_Star"));
         return;
     }

@@ -29,7 +29,7 @@ void WheelGroundCheck::Update() {
     const GameObject* surface = hit.collider ? hit.collider->gameObject() : nullptr;
     if (!surface) return;
     if (hit.distance <= kControlPointReach && surface->name().find("ControlPoint") != std::string::npos)
-        Log::info("--- Coontrol Point Hit--- " + surface->name());
+        Log::info([&](LogText& t) { t << "--- Coontrol Point Hit--- " << surface->name(); });
     if (hit.distance <= kReach && isRunwayTag(surface->tag())) {
         GroundName = surface->name();
         Is_OnGround = true;

@@ -14,7 +14,7 @@ void WheelTrigger::Describe(TypeInfo<WheelTrigger>& t) {
 void WheelTrigger::OnTriggerEnter(Collider* other) {
     if (!other) return;
     const std::string& name = other->gameObject()->name();
-    Log::info("Coontrol Point Hit " + name);
+    Log::info([&](LogText& t) { t << "Coontrol Point Hit " << name; });
     if (other->CompareTag("Ground")) Log::info("Wheels on Ground");
     if (name == "ControlPoint") Log::info("Coontrol Point Hit");
 }

@@ -73,7 +73,7 @@ void AudioSource::Play() {
     sys->pushParams(this);
     sys->backend().play(h, sys->bufferFor(clip_), 0);
     // What plays when, for the log file: a run's sound can be checked without ears.
-    Log::debug("Sound: " + clip_->name() + " on " + gameObject()->name());
+    Log::debug([&](LogText& t) { t << "Sound: " << clip_->name() << " on " << gameObject()->name(); });
 }
 
 void AudioSource::Stop() {

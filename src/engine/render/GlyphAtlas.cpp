@@ -186,8 +186,20 @@ bool GlyphAtlas::rasterise(int fi, std::uint32_t cp, int px, Glyph& g) {
 }
 
 const GlyphAtlas::Glyph* GlyphAtlas::glyph(int fi, std::uint32_t cp, int px) {
-    const std::uint64_t key = static_cast<std::uint64_t>(fi) << 40 | static_cast<std::uint64_t>(px) << 32 | cp;
+    auto keyOf = [&](std::uint32_t c) {
+        return static_cast<std::uint64_t>(fi) << 40 | static_cast<std::uint64_t>(px) << 32 | c;
+    };
+    const std::uint64_t key = keyOf(cp);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    // The first glyph of a face at a size brings the digits along: the
+    // heads-up numbers change every frame, and a digit first met in the
+    // middle of a flight would cost a rasterisation and an allocation there.
+    if (!warming_ && glyphs_.find(keyOf('0')) == glyphs_.end()) {
+        warming_ = true;
+        for (const char c : std::string_view("0123456789.:-")) glyph(fi, static_cast<std::uint32_t>(c), px);
+        warming_ = false;
+        if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    }
     Glyph g{};
     if (!rasterise(fi, cp, px, g)) {
         if (FT_Face f = face(faces_[fi]); f && FT_Get_Char_Index(f, cp) != 0) {

@@ -95,6 +95,7 @@ private:
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     std::uint64_t revision_ = 1, generation_ = 1;
     int sizedFace_ = -1, sizedPixels_ = 0;
+    bool warming_ = false;  // rasterising a size's digits ahead
     // Scratch for layout, kept to avoid allocating every frame.
     std::vector<std::uint32_t> codepoints_;
     struct LineSpan {
