@@ -216,7 +216,10 @@ void BM_GameplayFrame(benchmark::State& state) {
         state.SkipWithError("the take-off did not start");
         return;
     }
-    for (int i = 0; i < 30; ++i) g.frame();  // rolling, batches built, shaders compiled
+    // Rolling, batches built, shaders compiled; the runway lights the level
+    // placed at its start back in their batch (a second of stillness), the
+    // heads-up digits in the glyph atlas: what follows is steady.
+    for (int i = 0; i < 150; ++i) g.frame();
     const double cpu0 = processCpuMs();
     const long long alloc0 = bench::allocations();
     for (auto _ : state) g.frame();

@@ -20,30 +20,17 @@ uniform mat4 uModel;
 uniform vec4 uPlane;     // n.xyz, n . p = w
 uniform vec3 uSunDir;    // the way sunlight travels
 uniform float uFlatten;  // 0 for meshes flattened already
-#ifdef LOG_DEPTH
-out float vDepthW;
-#endif
 void main() {
     vec3 p = (uModel * vec4(aPos, 1.0)).xyz;
     p -= uSunDir * (uFlatten * (dot(uPlane.xyz, p) - uPlane.w) / dot(uPlane.xyz, uSunDir));
     gl_Position = uViewProj * vec4(p, 1.0);
-#ifdef LOG_DEPTH
-    vDepthW = 1.0 + gl_Position.w;
-#endif
 }
 )";
 
 constexpr const char* kFragment = R"(
 uniform float uShade;  // what is left of the light in the shadow
-#ifdef LOG_DEPTH
-in float vDepthW;
-uniform float uLogDepth;
-#endif
 out vec4 fragColor;
 void main() {
-#ifdef LOG_DEPTH
-    gl_FragDepth = log2(vDepthW) * uLogDepth * 0.5;
-#endif
     fragColor = vec4(uShade, uShade, uShade * 1.06, 1.0);  // shade is a little bluer: sky light
 }
 )";
@@ -92,20 +79,17 @@ void ProjectedShadows::flatten(const MeshData& mesh, const Matrix4x4& model, Vec
     for (std::uint32_t i : mesh.indices) out.indices.push_back(base + i);
 }
 
-bool ProjectedShadows::begin(const Matrix4x4& viewProj, Vector3 sunDir, float shade, bool logDepth, float logDepthScale) {
-    Program& p = programs_[logDepth ? 1 : 0];
+bool ProjectedShadows::begin(const Matrix4x4& viewProj, Vector3 sunDir, float shade) {
+    Program& p = program_;
     if (!p.tried) {
         p.tried = true;
-        const std::string defs = logDepth ? "#define LOG_DEPTH 1\n" : "";
         std::string error;
-        if (!p.program.build(logDepth ? "projected shadows (log depth)" : "projected shadows", defs + kVertex,
-                             defs + kFragment, error)) {
+        if (!p.program.build("projected shadows", kVertex, kFragment, error)) {
             Log::error("renderer: " + error);
         } else {
             const ShaderProgram& s = p.program;
             p.viewProj = s.uniform("uViewProj"), p.model = s.uniform("uModel"), p.plane = s.uniform("uPlane");
             p.sunDir = s.uniform("uSunDir"), p.flatten = s.uniform("uFlatten"), p.shade = s.uniform("uShade");
-            p.logDepth = s.uniform("uLogDepth");
         }
     }
     if (!p.program.valid()) return false;
@@ -114,7 +98,6 @@ bool ProjectedShadows::begin(const Matrix4x4& viewProj, Vector3 sunDir, float sh
     gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.data());
     gl::Uniform3f(p.sunDir, sunDir.x, sunDir.y, sunDir.z);
     gl::Uniform1f(p.shade, shade);
-    gl::Uniform1f(p.logDepth, logDepthScale);
     // Multiplies what is drawn already; every pixel once (stencil 0 -> 1).
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);

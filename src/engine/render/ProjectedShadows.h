@@ -48,7 +48,7 @@ public:
     static Vector3 flattenPoint(Vector3 p, Vector4 plane, Vector3 sunDir);
 
     // Draws nothing until `begin`; programs are built the first time.
-    bool begin(const Matrix4x4& viewProj, Vector3 sunDir, float shade, bool logDepth, float logDepthScale);
+    bool begin(const Matrix4x4& viewProj, Vector3 sunDir, float shade);
     // `plane` null: the mesh is flattened already (world space).
     void draw(const GpuMesh& mesh, std::size_t first, std::size_t count, const Matrix4x4& model, const Vector4* plane);
     void end();
@@ -56,10 +56,10 @@ public:
 private:
     struct Program {
         ShaderProgram program;
-        int viewProj = -1, model = -1, plane = -1, sunDir = -1, flatten = -1, shade = -1, logDepth = -1;
+        int viewProj = -1, model = -1, plane = -1, sunDir = -1, flatten = -1, shade = -1;
         bool tried = false;
     };
-    Program programs_[2];  // [1]: logarithmic depth
+    Program program_;
     Program* current_ = nullptr;
 };
 

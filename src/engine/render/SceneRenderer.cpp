@@ -118,16 +118,16 @@ int SceneRenderer::shadowMapSize(int level) { return level <= 0 ? 0 : 1024; }
 
 bool SceneRenderer::init(std::string& error) {
     using namespace shaders;
-    // Programs a frame may not need (log depth, the shadow map) are built the
+    // Programs a frame may not need (water, the shadow map) are built the
     // first time one is: each costs start-up time and a megabyte or two of
     // driver memory.
-    if (!fxProgram(false)) {
+    if (!fxProgram()) {
         error = "the effects shader does not build on this GPU";
         return false;
     }
     // The plain program is the one nearly everything uses: build it now so a
     // broken driver shows at start-up, not halfway through a level.
-    if (!litFor(kPlain, false, false)) {
+    if (!litFor(kPlain, false)) {
         error = "the lit shader does not build on this GPU";
         return false;
     }
@@ -156,21 +156,18 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
-const ShaderProgram* SceneRenderer::fxProgram(bool logDepth) {
-    const int m = logDepth ? 1 : 0;
-    if (!fxTried_[m]) {
-        fxTried_[m] = true;
-        const std::string def = logDepth ? shaders::kLogDepthDefine : "";
+const ShaderProgram* SceneRenderer::fxProgram() {
+    if (!fxTried_) {
+        fxTried_ = true;
         std::string error;
-        if (fx_[m].build(logDepth ? "effects (log depth)" : "effects", def + shaders::kFxVertex, def + shaders::kFxFragment,
-                         error)) {
-            fx_[m].use();
-            gl::Uniform1i(fx_[m].uniform("uGlyphs"), 1);
+        if (fx_.build("effects", shaders::kFxVertex, shaders::kFxFragment, error)) {
+            fx_.use();
+            gl::Uniform1i(fx_.uniform("uGlyphs"), 1);
         } else {
             Log::error("renderer: " + error);
         }
     }
-    return fx_[m].valid() ? &fx_[m] : nullptr;
+    return fx_.valid() ? &fx_ : nullptr;
 }
 
 void SceneRenderer::reset() {
@@ -526,27 +523,28 @@ void SceneRenderer::rebuildGroups() {
 
 // ---------------------------------------------------------------- programs
 
-SceneRenderer::LitProgram* SceneRenderer::litFor(int material, bool shadows, bool logDepth) {
-    LitProgram& lp = lit_[material][shadows ? 1 : 0][logDepth ? 1 : 0];
+SceneRenderer::LitProgram* SceneRenderer::litFor(int material, bool shadows) {
+    LitProgram& lp = lit_[material][shadows ? 1 : 0];
     if (!lp.tried) {
         lp.tried = true;
         std::string defs;
         if (material == kPaint) defs += "#define PAINT 1\n";
         if (material == kWater) defs += "#define WATER 1\n";
         if (shadows) defs += "#define SHADOWS 1\n";
-        if (logDepth) defs += shaders::kLogDepthDefine;
         std::string error;
         if (!lp.program.build("lit", defs + shaders::kLitVertex, defs + shaders::kLitFragment, error)) {
             Log::error("renderer: " + error);
             return nullptr;
         }
         const ShaderProgram& p = lp.program;
-        lp.u = {p.uniform("uViewProj"), p.uniform("uModel"), p.uniform("uNormalMat"), p.uniform("uShadowMat"),
-                p.uniform("uTint"), p.uniform("uUvTransform"), p.uniform("uSunDir"), p.uniform("uSunColor"),
-                p.uniform("uSkyAmbient"), p.uniform("uGroundAmbient"), p.uniform("uCameraPos"), p.uniform("uFogColor"),
-                p.uniform("uFogDensity"), p.uniform("uSkyZenith"), p.uniform("uPattern"), p.uniform("uUseTexture"),
-                p.uniform("uShadowBias"), p.uniform("uPointCount"), p.uniform("uPointPos"), p.uniform("uPointColor"),
-                p.uniform("uTime"), p.uniform("uLogDepth")};
+        lp.u = {p.uniform("uViewProj"),      p.uniform("uModel"),      p.uniform("uNormalMat"),
+                p.uniform("uShadowMat"),     p.uniform("uTint"),       p.uniform("uUvTransform"),
+                p.uniform("uSunDir"),        p.uniform("uSunColor"),   p.uniform("uSkyAmbient"),
+                p.uniform("uGroundAmbient"), p.uniform("uCameraPos"),  p.uniform("uFogColor"),
+                p.uniform("uFogDensity"),    p.uniform("uSkyZenith"),  p.uniform("uPattern"),
+                p.uniform("uUseTexture"),    p.uniform("uShadowBias"), p.uniform("uPointCount"),
+                p.uniform("uPointPos"),      p.uniform("uPointColor"), p.uniform("uTime"),
+                p.uniform("uUnlit")};
         p.use();
         gl::Uniform1i(p.uniform("uTexture"), 0);
         gl::Uniform1i(p.uniform("uShadowMap"), 2);
@@ -556,8 +554,8 @@ SceneRenderer::LitProgram* SceneRenderer::litFor(int material, bool shadows, boo
 
 // Switches to the program for a look, giving it this view's uniforms the first time in the view.
 void SceneRenderer::useLit(int material, bool shadows) {
-    LitProgram* lp = litFor(material, shadows, view_ && view_->logDepth);
-    if (!lp) lp = litFor(kPlain, false, false);
+    LitProgram* lp = litFor(material, shadows);
+    if (!lp) lp = litFor(kPlain, false);
     if (lp == current_) return;
     current_ = lp;
     lp->program.use();
@@ -579,7 +577,6 @@ void SceneRenderer::useLit(int material, bool shadows) {
     gl::Uniform3f(u.skyZenith, zenith_.r, zenith_.g, zenith_.b);
     gl::Uniform1f(u.shadowBias, shadowSize_ > 0 ? 1.0f / shadowSize_ : 0.0f);
     gl::Uniform1f(u.time, time_);
-    gl::Uniform1f(u.logDepth, 2.0f / std::log2(v.farPlane + 1.0f));
 }
 
 // ---------------------------------------------------------------- views
@@ -594,7 +591,10 @@ void SceneRenderer::setupView(const Camera& cam, int width, int height, View& v)
     v.forward = cam.transform()->forward();
     v.nearPlane = cam.nearClipPlane;
     v.farPlane = cam.farClipPlane;
-    v.logDepth = !cam.orthographic && v.farPlane > v.nearPlane * kMaxLinearDepthRatio;
+    setPlanes(v);
+}
+
+void SceneRenderer::setPlanes(View& v) {
     for (int i = 0; i < 3; ++i) {
         v.planes[i * 2] = planeOf(v.viewProj, i, 1);
         v.planes[i * 2 + 1] = planeOf(v.viewProj, i, -1);
@@ -848,8 +848,7 @@ void SceneRenderer::drawProjectedShadows(const View& v) {
     if (!shadowsOn_ || shadowMethod_ != ShadowMethod::Projected) return;
     const int level = QualitySettings::GetQualityLevel();
     const float day = Mathf::Clamp01(-sun_.direction.y * 3.0f);
-    if (!projected_.begin(v.viewProj, sun_.direction, 1.0f - 0.45f * day, v.logDepth, 2.0f / std::log2(v.farPlane + 1.0f)))
-        return;
+    if (!projected_.begin(v.viewProj, sun_.direction, 1.0f - 0.45f * day)) return;
     const Matrix4x4 id = Matrix4x4::identity();
     // Still casters: their batch flattened once, again when the sun turns or
     // (now and then) when some member found no ground yet.
@@ -920,11 +919,12 @@ void SceneRenderer::drawSky(const View& v) {
         }
     if (skyCells_.indices.empty()) return;
     skyMesh_.upload(skyCells_, true);
-    // Under everything: no depth test, nothing written to depth.
-    gl::Disable(GL_DEPTH_TEST);
+    // On the far plane, behind everything: shaded only where the opaque
+    // meshes left the cleared depth, nothing written to depth.
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     sky_.use();
+    current_ = nullptr;
     gl::UniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, inv.data());
     gl::Uniform3f(sky_.uniform("uZenith"), zenith_.r, zenith_.g, zenith_.b);
     gl::Uniform3f(sky_.uniform("uHorizon"), horizon_.r, horizon_.g, horizon_.b);
@@ -935,6 +935,7 @@ void SceneRenderer::drawSky(const View& v) {
     skyMesh_.draw();
     ++stats_.drawCalls;
     gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_CULL_FACE);
 }
 
 void SceneRenderer::setFrameUniforms(const View& v) {
@@ -948,6 +949,8 @@ void SceneRenderer::setFrameUniforms(const View& v) {
 }
 
 int SceneRenderer::materialOf(int pattern, const GpuTexture* tex) {
+    // A glow without a picture is one colour, hazed: the plain program does it per vertex.
+    if (pattern == kGlowPattern && !tex) return kPlain;
     return pattern == 2 ? kWater : (pattern != 0 || tex) ? kPaint : kPlain;
 }
 
@@ -962,6 +965,8 @@ void SceneRenderer::bindLook(int pattern, const GpuTexture* tex, const Vector4& 
         if (tex) tex->bind(0);
     }
     if (material != kPlain) gl::Uniform4f(u.uvTransform, uv.x, uv.y, uv.z, uv.w);
+    else
+        gl::Uniform1f(u.unlit, pattern == kGlowPattern ? 1.0f : 0.0f);
     gl::Uniform4f(u.tint, tint.r, tint.g, tint.b, tint.a);
 }
 
@@ -1045,7 +1050,8 @@ void SceneRenderer::drawEffects(const View& v) {
         }
     };
     // The sun's disc, far out along the light, behind everything else.
-    if (v.camera && v.camera->clearFlags == Camera::ClearFlags::Skybox && sun_.direction.y < 0.1f) {
+    if (v.holdsFarPlane && v.camera && v.camera->clearFlags == Camera::ClearFlags::Skybox &&
+        sun_.direction.y < 0.1f) {
         const float dist = v.farPlane * 0.9f, half = dist * 0.02f;
         const Vector3 c = v.position - sun_.direction * dist;
         const Color col(1.0f, 0.97f, 0.88f, 1.0f);
@@ -1110,7 +1116,7 @@ void SceneRenderer::drawEffects(const View& v) {
     if (fx_verts_.empty()) return;
 
     glyphTexture_.sync();  // glyphs laid out just now are on the GPU before they are drawn
-    const ShaderProgram* fxp = fxProgram(v.logDepth);
+    const ShaderProgram* fxp = fxProgram();
     if (!fxp) return;
     const ShaderProgram& fx = *fxp;
     fx.use();
@@ -1118,7 +1124,6 @@ void SceneRenderer::drawEffects(const View& v) {
     gl::Uniform3f(fx.uniform("uCameraPos"), v.position.x, v.position.y, v.position.z);
     gl::Uniform3f(fx.uniform("uFogColor"), horizon_.r, horizon_.g, horizon_.b);
     gl::Uniform1f(fx.uniform("uFogDensity"), fogDensity_);
-    gl::Uniform1f(fx.uniform("uLogDepth"), 2.0f / std::log2(v.farPlane + 1.0f));
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
@@ -1139,6 +1144,65 @@ void SceneRenderer::drawEffects(const View& v) {
 }
 
 // ---------------------------------------------------------------- frame
+
+// A far plane a million metres out (the flight's, once above the low
+// altitudes) would leave an ordinary depth buffer nothing to tell a runway
+// from the ground under it. Such a view is drawn in two ranges, the farther
+// first: each has a far/near ratio the buffer holds well, and the depth is
+// cleared between them, so everything in the nearer range stands in front.
+// Both keep the early depth test a software rasteriser lives by (a depth
+// written per pixel would turn it off).
+float SceneRenderer::depthSplit(float nearPlane, float farPlane) {
+    if (!(farPlane > nearPlane * kMaxLinearDepthRatio)) return 0;
+    const float lo = farPlane / kMaxLinearDepthRatio, hi = nearPlane * kMaxLinearDepthRatio;
+    if (lo > hi)
+        return std::sqrt(farPlane * nearPlane);  // beyond what two ranges hold: share the lack evenly
+    return std::clamp(kDepthSplit, lo, hi);
+}
+
+int SceneRenderer::depthRanges(const Camera& cam, const View& whole, int width, int height, View* out) const {
+    out[0] = whole;
+    out[0].holdsFarPlane = true;
+    const float split = cam.orthographic ? 0.0f : depthSplit(whole.nearPlane, whole.farPlane);
+    if (split <= 0) return 1;
+    const float aspect = static_cast<float>(width) / std::max(1, height);
+    auto withRange = [&](View& v, float nearPlane, float farPlane) {
+        v.nearPlane = nearPlane;
+        v.farPlane = farPlane;
+        v.proj = Matrix4x4::Perspective(cam.fieldOfView, aspect, nearPlane, farPlane);
+        v.viewProj = v.proj * v.view;
+        setPlanes(v);
+    };
+    withRange(out[0], split, whole.farPlane);
+    out[1] = whole;
+    out[1].holdsFarPlane = false;
+    withRange(out[1], whole.nearPlane, split);
+    return 2;
+}
+
+void SceneRenderer::drawRange(const View& v, bool sky) {
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);  // clockwise seen from the front: the left-handed winding
+    gl::Disable(GL_BLEND);
+    setFrameUniforms(v);
+    drawMeshes(v, false);
+    drawProjectedShadows(v);
+    // After the opaque meshes: the depth test passes only where nothing was drawn.
+    if (sky) drawSky(v);
+    if (!blended_.empty()) {
+        gl::Enable(GL_BLEND);
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::DepthMask(GL_FALSE);
+        drawMeshes(v, true);
+        gl::DepthMask(GL_TRUE);
+        gl::Disable(GL_BLEND);
+    }
+    drawEffects(v);
+}
 
 // Depth and stencil clear together: one pass over the packed buffer.
 constexpr GLbitfield kDepthStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
@@ -1187,28 +1251,14 @@ void SceneRenderer::draw(int width, int height) {
                 break;
         }
         first = false;
-        gl::Enable(GL_DEPTH_TEST);
-        gl::DepthFunc(GL_LEQUAL);
-        gl::DepthMask(GL_TRUE);
-        gl::Enable(GL_CULL_FACE);
-        gl::CullFace(GL_BACK);
-        gl::FrontFace(GL_CW);  // clockwise seen from the front: the left-handed winding
-        gl::Disable(GL_BLEND);
-        if (cam->clearFlags == Camera::ClearFlags::Skybox) drawSky(v);
-        gl::Enable(GL_DEPTH_TEST);
-        gl::Enable(GL_CULL_FACE);
-        setFrameUniforms(v);
-        drawMeshes(v, false);
-        drawProjectedShadows(v);
-        if (!blended_.empty()) {
-            gl::Enable(GL_BLEND);
-            gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            gl::DepthMask(GL_FALSE);
-            drawMeshes(v, true);
-            gl::DepthMask(GL_TRUE);
-            gl::Disable(GL_BLEND);
+        View ranges[2];
+        const int n = depthRanges(*cam, v, width, height, ranges);
+        for (int i = 0; i < n; ++i) {
+            if (i > 0)
+                gl::Clear(
+                    kDepthStencil);  // the nearer range starts afresh, in front of all the farther one drew
+            drawRange(ranges[i], i == 0 && cam->clearFlags == Camera::ClearFlags::Skybox);
         }
-        drawEffects(v);
     }
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_DEPTH_TEST);

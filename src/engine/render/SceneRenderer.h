@@ -2,6 +2,8 @@
 // Draws the 3D scene through each enabled camera, in depth order: the sun's
 // shadow map, opaque meshes near to far, the sky behind them, then blended
 // meshes and the effects (trails, lines, world-space texts, the sun's disc).
+// A view deeper than one depth range holds (a far plane a million metres
+// out) goes through that order twice, the far range first.
 //
 // Shadows follow the quality level and the shadow switch: level 2 (high)
 // every caster in the first 120 m of the view, edges smoothed; level 1
@@ -71,9 +73,14 @@ public:
     ShadowMethod shadowMethod() const { return shadowMethod_; }
     // Shadow map side in pixels for a quality level (0 means no shadows).
     static int shadowMapSize(int qualityLevel);
-    // Far/near ratios above this draw with logarithmic depth (a 24-bit
-    // ordinary depth buffer still separates a runway from the ground below).
+    // Far/near ratios above this draw in two depth ranges (up to it a 24-bit
+    // depth buffer still separates a runway from the ground below).
     static constexpr float kMaxLinearDepthRatio = 30000.0f;
+    // Where a view too deep for one range is cut (metres; see depthRanges).
+    static constexpr float kDepthSplit = 200.0f;
+    // The distance a perspective view from `nearPlane` to `farPlane` is cut
+    // at into a far and a near depth range; 0 when one range holds it.
+    static float depthSplit(float nearPlane, float farPlane);
     // Static batches larger than this (metres across) are drawn in chunks this big.
     static constexpr float kChunk = 512.0f;
     // ...and each chunk holds about this many triangles at least.
@@ -159,7 +166,7 @@ private:
         Vector3 color;
     };
     struct View {
-        bool logDepth = false;
+        bool holdsFarPlane = true;  // the camera's far plane is this range's (the sun's disc sits there)
         Matrix4x4 view, proj, viewProj;
         Vector3 position, forward;
         float farPlane = 1000, nearPlane = 0.3f;
@@ -176,6 +183,10 @@ private:
     void cutIntoChunks(Group& g, Vector3 mn, Vector3 mx);
     static bool broadSlab(const Item& it);
     void setupView(const Camera& cam, int width, int height, View& v) const;
+    static void setPlanes(View& v);
+    // The camera's view in depth ranges, the farthest first (one or two); returns how many.
+    int depthRanges(const Camera& cam, const View& whole, int width, int height, View* out) const;
+    void drawRange(const View& v, bool sky);
     bool visible(const View& v, Vector3 centre, float radius, int layer) const;
     void renderShadows(const View& v);
     void placeShadowBox(const View& v, int level);
@@ -193,13 +204,14 @@ private:
     GlyphAtlas& glyphs_;
     GlyphTexture& glyphTexture_;
     PictureCache& pictures_;
-    // Lit programs by material (plain, paint, water), shadows and log depth,
-    // built the first time a draw needs one.
+    // Lit programs by material (plain, paint, water) and shadows, built the
+    // first time a draw needs one.
     enum Material { kPlain = 0, kPaint = 1, kWater = 2 };
+    static constexpr int kGlowPattern = 7;  // "@glow"
     struct LitUniforms {
-        int viewProj, model, normalMat, shadowMat, tint, uvTransform, sunDir, sunColor, skyAmbient, groundAmbient,
-            cameraPos, fogColor, fogDensity, skyZenith, pattern, useTexture, shadowBias, pointCount, pointPos,
-            pointColor, time, logDepth;
+        int viewProj, model, normalMat, shadowMat, tint, uvTransform, sunDir, sunColor, skyAmbient,
+            groundAmbient, cameraPos, fogColor, fogDensity, skyZenith, pattern, useTexture, shadowBias,
+            pointCount, pointPos, pointColor, time, unlit;
     };
     struct LitProgram {
         ShaderProgram program;
@@ -207,15 +219,15 @@ private:
         bool tried = false;
         std::uint64_t viewStamp = 0;  // the view whose uniforms it holds
     };
-    LitProgram lit_[3][2][2];
+    LitProgram lit_[3][2];
     const LitProgram* current_ = nullptr;
     const View* view_ = nullptr;
     std::uint64_t viewStamp_ = 0;
-    LitProgram* litFor(int material, bool shadows, bool logDepth);
+    LitProgram* litFor(int material, bool shadows);
     void useLit(int material, bool shadows);
-    ShaderProgram fx_[2];  // [1]: log depth
-    bool fxTried_[2] = {false, false}, depthTried_ = false;
-    const ShaderProgram* fxProgram(bool logDepth);
+    ShaderProgram fx_;
+    bool fxTried_ = false, depthTried_ = false;
+    const ShaderProgram* fxProgram();
     ShaderProgram depth_, sky_;
     // The sky: a grid of cells across the screen, those looking above the
     // ground band drawn (the band: how far below the horizon it fades into

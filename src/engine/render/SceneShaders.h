@@ -7,18 +7,15 @@
 // only mixes in its shadow. Runway paint, water ripples and pictures run per
 // pixel inside branches that whole draw calls take or skip together.
 //
-// Depth: an ordinary depth buffer while the camera's far/near ratio allows
-// it (early depth rejection stays on); for far planes out to a million
-// metres the LOG_DEPTH variant writes a logarithmic depth per pixel, which
-// keeps millimetres near the camera.
+// Depth: an ordinary depth buffer, so the early depth test stays on (a view
+// too deep for one range is drawn in two, see SceneRenderer::depthRanges).
 namespace sky::shaders {
 
-inline constexpr const char* kLogDepthDefine = "#define LOG_DEPTH 1\n";
-
 // Variants, by #define before the source: PAINT (runway paint, stripes,
-// pictures: needs texture coordinates per pixel), WATER (ripples, sky
-// reflection and sun glitter per pixel), SHADOWS (the sun's shadow map),
-// LOG_DEPTH (see above). Plain meshes pay for none of them.
+// fire, pictures: needs texture coordinates per pixel; a plain glow, the
+// same colour all over, is the plain variant unlit), WATER (ripples, sky
+// reflection and sun glitter per pixel), SHADOWS (the sun's shadow map).
+// Plain meshes pay for none of them.
 inline constexpr const char* kLitVertex = R"(
 in vec3 aPos;
 in vec3 aNormal;
@@ -50,6 +47,7 @@ out float vFog;
 #else
 // One colour per vertex, lit and hazed already: the fewer values a pixel
 // interpolates, the cheaper it is.
+uniform float uUnlit;        // 1: lit from within (glowing signs, clouds): no shading, half the haze
 out vec4 vLit;               // what shows in the shade, haze included
 #ifdef SHADOWS
 out vec3 vSunLit;            // what the sun adds where it reaches
@@ -62,9 +60,6 @@ out vec3 vNormal;
 #ifdef SHADOWS
 uniform mat4 uShadowMat;
 out vec3 vShadow;  // where in the shadow map (an orthographic projection: no divide)
-#endif
-#ifdef LOG_DEPTH
-out float vDepthW;
 #endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
@@ -97,15 +92,12 @@ void main() {
     vSun = sun;
     vFog = fog;
 #elif defined(SHADOWS)
-    vLit = vec4(mix(base.rgb * light, uFogColor, fog), base.a);
-    vSunLit = base.rgb * sun * (1.0 - fog);
+    vLit = vec4(mix(mix(base.rgb * light, base.rgb, uUnlit), uFogColor, fog * (1.0 - 0.5 * uUnlit)), base.a);
+    vSunLit = base.rgb * sun * ((1.0 - fog) * (1.0 - uUnlit));
 #else
-    vLit = vec4(mix(base.rgb * (light + sun), uFogColor, fog), base.a);
+    vLit = vec4(mix(mix(base.rgb * (light + sun), base.rgb, uUnlit), uFogColor, fog * (1.0 - 0.5 * uUnlit)), base.a);
 #endif
     gl_Position = uViewProj * w;
-#ifdef LOG_DEPTH
-    vDepthW = 1.0 + gl_Position.w;
-#endif
 }
 )";
 
@@ -147,16 +139,9 @@ uniform mediump sampler2DShadow uShadowMap;
 // Off the map the edge texels answer (kept clear); beyond its far end, lit.
 float shadowAt() { return texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0) - uShadowBias)); }
 #endif
-#ifdef LOG_DEPTH
-in float vDepthW;
-uniform float uLogDepth;  // 2 / log2(far + 1)
-#endif
 out vec4 fragColor;
 
 void main() {
-#ifdef LOG_DEPTH
-    gl_FragDepth = log2(vDepthW) * uLogDepth * 0.5;
-#endif
 #ifndef PIXEL_ALBEDO
 #ifdef SHADOWS
     fragColor = vec4(vLit.rgb + vSunLit * shadowAt(), vLit.a);
@@ -229,9 +214,10 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// Drawn first, over the part of the screen that looks above the ground band
-// (below it the sky is plain ground colour: the frame is cleared to it), with
-// no depth test: the scene then covers it. The colour is worked out on a grid
+// Drawn after the opaque meshes, over the part of the screen that looks
+// above the ground band (below it the sky is plain ground colour: the frame
+// is cleared to it), on the far plane: the depth test leaves it only the
+// pixels nothing covers. The colour is worked out on a grid
 // across the screen, each pixel only blending its cell's corners (the sun's
 // disc is drawn with the effects).
 inline constexpr const char* kSkyVertex = R"(
@@ -276,18 +262,12 @@ uniform float uFogDensity;
 out vec4 vColor;
 out vec2 vUv;
 out float vMode;
-#ifdef LOG_DEPTH
-out float vDepthW;
-#endif
 void main() {
     float f = aMode > 2.5 ? 0.0 : length(uCameraPos - aPos) * uFogDensity;  // the sun is beyond the haze
     vColor = vec4(mix(aColor.rgb, uFogColor, clamp(1.0 - exp(-f * f), 0.0, 1.0)), aColor.a);
     vUv = aUv;
     vMode = aMode;
     gl_Position = uViewProj * vec4(aPos, 1.0);
-#ifdef LOG_DEPTH
-    vDepthW = 1.0 + gl_Position.w;
-#endif
 }
 )";
 
@@ -295,16 +275,9 @@ inline constexpr const char* kFxFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
 in float vMode;
-#ifdef LOG_DEPTH
-in float vDepthW;
-uniform float uLogDepth;
-#endif
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() {
-#ifdef LOG_DEPTH
-    gl_FragDepth = log2(vDepthW) * uLogDepth * 0.5;
-#endif
     float a = 1.0;
     if (vMode > 2.5) {
         // The sun's disc: a bright core with a soft rim.

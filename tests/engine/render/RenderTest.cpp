@@ -153,21 +153,30 @@ protected:
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
     }
-    // `settings`: the desktop settings file's text ("" for none).
-    Picture screenshot(const std::string& display, double at, const std::string& name, const std::string& settings = "") {
+    // `settings`: the desktop settings file's text ("" for none); `script`: the script's ("" for the
+    // showcase's).
+    Picture screenshot(const std::string& display, double at, const std::string& name,
+                       const std::string& settings = "", const std::string& script = "") {
         const fs::path settingsFile = scratch_ / (name + ".json");
         if (!settings.empty()) {
             FILE* f = std::fopen(settingsFile.c_str(), "w");
             std::fputs(settings.c_str(), f);
             std::fclose(f);
         }
+        std::string scriptFile = std::string(SKY_SOURCE_DIR) + "/content/scripts/showcase.json";
+        if (!script.empty()) {
+            scriptFile = (scratch_ / (name + "-script.json")).string();
+            FILE* f = std::fopen(scriptFile.c_str(), "w");
+            std::fputs(script.c_str(), f);
+            std::fclose(f);
+        }
         const std::vector<std::string> env = {"DISPLAY=" + display, "SKYFERRY_SETTINGS=" + settingsFile.string()};
         std::vector<std::string> cmd = {SKY_GAME_EXE};
         const std::string png = (scratch_ / (name + ".png")).string();
-        for (const std::string& a : {std::string("--scene"), std::string("Showcase"), std::string("--script"),
-                                     std::string(SKY_SOURCE_DIR) + "/content/scripts/showcase.json", std::string("--screenshot"), png,
-                                     std::string("--at"), std::to_string(at), std::string("--prefs"),
-                                     (scratch_ / (name + ".db")).string()})
+        for (const std::string& a :
+             {std::string("--scene"), std::string("Showcase"), std::string("--script"), scriptFile,
+              std::string("--screenshot"), png, std::string("--at"), std::to_string(at),
+              std::string("--prefs"), (scratch_ / (name + ".db")).string()})
             cmd.push_back(a);
         const ProcessResult r = run(cmd, env, {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
         EXPECT_EQ(r.status, 0) << r.output;
@@ -238,6 +247,50 @@ TEST_F(RenderTest, TheAeroplaneCastsItsShadowOnTheRunwayEitherWay) {
         EXPECT_LT(s, o * 0.8f) << "shade " << s << ", open runway " << o;
         EXPECT_GT(s, o * 0.3f) << "a shade, not a hole";
     }
+}
+
+// A far plane a million metres out (the flight's above the low altitudes)
+// is drawn in two depth ranges: the near scene must look as it does with the
+// showcase's own far plane, the sky still behind it all, the runway still
+// over the grass, the aeroplane and its shadow whole.
+TEST_F(RenderTest, AMillionMetreFarPlaneDrawsTheSameNearScene) {
+    if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    VirtualDisplay x;
+    std::string why;
+    ASSERT_TRUE(x.start(xvfb_, why)) << why;
+    const Picture own = screenshot(x.display(), 0.5, "own", "", "[]");
+    const Picture deep =
+        screenshot(x.display(), 0.5, "deep", "",
+                   R"([{"at": 0, "do": "setField", "target": "Main Camera", "component": "Camera",
+                                         "field": "farClipPlane", "value": 1000000}])");
+    ASSERT_EQ(own.width, 1280);
+    ASSERT_EQ(deep.width, 1280);
+    // The haze thins with the far plane: far away colours may shift, near ones not.
+    struct Region {
+        const char* what;
+        float x0, y0, x1, y1;
+    };
+    for (const Region& r :
+         {Region{"runway", 0.52f, 0.76f, 0.56f, 0.78f}, Region{"shadow", 0.52f, 0.655f, 0.56f, 0.675f},
+          Region{"ground", 0.3f, 0.8f, 0.65f, 0.98f}, Region{"sky", 0.0f, 0.02f, 0.12f, 0.14f},
+          Region{"aeroplane", 0.42f, 0.5f, 0.62f, 0.66f}}) {
+        SCOPED_TRACE(r.what);
+        const Rgb a = average(own, r.x0, r.y0, r.x1, r.y1), b = average(deep, r.x0, r.y0, r.x1, r.y1);
+        EXPECT_NEAR(a.r, b.r, 0.04f);
+        EXPECT_NEAR(a.g, b.g, 0.04f);
+        EXPECT_NEAR(a.b, b.b, 0.04f);
+    }
+    // Pixel by pixel over the lower half (the runway, the aeroplane, the grass
+    // near it): nearly all within a few levels.
+    int off = 0, n = 0;
+    for (int y = own.height / 2; y < own.height; ++y)
+        for (int xx = 0; xx < own.width; ++xx, ++n) {
+            const std::size_t i = (static_cast<std::size_t>(y) * own.width + xx) * 4;
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(own.rgba[i + k] - deep.rgba[i + k]));
+            if (d > 24) ++off;
+        }
+    EXPECT_LT(off, n / 100) << off << " of " << n << " pixels differ";
 }
 
 TEST_F(RenderTest, WithoutADisplayTheGamePointsAtHeadlessAndXvfb) {
