@@ -2,26 +2,9 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
 namespace sky {
-
-namespace {
-
-// Scene fields hold plain pointers, and a destroyed object's memory goes at
-// the end of its frame. Before touching the target we make sure it is still
-// one of the loaded objects; a rig whose target went away treats it as lost.
-bool isLoadedObject(const GameObject* object) {
-    if (!object) return false;
-    for (Scene* scene : SceneManager::get().loadedScenes()) {
-        for (const auto& o : scene->objects())
-            if (o.get() == object) return !o->isDestroyed();
-    }
-    return false;
-}
-
-}  // namespace
 
 void TargetFollower::Start() {
     if (m_AutoTargetPlayer) FindAndTargetPlayer();
@@ -39,7 +22,9 @@ void TargetFollower::ManualUpdate() {
 }
 
 void TargetFollower::step(UpdateType moment) {
-    if (m_Target && !isLoadedObject(m_Target)) {
+    // A destroyed target is forgotten by the scene (its field nulled) when it
+    // goes, and so is one in a scene that unloads; until then it says so.
+    if (m_Target && m_Target->isDestroyed()) {
         m_Target = nullptr;
         targetBody = nullptr;
     }

@@ -1131,10 +1131,14 @@ void SceneRenderer::drawEffects(const View& v) {
     gl::BindVertexArray(fxVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, fxVbo_);
     const std::size_t bytes = fx_verts_.size() * sizeof(FxVertex);
-    if (bytes > fxCapacity_) {
-        fxCapacity_ = bytes * 2;
+    // The second stream of a frame (the nearer depth range's) goes into fresh
+    // storage: rewriting what the farther range's draw still reads would make
+    // a software rasteriser finish everything queued so far first.
+    if (bytes > fxCapacity_ || fxStreamFrame_ == frame_) {
+        fxCapacity_ = std::max(fxCapacity_, bytes * 2);
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fxCapacity_), nullptr, GL_DYNAMIC_DRAW);
     }
+    fxStreamFrame_ = frame_;
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), fx_verts_.data());
     gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(fx_verts_.size()));
     ++stats_.drawCalls;

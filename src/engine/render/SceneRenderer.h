@@ -303,6 +303,7 @@ private:
     std::vector<FxVertex> fx_verts_;
     unsigned fxVao_ = 0, fxVbo_ = 0;
     std::size_t fxCapacity_ = 0;
+    std::uint64_t fxStreamFrame_ = ~0ull;  // the frame the stream was last filled in
     struct TextCache;
     std::unique_ptr<TextCache> textCache_;
 };
