@@ -12,6 +12,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/ui/Text.h"
@@ -29,32 +30,24 @@ struct RouteItem {
     bool live = false;
 };
 
-// Hands each of the level holder's stops to `visit` in the order they are
-// flown; groups (a mid-station's) are walked in place. Runs every frame, so
-// it keeps nothing.
-template <class Visit>
-void walkRoute(const GameObject* holder, Visit&& visit) {
-    for (Transform* t : holder->transform()->children()) {
-        GameObject* o = t->gameObject();
-        RouteItem item;
-        item.stop.position = t->position();
-        if (const auto* mr = o->GetComponent<MeshRenderer>()) item.stop.size = mr->size.x;
-        if (const auto* ring = o->GetComponentInChildren<RingCount>(true)) {
-            item.stop.kind = ring->Is_timer ? "TIME RING" : "RING";
-            item.live = o->activeSelf();  // a ring flown through is switched off
-        } else if (const auto* star = o->GetComponentInChildren<StarCount>(true)) {
-            item.stop.kind = star->ISStar ? "STAR" : "CHECKPOINT";
-            item.stop.position = star->transform()->position();
-            item.live = star->Is_OnlyOnce;
-        } else if (o->GetComponent<DestinationPointCheck>()) {
-            item.stop.kind = o->name();
-            item.live = o->activeSelf();
-        } else {
-            if (t->childCount() > 0) walkRoute(o, visit);
-            continue;
-        }
-        visit(item);
+// Where each stop is and whether it is still to come: read afresh every
+// frame from the pieces the route list keeps.
+RouteItem itemOf(const RouteGuide::RouteStop& r) {
+    RouteItem item;
+    item.stop.position = r.at->position();
+    if (r.mesh) item.stop.size = r.mesh->size.x;
+    if (r.ring) {
+        item.stop.kind = r.ring->Is_timer ? "TIME RING" : "RING";
+        item.live = r.at->gameObject()->activeSelf();  // a ring flown through is switched off
+    } else if (r.star) {
+        item.stop.kind = r.star->ISStar ? "STAR" : "CHECKPOINT";
+        item.stop.position = r.star->transform()->position();
+        item.live = r.star->Is_OnlyOnce;
+    } else {
+        item.stop.kind = r.at->gameObject()->name();
+        item.live = r.at->gameObject()->activeSelf();
     }
+    return item;
 }
 
 }  // namespace
@@ -89,18 +82,49 @@ std::string RouteGuide::distanceText(float metres) {
     return buf;
 }
 
+// The level holder's stops in the order they are flown; groups (a
+// mid-station's) are walked in place.
+void RouteGuide::listStops(const GameObject* holder, std::vector<RouteStop>& out) {
+    for (Transform* t : holder->transform()->children()) {
+        GameObject* o = t->gameObject();
+        RouteStop r;
+        r.at = t;
+        r.mesh = o->GetComponent<MeshRenderer>();
+        r.ring = o->GetComponentInChildren<RingCount>(true);
+        if (!r.ring) r.star = o->GetComponentInChildren<StarCount>(true);
+        if (!r.ring && !r.star && !o->GetComponent<DestinationPointCheck>()) {
+            if (t->childCount() > 0) listStops(o, out);
+            continue;
+        }
+        out.push_back(r);
+    }
+}
+
 bool RouteGuide::NextStop(Stop& out) const {
     const LevelManager* lm = LevelManager::myScript;
     if (!lm || !lm->_LFULLDATA) return false;
+    // The route is listed again when the level or the scene's objects change
+    // (stops are switched off, not destroyed, as they are flown): searching
+    // every stop's children each frame cost a fifth of a headless frame.
+    const GameObject* holder = lm->_LFULLDATA->gameObject();
+    const Scene* scene = holder->scene();
+    const std::size_t objects = scene ? scene->objects().size() : 0;
+    if (holder != routeHolder_ || objects != routeObjects_) {
+        route_.clear();
+        listStops(holder, route_);
+        routeHolder_ = holder;
+        routeObjects_ = objects;
+    }
     // The first stop still to come after the last one passed (a star missed
     // on the way is not worth turning back for); when every stop after the
     // last passed one is gone too, the first live one from the start.
     bool haveAfter = false, haveFirst = false;
     Stop first;
-    walkRoute(lm->_LFULLDATA->gameObject(), [&](const RouteItem& item) {
+    for (const RouteStop& r : route_) {
+        const RouteItem item = itemOf(r);
         if (!item.live) {
             haveAfter = false;
-            return;
+            continue;
         }
         if (!haveAfter) {
             haveAfter = true;
@@ -110,7 +134,7 @@ bool RouteGuide::NextStop(Stop& out) const {
             haveFirst = true;
             first = item.stop;
         }
-    });
+    }
     if (haveAfter) return true;
     if (haveFirst) out = first;
     return haveFirst;

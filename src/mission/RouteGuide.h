@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/TypeInfo.h"
 #include "shared/Vector2.h"
@@ -22,6 +23,10 @@
 namespace sky {
 
 class Text;
+class Transform;
+class MeshRenderer;
+class RingCount;
+class StarCount;
 
 class RouteGuide : public Component {
 public:
@@ -54,7 +59,19 @@ public:
 
     static void Describe(TypeInfo<RouteGuide>& t);
 
+    // One stop of the level's route, as listed: its place, and the piece that says what it is.
+    struct RouteStop {
+        Transform* at = nullptr;
+        const MeshRenderer* mesh = nullptr;
+        const RingCount* ring = nullptr;  // else
+        const StarCount* star = nullptr;  // else a destination
+    };
+
 private:
+    static void listStops(const GameObject* holder, std::vector<RouteStop>& out);
+    mutable std::vector<RouteStop> route_;
+    mutable const GameObject* routeHolder_ = nullptr;
+    mutable std::size_t routeObjects_ = 0;
     void hideAll();
     void place(GameObject* element, Vector2 viewport, float size = -1) const;
 };
