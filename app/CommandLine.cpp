@@ -90,6 +90,8 @@ bool CommandLine::parseArgs(const std::vector<std::string>& args, std::string& e
             if (!value(dumpPath)) return false;
         } else if (a == "--telemetry") {
             if (!value(telemetryPath)) return false;
+        } else if (a == "--ads") {
+            if (!value(adsJson)) return false;
         } else if (a == "--content") {
             if (!value(contentDir)) return false;
         } else if (a == "--screenshot") {
@@ -129,6 +131,8 @@ Options:
   --dump PATH        when the run ends, write every object and field as JSON
   --telemetry PATH   write one CSV row per fixed step of the player's aeroplane
   --content DIR      folder of scenes and data (default: the installed content)
+  --ads JSON         ad networks for this run, over content/ads.json and the desktop
+                     settings' "ads", e.g. '{"networks": {"admob": {"fillRate": 0}}}'
   --screenshot PATH  window: write a PNG at game time --at S, then quit
   --at S             time of the screenshot
   --help             this text

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string dumpPath;
     std::string telemetryPath;
     std::string contentDir;
+    std::string adsJson;  // ad-network settings for this run (AdSettings' format)
     std::string screenshotPath;
     std::optional<double> screenshotAt;
     bool prefsCommand = false;

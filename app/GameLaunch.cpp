@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/FlightTelemetry.h"
+#include "engine/ads/AdNetworkService.h"
 #include "engine/log/Log.h"
 #include "engine/log/PrintableLine.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -89,6 +90,26 @@ bool prepareLaunch(const CommandLine& cl, LaunchPlan& plan, std::string& error) 
         error = "cannot write the log file " + cl.logPath;
         return false;
     }
+    return loadAdSettings(plan.contentDir, cl.adsJson, error);
+}
+
+bool loadAdSettings(const std::string& contentDir, const std::string& adsJson, std::string& error) {
+    // The files' problems are warnings (their other entries still count);
+    // the command line's are the caller's mistake and stop the run.
+    std::vector<std::string> warnings;
+    AdNetworkService::loadSettings(contentDir, warnings);
+    for (const auto& w : warnings) Log::warning("ads: " + printableLine(w));
+    if (adsJson.empty()) return true;
+    Json doc;
+    if (!parseJsonInput(adsJson, "--ads", doc, error)) return false;
+    AdSettings next = AdNetworkService::settings();
+    warnings.clear();
+    next.apply(doc, "--ads", warnings);
+    if (!warnings.empty()) {
+        error = printableLine(warnings.front());
+        return false;
+    }
+    AdNetworkService::settings() = std::move(next);
     return true;
 }
 

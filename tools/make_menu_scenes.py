@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/Menu.json and content/scenes/Loading.json.
+"""Writes content/scenes/Menu.json, Loading.json and Start.json.
 
 The menu scene is the game between flights: the main page over a 3D
 backdrop with the intro aeroplane, the options and exit pages, the hangar of
 fifteen aeroplanes (content/aircraft/hangar.json), the country and level
-pages, the post-training pop-ups and the desktop's rewarded-video stand-in.
-The loading scene is the bar every change between the menu and a flight
-passes through. Edit this file, run it, and commit it with its output:
+pages, the post-training pop-ups. The loading scene is the bar every change
+between the menu and a flight passes through. The start scene holds what
+lives for the whole run: the sound manager and the publisher objects (the
+ad manager, its adapters, the welcome gift, toasts). Edit this file, run
+it, and commit it with its output:
 
-    python3 tools/make_menu_scenes.py            # writes both scenes
+    python3 tools/make_menu_scenes.py            # writes the three scenes
     python3 tools/make_menu_scenes.py --check    # fails if a file is stale
 
 Every page has a focus (FocusScope) for the keyboard and the gamepad and a
@@ -185,16 +187,25 @@ def main_page():
 
 
 def options_page():
-    return page("OptionsPage", [image("Panel", (0.5, 0.5), (760, 560), color=SOLID_PANEL, children=[
-        text("Title", "OPTIONS", (0.5, 0.85), (600, 90), 60, ACCENT),
-        ui("Btn_Sound", (0.5, 0.52), (460, 120), [
+    ads = C + "/OptionsPage/Panel/Btn_Ads"
+    return page("OptionsPage", [image("Panel", (0.5, 0.5), (900, 680), color=SOLID_PANEL, children=[
+        text("Title", "OPTIONS", (0.5, 0.87), (600, 90), 60, ACCENT),
+        ui("Btn_Sound", (0.5, 0.64), (560, 110), [
             comp("Image", kind="Rounded", cornerRadius=18, color=ACCENT),
             comp("Button", onClick=call(C + "/OptionsPage/Panel/Btn_Sound", "CheckSound")),
             comp("Sound_RS", Prefs_String="Sounds", SoundBtn=C + "/OptionsPage/Panel/Btn_Sound",
                  Text_Sound=C + "/OptionsPage/Panel/Btn_Sound/Label", Text_Sound_On="SOUND: ON",
                  Text_Sound_Off="SOUND: OFF"),
-        ], [text("Label", "SOUND: ON", size=(440, 100), font=40, color=DARK_TEXT)]),
-        button("Btn_Back", "BACK", (0.5, 0.18), (300, 100), call(OP, "Opt_Out"), color=GREY),
+        ], [text("Label", "SOUND: ON", size=(540, 90), font=40, color=DARK_TEXT)]),
+        # Rewarded videos stay: the player asks for those.
+        ui("Btn_Ads", (0.5, 0.43), (560, 110), [
+            comp("Image", kind="Rounded", cornerRadius=18, color=ACCENT),
+            comp("Button", onClick=call(ads, "Toggle")),
+            comp("InterstitialSwitch", Label=ads + "/Label"),
+        ], [text("Label", "ADS BETWEEN SCREENS: ON", size=(540, 90), font=34, color=DARK_TEXT)]),
+        text("AdsNote", "Videos you choose to watch for rewards stay available.", (0.5, 0.3), (820, 50), 26,
+             [1, 1, 1, 0.7]),
+        button("Btn_Back", "BACK", (0.5, 0.13), (300, 100), call(OP, "Opt_Out"), color=GREY),
     ])], focus=C + "/OptionsPage/Panel/Btn_Sound", back=call(OP, "Opt_Out"), veil=VEIL)
 
 
@@ -328,22 +339,12 @@ def training_pops():
     return [veil, card]
 
 
-def video_overlay():
-    rv = "Managers/RewardVideo"
-    return page("VideoOverlay", [
-        text("Title", "Rewarded video", (0.5, 0.65), (1200, 100), 72, WHITE),
-        text("Note", "Watch to the end to earn the reward", (0.5, 0.32), (1200, 60), 34, [1, 1, 1, 0.75]),
-        text("Count", "3", (0.5, 0.5), (300, 140), 120, ACCENT),
-        button("Btn_Skip", "SKIP", (0.88, 0.1), (240, 100), call(rv, "Skip"), color=GREY),
-    ], focus=C + "/VideoOverlay/Btn_Skip", back=call(rv, "Skip"), veil=[0, 0, 0, 0.92])
-
-
 def canvas(planes):
     stretch = [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF)), comp("UiRect")]
     ref_obj = ui("RefObj", (0.5, 0.5), (0, 0), [comp("Image", kind="Solid", color=[0.02, 0.05, 0.12, 0.7])],
                  active=False, stretch=True)
     return obj("Canvas", stretch, [main_page(), upgrade_page(planes), ref_obj, country_page(), level_page()] +
-               training_pops() + [options_page(), exit_page(), video_overlay()])
+               training_pops() + [options_page(), exit_page()])
 
 
 def managers(planes):
@@ -370,8 +371,6 @@ def managers(planes):
                                     NotEnoughCoins=C + "/UpgradePage/NotEnoughCoins")]),
         obj("ExitPage", [comp("ExitPage_Tween", Objs=[C + "/ExitPage/Panel"], Page=C + "/ExitPage")]),
         obj("Options", [comp("Opt_Tween", SettingPage=C + "/OptionsPage")]),
-        obj("RewardVideo", [comp("RewardVideoStandIn", Overlay=C + "/VideoOverlay", Text_Count=C + "/VideoOverlay/Count",
-                                 VideoSeconds=3)]),
     ])
 
 
@@ -385,7 +384,9 @@ def menu_scene():
     objects += [hall, rig,
                 obj(MM, [comp("MenuManager", AllCoinsTxet=[C + "/MainPage/Wallet/Amount",
                                                            C + "/UpgradePage/Wallet/Amount"])]),
-                managers(planes), canvas(planes)]
+                managers(planes), canvas(planes),
+                # The buttons' click (every button's last call).
+                obj("ButtonSound", [comp("ButtonClickSound")])]
     return {"name": "Menu", "objects": objects}
 
 
@@ -410,12 +411,89 @@ def loading_scene():
     ]}
 
 
+# ---- the start scene ------------------------------------------------------------
+
+SOUNDS = [("Sound_Menu", "menu_music", 0.6, 1.0, True), ("Sound_Button", "click", 1.0, 1.0, False),
+          ("Sound_Idle", "engine", 0.5, 0.6, False), ("Sound_LC", "level_complete", 1.0, 1.0, False),
+          ("Sound_LF", "level_failed", 1.0, 1.0, False), ("Sound_Blast", "blast", 1.0, 1.0, False),
+          ("Sound_TakeOff", "takeoff", 0.8, 1.0, False), ("Sound_InFlight", "flight", 0.6, 1.0, True),
+          ("Sound_Ring", "ring_chime", 0.9, 1.0, False), ("Sound_Star", "star_chime", 0.9, 1.0, False),
+          ("Sound_CheckPoint", "checkpoint_chime", 0.9, 1.0, False)]
+
+
+def sounds_manager():
+    """Kept for the whole run; the gameplay scene carries a copy for flights started on their own."""
+    kids = [obj(name, [comp("AudioSource", clip=clip, volume=vol, pitch=pitch, loop=loop, playOnAwake=False,
+                            spatialBlend=0)]) for name, clip, vol, pitch, loop in SOUNDS]
+    return obj("SoundsManager", [comp("SoundsManager", **{name: "SoundsManager/" + name for name, *_ in SOUNDS})],
+               kids)
+
+
+def plain_button(name, caption, anchor, size, on_click, color=ACCENT, font=40):
+    # No click sound: the sound manager's button source is not reached from here.
+    return ui(name, anchor, size, [comp("Image", kind="Rounded", cornerRadius=18, color=color),
+                                   comp("Button", onClick=on_click)],
+              [text("Label", caption, size=(size[0] - 20, size[1] - 10), font=font, color=DARK_TEXT)])
+
+
+def publisher():
+    """The ad manager and everything of the publisher layer, kept across scene loads."""
+    AM = "AdManager"
+    pc = AM + "/Canvas"
+    gift = pc + "/WelcomeGift"
+    no_touch = {"raycastTarget": False}
+    welcome = ui("WelcomeGift", (0.5, 0.5), (0, 0), [
+        comp("Image", kind="Solid", color=VEIL),
+        comp("FocusScope", firstSelected=gift + "/PopUp/ClaimBtn"),
+        comp("BackKeyAction", onBack=call(AM, "claimBtnClick")),
+    ], [image("PopUp", (0.5, 0.5), (1000, 560), color=SOLID_PANEL, children=[
+        text("Title", "WELCOME GIFT", (0.5, 0.82), (900, 110), 72, ACCENT),
+        text("Desc", "A gift to start your flying.", (0.5, 0.55), (900, 160), 40),
+        plain_button("ClaimBtn", "CLAIM", (0.5, 0.2), (380, 120), call(AM, "claimBtnClick"), font=48),
+    ])], active=False, stretch=True)
+    loading = ui("Loading", (0.5, 0.2), (600, 70), [comp("Text", text="Loading ...", fontSize=44,
+                                                         alignment="MiddleCenter", color=ACCENT, **no_touch)],
+                 active=False)
+    toast = ui("Toast", (0.5, 0.12), (1100, 80), [comp("Image", kind="Rounded", cornerRadius=30,
+                                                       color=[0.1, 0.1, 0.12, 0.9], **no_touch)],
+               [ui("Text", (0.5, 0.5), (1060, 70), [comp("Text", text="", fontSize=32, alignment="MiddleCenter",
+                                                         color=WHITE, **no_touch)])], active=False)
+    canvas_obj = obj("Canvas", [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF),
+                                     sortingOrder=800), comp("UiRect")], [loading, welcome, toast])
+    return obj(AM, [
+        comp("AdManager", Game_Category="Simulation", LcAdDelay=1.5, LfAdDelay=1.5, PreLfAdDelay=0.5, LsAdDelay=1,
+             WelcomeGiftReward=500, RewardToWatchAnotherVideo=100, Loading=pc + "/Loading"),
+        comp("CallbacksController"),
+        comp("AdController"),
+        comp("WelcomeGiftPage", Page=gift, PopUp=gift + "/PopUp", ClaimBtn=gift + "/PopUp/ClaimBtn",
+             Desc=gift + "/PopUp/Desc"),
+        comp("ToastMessage", Panel=pc + "/Toast", Text_Msg=pc + "/Toast/Text", Seconds=2.5),
+        comp("DontDestroyOnLoad"),
+    ], [canvas_obj])
+
+
+def start_scene():
+    backdrop_canvas = obj("Canvas", [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF)),
+                                     comp("UiRect")], [
+        ui("Background", (0.5, 0.5), (0, 0), [comp("Image", kind="Solid", color=[0.05, 0.1, 0.2, 1])], stretch=True),
+        text("Title", "SKYFERRY", (0.5, 0.62), (1200, 180), 130, WHITE),
+        text("Tagline", "Fly the passengers home", (0.5, 0.5), (900, 60), 40, ACCENT),
+    ])
+    return {"name": "Start", "objects": [
+        sounds_manager(),
+        obj("Camera", [comp("Camera", clearFlags="SolidColor", backgroundColor=[0.05, 0.1, 0.2, 1]),
+                       comp("AudioListener")]),
+        backdrop_canvas,
+        publisher(),
+    ]}
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--check", action="store_true", help="fail if a committed scene differs from the tool's")
     args = ap.parse_args()
     status = 0
-    for name, scene in (("Menu", menu_scene()), ("Loading", loading_scene())):
+    for name, scene in (("Menu", menu_scene()), ("Loading", loading_scene()), ("Start", start_scene())):
         path = os.path.join(SCENES, name + ".json")
         out = json.dumps(scene, indent=1) + "\n"
         if args.check:
