@@ -1,6 +1,7 @@
-// Launching the real executable with a fresh preference file: it lands on
-// the menu's main page with the first-run defaults stored, and the exit
-// page's YES ends the run cleanly long before its time is up.
+// Launching the real executable with a fresh preference file: the start
+// scene offers the welcome gift, and once it is claimed the menu opens on
+// its main page with the first-run defaults stored; the exit page's YES
+// ends the run cleanly long before its time is up.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,11 +19,16 @@ bool activeScene(const json& dump, const std::string& name) {
     return false;
 }
 
+constexpr const char* kClaimGift = R"([{"at": 1.0, "do": "click", "target": "AdManager/Canvas/WelcomeGift/PopUp/ClaimBtn"}])";
+
 TEST(LaunchToMenu, AFreshInstallLandsOnTheMainPageWithItsDefaultsStored) {
     fs::path dir = scratchDir("launch-fresh");
     const std::string prefs = (dir / "prefs.db").string();
-    RunResult r = runGame({"--headless", "--seconds", "3", "--prefs", prefs, "--log",
-                           (dir / "game.log").string(), "--dump", (dir / "dump.json").string()});
+    std::ofstream(dir / "script.json") << kClaimGift;
+    // The gift claimed at 1 s, the menu 8 s later.
+    RunResult r = runGame({"--headless", "--seconds", "10", "--prefs", prefs, "--script",
+                           (dir / "script.json").string(), "--log", (dir / "game.log").string(), "--dump",
+                           (dir / "dump.json").string()});
     ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
     const json dump = json::parse(readText(dir / "dump.json"), nullptr, false);
     ASSERT_FALSE(dump.is_discarded());
@@ -34,7 +40,8 @@ TEST(LaunchToMenu, AFreshInstallLandsOnTheMainPageWithItsDefaultsStored) {
     ASSERT_EQ(list.status, 0) << list.output;
     for (const char* line :
          {"Training\t1", "Germany\t1", "France\t0", "Uk\t0", "Sounds\ttrue", "Unlocked_LevelsA\t1",
-          "Selected_FlightC\t1", "Total_CoinsA\t0", "p1\tfalse", "videosWatched\t5"})
+          "Selected_FlightC\t1", "Total_CoinsA\t500", "p1\tfalse", "videosWatched\t5",
+          "IsGotWelcomeGift\ttrue"})
         EXPECT_NE(list.output.find(line), std::string::npos) << line << "\n" << list.output;
 }
 
@@ -42,8 +49,9 @@ TEST(LaunchToMenu, TheExitPageQuitsTheGameCleanly) {
     fs::path dir = scratchDir("launch-exit");
     const std::string prefs = (dir / "prefs.db").string();
     std::ofstream(dir / "script.json") << R"([
-      {"at": 7.0, "do": "back"},
-      {"at": 8.0, "do": "click", "target": "Canvas/ExitPage/Panel/Btn_Yes"}
+      {"at": 1.0, "do": "click", "target": "AdManager/Canvas/WelcomeGift/PopUp/ClaimBtn"},
+      {"at": 16.0, "do": "back"},
+      {"at": 17.0, "do": "click", "target": "Canvas/ExitPage/Panel/Btn_Yes"}
     ])";
     RunResult r = runGame({"--headless", "--seconds", "600", "--prefs", prefs, "--script",
                            (dir / "script.json").string(), "--log", (dir / "game.log").string()});
