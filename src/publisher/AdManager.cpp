@@ -133,6 +133,12 @@ void AdManager::Update() {
 }
 
 void AdManager::onSceneLoaded(Scene& scene) {
+    // Another scene came first (a script, a jump straight into a flight): the
+    // start-up's menu must not pull the player out of it later.
+    if (scene.buildIndex() != 0 && menuRoutine_ != 0) {
+        StopRoutine(menuRoutine_);
+        menuRoutine_ = 0;
+    }
     if (scene.buildIndex() != kMenuBuildIndex) return;
     if (Loading) Loading->SetActive(false);
     // The cross-promotion page would open here once its picture has come.
@@ -147,7 +153,7 @@ void AdManager::LoadFirstScene() {
         Log::info("------OpenMenuScene");
         if (Loading) Loading->SetActive(true);
         // No cross-promotion picture comes on the desktop: the menu opens after the wait.
-        StartRoutine(OpenMenuScene(MenuSceneWait, false));
+        menuRoutine_ = StartRoutine(OpenMenuScene(MenuSceneWait, false));
         return;
     }
     Log::info("------Give welcome gift");

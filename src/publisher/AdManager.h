@@ -16,6 +16,7 @@
 // {1, 2, 3} the interstitials go to ironSource, AdMob, Lumen Ads, ironSource...
 // The player's "no interstitials" option (kNoInterstitialsKey) stops every
 // interstitial; rewarded videos stay, being the player's own choice.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,6 +114,7 @@ private:
 
     bool firstUpdateDone_ = false;
     Scene* lastScene_ = nullptr;
+    std::uint64_t menuRoutine_ = 0;  // the start-up's wait for the menu
 };
 
 }  // namespace sky

@@ -45,6 +45,35 @@ TEST(LaunchToMenu, AFreshInstallLandsOnTheMainPageWithItsDefaultsStored) {
         EXPECT_NE(list.output.find(line), std::string::npos) << line << "\n" << list.output;
 }
 
+// No network at all: no ad network answers, and the menu still opens 8 s
+// after the gift is claimed; the ad rules' lines say what happened.
+TEST(LaunchToMenu, WithNoNetworkTheMenuOpensByItsDeadline) {
+    fs::path dir = scratchDir("launch-offline");
+    const std::string prefs = (dir / "prefs.db").string();
+    std::ofstream(dir / "script.json") << kClaimGift;
+    const auto run = [&](const char* seconds) {
+        return runGame({"--headless", "--seconds", seconds, "--prefs", prefs, "--script", (dir / "script.json").string(),
+                        "--log", (dir / "game.log").string(), "--dump", (dir / "dump.json").string(), "--ads",
+                        R"({"online": false})"});
+    };
+    RunResult early = run("8.9");
+    ASSERT_EQ(early.status, 0) << early.output.substr(0, 2000);
+    EXPECT_FALSE(activeScene(json::parse(readText(dir / "dump.json"), nullptr, false), "Menu"));
+    fs::remove(dir / "prefs.db");
+    fs::remove(dir / "game.log");
+    RunResult r = run("9.1");
+    ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
+    const json dump = json::parse(readText(dir / "dump.json"), nullptr, false);
+    ASSERT_FALSE(dump.is_discarded());
+    EXPECT_TRUE(activeScene(dump, "Menu"));
+    const std::string log = readText(dir / "game.log");
+    for (const char* line : {"------Give welcome gift\n", "----------- welcomegift open\n", "---- SetInitialAdIndex\n",
+                             "------OpenMenuScene\n", "-------- CallToOpenMenuScene IsFromXml=False\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
+    // Nothing could load: no video ever became available.
+    EXPECT_EQ(log.find("available=True"), std::string::npos) << log;
+}
+
 TEST(LaunchToMenu, TheExitPageQuitsTheGameCleanly) {
     fs::path dir = scratchDir("launch-exit");
     const std::string prefs = (dir / "prefs.db").string();

@@ -28,6 +28,7 @@ protected:
         PlayerPrefs::SetString("IsGotWelcomeGift", "true");
         AudioListener::setVolume(1);
         SceneManager::get().setContentDir(SKY_SOURCE_DIR "/content");
+        SceneManager::get().setBuildList({"Start", "Menu", "Loading", "GameplayEurope"});
         // The flight scene cut down to its level run, which reaches the sounds by name.
         SceneManager::get().registerBuilder("GameplayEurope", [](Scene& s, std::string&) {
             s.createObject("LevelManager")->AddComponent<LevelManager>();

@@ -220,16 +220,9 @@ bool AdNetworkService::busy() const {
 }
 
 void AdNetworkService::pageWatched() {
-    if (!page_ || pageFormat_ != AdFormat::RewardedVideo || pageRewarded_) return;
-    pageRewarded_ = true;
-    if (settings().of(pageNetwork_).fault == AdFault::EventLost) return;
-    AdEvent e;
-    e.network = pageNetwork_;
-    e.format = pageFormat_;
-    e.placement = pagePlacement_;
-    e.kind = AdEvent::Kind::Rewarded;
-    e.amount = 1;
-    queue(e);
+    // The reward is paid when the page goes, so the game hears of it once it
+    // is back on the screen.
+    if (page_ && pageFormat_ == AdFormat::RewardedVideo) pageRewarded_ = true;
 }
 
 void AdNetworkService::pageClose() { closePage(pageFormat_ == AdFormat::Interstitial || pageRewarded_); }
@@ -255,6 +248,9 @@ void AdNetworkService::closePage(bool completed) {
     e.placement = pagePlacement_;
     e.completed = completed;
     if (f == AdFormat::RewardedVideo && completed) {
+        e.kind = AdEvent::Kind::Rewarded;
+        e.amount = 1;
+        queue(e);
         e.kind = AdEvent::Kind::Ended;
         queue(e);
     }

@@ -7,21 +7,20 @@
 //
 //   interstitial    a page whose close control appears after a countdown
 //   rewarded video  a page with a progress bar and a skip control; at the
-//                   end it pays (Rewarded) and shows a finish control
+//                   end a finish control, which pays (Rewarded)
 //
 // While an ad is up the game is paused (time scale 0), as a phone pauses a
 // game behind an ad, and the page takes the touches, the focus and the back
 // key. Events are never delivered inside the call that caused them: they
 // are queued and handed to the network's listener at the start of a later
-// frame, on the main loop. One frame of a rewarded video, in order:
+// frame, on the main loop. One rewarded video, frame by frame:
 //
 //   frame N     show()          page up, time scale 0; Opened and Started queued
-//   frame N+1   (input step)    Opened, Started delivered
-//   ...         progress runs on the real clock; the skip control ends it:
-//                               Closed {completed=false}
-//   frame M     the bar is full: Rewarded queued, the finish control shows
-//   frame M+1   Rewarded delivered
-//   frame K     finish pressed: page gone, time scale back; Ended, Closed
+//   frame N+1   (start)         Opened, Started delivered
+//   ...         the bar fills on the real clock; SKIP ends it: page gone,
+//               time scale back, Closed {completed=false} queued
+//   frame M     the bar is full: the finish control replaces the skip control
+//   frame K     FINISH: page gone, time scale back; Rewarded, Ended, Closed
 //               {completed=true} queued, delivered at K+1
 //
 // Networks that load by themselves (`autoLoad` at initialise: ironSource's
@@ -96,7 +95,7 @@ public:
     // ---- The page's controls (AdPage) ---------------------------------------
     void pageClose();   // interstitial's close, video's finish
     void pageSkip();    // video's skip: no reward
-    void pageWatched(); // the video's bar is full
+    void pageWatched();  // the video's bar is full: finishing it now pays
 
     // ---- EngineSystem ---------------------------------------------------------
     const char* name() const override { return "ad networks"; }

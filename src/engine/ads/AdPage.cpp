@@ -108,8 +108,9 @@ GameObject* AdPage::build(Scene& s, bool video, const std::string& networkTitle,
     page->VideoSeconds = videoSeconds;
     Transform* p = pageObj->transform();
 
-    label(s, "Badge", p, Vector2(0.12f, 0.94f), Vector2(600, 50),
-          std::string(video ? "REWARDED VIDEO" : "AD") + "  \xC2\xB7  " + networkTitle, 28, kDim);
+    Text* badge = label(s, "Badge", p, Vector2(0.2f, 0.94f), Vector2(700, 50),
+                        std::string(video ? "REWARDED VIDEO" : "AD") + "  \xC2\xB7  " + networkTitle, 28, kDim);
+    badge->alignment = TextAnchor::MiddleLeft;
     GameObject* card = element(s, "Card", p, Vector2(0.5f, 0.55f), Vector2(1400, 620));
     panel(s, card, ad.color);
     label(s, "Title", card->transform(), Vector2(0.5f, 0.68f), Vector2(1300, 160), ad.title, 84, kWhite,
@@ -127,7 +128,8 @@ GameObject* AdPage::build(Scene& s, bool video, const std::string& networkTitle,
         f->fillMethod = Image::FillMethod::Horizontal;
         f->setFillAmount(0);
         page->ProgressFill = f;
-        page->Btn_Skip = button(s, "Btn_Skip", p, Vector2(0.9f, 0.07f), Vector2(300, 90), "SKIP", Color(0.8f, 0.8f, 0.85f, 1),
+        page->Btn_Skip = button(s, "Btn_Skip", p, Vector2(0.88f, 0.07f), Vector2(400, 90), "SKIP: NO REWARD",
+                                Color(0.8f, 0.8f, 0.85f, 1),
                                 pageObj, "Skip");
         page->Btn_Finish = button(s, "Btn_Finish", p, Vector2(0.5f, 0.07f), Vector2(380, 100), "FINISH", kAccent,
                                   pageObj, "Finish");

@@ -14,6 +14,13 @@ constexpr const char* kFaultNames[] = {"none", "loadFails", "showFails", "eventL
 constexpr std::size_t kMaxCreatives = 64;
 constexpr std::size_t kMaxIdLength = 128;
 
+std::string shortNumber(float v) {
+    std::string t = std::to_string(v);
+    while (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
+}
+
 struct Reader {
     const std::string& where;
     std::vector<std::string>& warnings;
@@ -30,8 +37,7 @@ struct Reader {
         float v = 0;
         std::string err;
         if (!jsonToFloat(obj[key], v, err)) return warn(place + key, err);
-        if (!(v >= lo && v <= hi))
-            return warn(place + key, "must be from " + std::to_string(lo) + " to " + std::to_string(hi));
+        if (!(v >= lo && v <= hi)) return warn(place + key, "must be from " + shortNumber(lo) + " to " + shortNumber(hi));
         out = v;
     }
     void id(const Json& obj, const char* key, const std::string& place, std::string& out) {
