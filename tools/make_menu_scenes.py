@@ -446,7 +446,7 @@ def publisher():
         comp("Image", kind="Solid", color=VEIL),
         comp("FocusScope", firstSelected=gift + "/PopUp/ClaimBtn"),
         comp("BackKeyAction", onBack=call(AM, "claimBtnClick")),
-    ], [image("PopUp", (0.5, 0.5), (1000, 560), color=SOLID_PANEL, children=[
+    ], [image("PopUp", (0.5, 0.5), (1000, 560), color=SOLID_PANEL[:3] + [1], children=[
         text("Title", "WELCOME GIFT", (0.5, 0.82), (900, 110), 72, ACCENT),
         text("Desc", "A gift to start your flying.", (0.5, 0.55), (900, 160), 40),
         plain_button("ClaimBtn", "CLAIM", (0.5, 0.2), (380, 120), call(AM, "claimBtnClick"), font=48),

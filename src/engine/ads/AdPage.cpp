@@ -117,10 +117,10 @@ GameObject* AdPage::build(Scene& s, bool video, const std::string& networkTitle,
           FontStyle::Bold);
     label(s, "Body", card->transform(), Vector2(0.5f, 0.32f), Vector2(1250, 220), ad.body, 40, kWhite);
 
-    page->Text_Timer = label(s, "Timer", p, Vector2(video ? 0.5f : 0.9f, video ? 0.11f : 0.94f),
+    page->Text_Timer = label(s, "Timer", p, Vector2(video ? 0.5f : 0.9f, video ? 0.15f : 0.94f),
                              Vector2(700, 60), "", 34, kAccent);
     if (video) {
-        GameObject* bar = element(s, "Progress", p, Vector2(0.5f, 0.18f), Vector2(1400, 26));
+        GameObject* bar = element(s, "Progress", p, Vector2(0.5f, 0.2f), Vector2(1400, 26));
         panel(s, bar, Color(1, 1, 1, 0.18f), Image::Kind::Solid)->raycastTarget = false;
         GameObject* fill = stretched(s, "Fill", bar->transform());
         Image* f = panel(s, fill, kAccent, Image::Kind::Solid);
@@ -128,10 +128,10 @@ GameObject* AdPage::build(Scene& s, bool video, const std::string& networkTitle,
         f->fillMethod = Image::FillMethod::Horizontal;
         f->setFillAmount(0);
         page->ProgressFill = f;
-        page->Btn_Skip = button(s, "Btn_Skip", p, Vector2(0.88f, 0.07f), Vector2(400, 90), "SKIP: NO REWARD",
+        page->Btn_Skip = button(s, "Btn_Skip", p, Vector2(0.88f, 0.06f), Vector2(400, 90), "SKIP: NO REWARD",
                                 Color(0.8f, 0.8f, 0.85f, 1),
                                 pageObj, "Skip");
-        page->Btn_Finish = button(s, "Btn_Finish", p, Vector2(0.5f, 0.07f), Vector2(380, 100), "FINISH", kAccent,
+        page->Btn_Finish = button(s, "Btn_Finish", p, Vector2(0.5f, 0.06f), Vector2(380, 100), "FINISH", kAccent,
                                   pageObj, "Finish");
         page->Btn_Finish->SetActive(false);
     } else {
