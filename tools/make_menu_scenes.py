@@ -381,12 +381,10 @@ def menu_scene():
     hall, rig = hangar(planes)
     objects = [obj("Sun", [comp("Light", lightType="Directional", shadows="Hard")], rotation=(40, -30, 0))]
     objects += backdrop(planes)
-    objects += [hall, rig,
+    objects += [hall, rig, obj("ButtonSound", [comp("ButtonClickSound")]),
                 obj(MM, [comp("MenuManager", AllCoinsTxet=[C + "/MainPage/Wallet/Amount",
                                                            C + "/UpgradePage/Wallet/Amount"])]),
-                managers(planes), canvas(planes),
-                # The buttons' click (every button's last call).
-                obj("ButtonSound", [comp("ButtonClickSound")])]
+                managers(planes), canvas(planes)]
     return {"name": "Menu", "objects": objects}
 
 
