@@ -219,6 +219,58 @@ TEST(AdVideos, FiveFinishedVideosInTheHangarUnlockTheFirstLockableAeroplaneAndAS
     EXPECT_EQ(s.lines("-------- Show Lumen reward based video"), 2);
 }
 
+// ---- Preloading and the level pop-ups --------------------------------------------------
+
+TEST(AdRules, APreloadBeforeTheSpacingWaitsHalfTheRestAndASecondOneTakesItsPlace) {
+    GameplaySession s(launched("ads-preload"));
+    ASSERT_TRUE(s.ok()) << s.error();
+    ASSERT_TRUE(s.run(0.1f));
+    AdManager* m = AdManager::instance;
+    AdNetworkService* net = AdNetworkService::current();
+    // The last interstitial 60 s ago: the spacing of 90 s ends in 30 s.
+    m->LastAdShownTime = Time::time() - 60;
+    const auto loading = [&] {
+        return net->isLoading(AdNetwork::IronSource, AdFormat::Interstitial) ||
+               net->isReady(AdNetwork::IronSource, AdFormat::Interstitial);
+    };
+    AdPageEvent::RunActions(AdPageEvent::PageType::InGame, 1);  // the rotation stands on ironSource
+    EXPECT_TRUE(m->IsInvoking("RequestAdWithDelay"));
+    ASSERT_TRUE(s.run(5));
+    AdPageEvent::RunActions(AdPageEvent::PageType::InGame, 1);  // 25 s left: in 12.5 s, not 10
+    ASSERT_TRUE(s.run(11));
+    EXPECT_FALSE(loading()) << "the first request was replaced";
+    ASSERT_TRUE(s.run(2));
+    EXPECT_TRUE(loading());
+    EXPECT_FALSE(m->IsInvoking("RequestAdWithDelay"));
+}
+
+TEST(AdRules, ACompletedLevelOffersTheRatePopUpFirstThenTheSharePopUpOnlineOnly) {
+    GameplaySession s(launched("ads-popups"));
+    ASSERT_TRUE(s.ok()) << s.error();
+    ASSERT_TRUE(s.run(0.1f));
+    AdManager* m = AdManager::instance;
+    m->RatingPopInLevels = {3, 5};
+    m->SharingPopInLevels = {3, 4};
+    const struct {
+        int level;
+        const char* rated;
+        bool online;
+        bool rate, share;
+    } cases[] = {
+        {3, "false", true, true, false}, {3, "true", true, false, true}, {4, "false", true, false, true},
+        {5, "true", true, false, false}, {6, "false", true, false, false}, {3, "false", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        PlayerPrefs::SetString("IsRated", c.rated);
+        AdNetworkService::settings().online = c.online;
+        EXPECT_EQ(m->CheckAndDisplayPopUp(c.level), c.rate || c.share);
+        EXPECT_EQ(m->IsInvoking("ShowRatePopUp"), c.rate);
+        EXPECT_EQ(m->IsInvoking("ShowSharePopUp"), c.share);
+        m->CancelInvoke();
+    }
+}
+
 // ---- Interstitial rotation and spacing ---------------------------------------------
 
 struct RotationCase {
