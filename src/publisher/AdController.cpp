@@ -9,7 +9,9 @@ namespace sky {
 AdController* AdController::instance = nullptr;
 
 namespace {
-AdNetworkService* ads() { return AdNetworkService::current(); }
+AdNetworkService* ads() {
+    return AdNetworkService::current();
+}
 constexpr AdFormat kInterstitial = AdFormat::Interstitial;
 constexpr AdFormat kVideo = AdFormat::RewardedVideo;
 }  // namespace
@@ -50,7 +52,8 @@ void AdController::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
     if (AdNetworkService* s = ads())
-        for (AdNetwork n : {AdNetwork::AdMob, AdNetwork::IronSource, AdNetwork::Lumen}) s->setListener(n, nullptr);
+        for (AdNetwork n : {AdNetwork::AdMob, AdNetwork::IronSource, AdNetwork::Lumen})
+            s->setListener(n, nullptr);
 }
 
 void AdController::Start() {
@@ -67,7 +70,8 @@ void AdController::Start() {
     if (AdmobRewardID.empty()) AdmobRewardID = cfg.of(AdNetwork::AdMob).rewardUnitId;
     if (IronSourceID.empty()) IronSourceID = cfg.of(AdNetwork::IronSource).appKey;
     if (LumenGameID.empty()) LumenGameID = cfg.of(AdNetwork::Lumen).gameId;
-    if (!cfg.of(AdNetwork::Lumen).rewardedPlacement.empty()) placementId = cfg.of(AdNetwork::Lumen).rewardedPlacement;
+    if (!cfg.of(AdNetwork::Lumen).rewardedPlacement.empty())
+        placementId = cfg.of(AdNetwork::Lumen).rewardedPlacement;
 
     AdController* self = this;
     s->setListener(AdNetwork::AdMob, [self](const AdEvent& e) { self->onAdMob(e); });
@@ -84,7 +88,9 @@ bool AdController::admobInterstitialLoaded() const {
     return interstitial_ && ads() && ads()->isReady(AdNetwork::AdMob, kInterstitial);
 }
 
-bool AdController::admobVideoLoaded() const { return ads() && ads()->isReady(AdNetwork::AdMob, kVideo); }
+bool AdController::admobVideoLoaded() const {
+    return ads() && ads()->isReady(AdNetwork::AdMob, kVideo);
+}
 
 bool AdController::IsIronSourceInterstitialAvailable() const {
     return ads() && ads()->isReady(AdNetwork::IronSource, kInterstitial);
@@ -239,7 +245,8 @@ void AdController::ShowIronSourceRewardVideo() {
 
 void AdController::ShowLumenRewardedVideoAd() {
     if (videoShowing()) return;
-    Log::info([&](LogText& t) { t << "--------- ShowRewardBasedVideo isloaded=" << logFlag(admobVideoLoaded()); });
+    Log::info(
+        [&](LogText& t) { t << "--------- ShowRewardBasedVideo isloaded=" << logFlag(admobVideoLoaded()); });
     if (IsLumenVideoRequested || !ads()) return;
     // Shown whether or not it says it is ready: a failure comes back as a result.
     ads()->show(AdNetwork::Lumen, kVideo, placementId);
@@ -289,9 +296,14 @@ void AdController::onAdMob(const AdEvent& e) {
                 Log::info("HandleAdFailedToShow event received with message: " + e.message);
                 interstitial_ = false;
                 break;
-            case K::Loaded: Log::info("HandleAdLoaded event received"); break;
-            case K::Opened: Log::info("HandleAdOpened event received"); break;
-            default: break;
+            case K::Loaded:
+                Log::info("HandleAdLoaded event received");
+                break;
+            case K::Opened:
+                Log::info("HandleAdOpened event received");
+                break;
+            default:
+                break;
         }
         return;
     }
@@ -306,7 +318,8 @@ void AdController::onAdMob(const AdEvent& e) {
             break;
         case K::Rewarded:
             Log::info([&](LogText& t) {
-                t << "HandleRewardBasedVideoRewarded event received for " << e.amount << " " << "Reward";
+                t << "HandleRewardBasedVideoRewarded event received for " << e.amount << " "
+                  << "Reward";
             });
             report(true);
             afterAdMobVideo();
@@ -321,10 +334,17 @@ void AdController::onAdMob(const AdEvent& e) {
             Log::info("HandleRewardBasedVideoFailedToShow event received with message: " + e.message);
             afterAdMobVideo();
             break;
-        case K::Loaded: Log::info("HandleRewardBasedVideoLoaded event received"); break;
-        case K::Opened: Log::info("HandleRewardBasedVideoOpened event received"); break;
-        case K::Started: Log::info("HandleRewardBasedVideoStarted event received"); break;
-        default: break;
+        case K::Loaded:
+            Log::info("HandleRewardBasedVideoLoaded event received");
+            break;
+        case K::Opened:
+            Log::info("HandleRewardBasedVideoOpened event received");
+            break;
+        case K::Started:
+            Log::info("HandleRewardBasedVideoStarted event received");
+            break;
+        default:
+            break;
     }
 }
 
@@ -332,15 +352,24 @@ void AdController::onIronSource(const AdEvent& e) {
     using K = AdEvent::Kind;
     if (e.format == kInterstitial) {
         switch (e.kind) {
-            case K::Loaded: Log::info("-------Interstitial Ad Ready Event"); break;
-            case K::LoadFailed: Log::info("-------Interstitial Ad load Failed Event"); break;
+            case K::Loaded:
+                Log::info("-------Interstitial Ad Ready Event");
+                break;
+            case K::LoadFailed:
+                Log::info("-------Interstitial Ad load Failed Event");
+                break;
             case K::Opened:
                 Log::info("-------Interstitial Ad Opened Event");
                 Log::info("-------Interstitial Ad Show Success Event");
                 break;
-            case K::ShowFailed: Log::info("-------Interstitial Ad Show Failed Event"); break;
-            case K::Closed: Log::info("-------Interstitial Ad Closed Event"); break;
-            default: break;
+            case K::ShowFailed:
+                Log::info("-------Interstitial Ad Show Failed Event");
+                break;
+            case K::Closed:
+                Log::info("-------Interstitial Ad Closed Event");
+                break;
+            default:
+                break;
         }
         return;
     }
@@ -355,11 +384,19 @@ void AdController::onIronSource(const AdEvent& e) {
             IsRewardVideoRequested = false;
             break;
         case K::AvailabilityChanged:
-            Log::info([&](LogText& t) { t << "----- Reward video Availablity event available=" << logFlag(e.available); });
+            Log::info([&](LogText& t) {
+                t << "----- Reward video Availablity event available=" << logFlag(e.available);
+            });
             break;
-        case K::Opened: Log::info("----- Reward video Opened event"); break;
-        case K::Started: Log::info("----- Reward video Started event"); break;
-        case K::Ended: Log::info("----- Reward video Ended event"); break;
+        case K::Opened:
+            Log::info("----- Reward video Opened event");
+            break;
+        case K::Started:
+            Log::info("----- Reward video Started event");
+            break;
+        case K::Ended:
+            Log::info("----- Reward video Ended event");
+            break;
         case K::ShowFailed:
             // ironSource ends a failed show with no other event: clear the
             // showing flag here, or no rewarded video would start again this
@@ -373,7 +410,8 @@ void AdController::onIronSource(const AdEvent& e) {
                 ShowLumenRewardedVideoAd();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

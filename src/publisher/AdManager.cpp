@@ -22,8 +22,9 @@ AdManager* AdManager::instance = nullptr;
 namespace {
 
 constexpr const char* kPageNames[] = {"Menu", "LvlSelection", "Upgrade", "InGame", "LC", "LF", "PreLF"};
-constexpr const char* kCategoryDocuments[] = {"Driving.xml", "Simulation.xml", "Action.xml", "Racing.xml",
-                                              "Casual.xml",  "Tapping.xml",    "Match3.xml", "Innovative.xml"};
+constexpr const char* kCategoryDocuments[] = {"Driving.xml", "Simulation.xml", "Action.xml",
+                                              "Racing.xml",  "Casual.xml",     "Tapping.xml",
+                                              "Match3.xml",  "Innovative.xml"};
 constexpr int kMenuBuildIndex = 1;
 // One advance of a rotation looks at most this many positions ahead.
 constexpr int kMaxRotationSteps = 3;
@@ -43,7 +44,9 @@ bool pageOn(const std::vector<int>& pages, std::size_t index, int onValue) {
     return index < pages.size() && pages[index] == onValue;
 }
 
-AdController* adapters() { return AdController::instance; }
+AdController* adapters() {
+    return AdController::instance;
+}
 
 }  // namespace
 
@@ -171,7 +174,9 @@ Routine AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
 
 // ---- Page events ------------------------------------------------------------------
 
-void AdManager::scheduleShowAd(float delay) { Invoke("ShowAd", delay); }
+void AdManager::scheduleShowAd(float delay) {
+    Invoke("ShowAd", delay);
+}
 
 void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
     const int page = static_cast<int>(CurrentPage);
@@ -210,8 +215,9 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
 // ---- Rotation -----------------------------------------------------------------------
 
 int AdManager::entryAt(const std::vector<int>& list, int position) {
-    return position >= 0 && static_cast<std::size_t>(position) < list.size() ? list[static_cast<std::size_t>(position)]
-                                                                            : 0;
+    return position >= 0 && static_cast<std::size_t>(position) < list.size()
+               ? list[static_cast<std::size_t>(position)]
+               : 0;
 }
 
 void AdManager::advance(const std::vector<int>& list, int& position, int& steps) {
@@ -239,7 +245,9 @@ void AdManager::SetInitialAdIndex() {
 
 // ---- Interstitials --------------------------------------------------------------------
 
-bool AdManager::interstitialsOff() { return PlayerPrefs::GetString(kNoInterstitialsKey) == "true"; }
+bool AdManager::interstitialsOff() {
+    return PlayerPrefs::GetString(kNoInterstitialsKey) == "true";
+}
 
 void AdManager::RequestAd() {
     Log::info("-------Gameconcontroller RequestAd");
@@ -271,7 +279,8 @@ void AdManager::ShowAd() {
     const float now = Time::time();
     const float due = LastAdShownTime + static_cast<float>(AdDelay);
     const int entry = entryAt(RotationAdsList, AdIndexAtRAdsList);
-    Log::info([&](LogText& t) { t << "------------ Show Ad ----------- AdIndexAtRAdsList=" << AdIndexAtRAdsList; });
+    Log::info(
+        [&](LogText& t) { t << "------------ Show Ad ----------- AdIndexAtRAdsList=" << AdIndexAtRAdsList; });
     Log::info([&](LogText& t) {
         t << "ShowAd time=" << now << "ReqTime To AdDisplay=" << due << ":::Adindex=" << AdIndexAtRAdsList
           << ":::AdType=" << entry << ":::count=" << RotationAdsList.size();
@@ -298,7 +307,9 @@ void AdManager::ShowAd() {
             Log::info("----- Show Lumen interstitial Ad");
             if (ads) ads->ShowLumenAd();
             break;
-        default: Log::error("----------- Ads Not Activated"); break;
+        default:
+            Log::error("----------- Ads Not Activated");
+            break;
     }
     LastAdShownTime = now;
     RotationAdCheckCount = 0;
@@ -323,7 +334,8 @@ void showVideoAt(int entry) {
             Log::info("-------- Show Lumen reward based video");
             if (ads) ads->ShowLumenRewardedVideoAd();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 }  // namespace
@@ -342,7 +354,8 @@ void AdManager::ShowRewardVideo(int coins, RewardType type) {
 
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
     Log::info([&](LogText& t) {
-        t << "------------ ShowRewardVideoWithCallback Ad ----------- AdIndexAtVideoRAdsList=" << AdIndexAtVideoRAdsList;
+        t << "------------ ShowRewardVideoWithCallback Ad ----------- AdIndexAtVideoRAdsList="
+          << AdIndexAtVideoRAdsList;
     });
     RewardSuccessEvent = std::move(SuccessCallback);
     if (AdIndexAtVideoRAdsList < 0 || RotationVideoAdsList.empty()) return;
@@ -363,7 +376,8 @@ void AdManager::VideoWatchedSuccessfully(bool isRewarded) {
 
 Routine AdManager::AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc) {
     co_await WaitSeconds{waitTime};
-    if (CallbacksController* c = CallbacksController::instance) c->AddCoins(coins, TypeofDesc, RewardType::Coins);
+    if (CallbacksController* c = CallbacksController::instance)
+        c->AddCoins(coins, TypeofDesc, RewardType::Coins);
 }
 
 // ---- Pop-ups, sharing, forwarding -------------------------------------------------------------
@@ -412,7 +426,9 @@ void AdManager::SubmitScore(int score) {
         Log::debug("AdManager: no game services to submit the score to");
 }
 
-bool AdManager::isWifi_OR_Data_Availble() { return AdNetworkService::internetReachable(); }
+bool AdManager::isWifi_OR_Data_Availble() {
+    return AdNetworkService::internetReachable();
+}
 
 SKY_COMPONENT(AdManager)
 

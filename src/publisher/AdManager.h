@@ -31,10 +31,33 @@ class Scene;
 
 class AdManager : public Component {
 public:
-    enum class GameCategory { Driving = 0, Simulation = 1, Action = 2, Racing = 3, Casual = 4, Tapping = 5, Match3 = 6, Other = 7 };
+    enum class GameCategory {
+        Driving = 0,
+        Simulation = 1,
+        Action = 2,
+        Racing = 3,
+        Casual = 4,
+        Tapping = 5,
+        Match3 = 6,
+        Other = 7
+    };
     using PageType = AdPageEvent::PageType;
-    enum class RewardType { WelcomeGift = 0, Coins = 1, DoubleCoins = 2, Resume = 3, WatchVideoAgain = 4, ResumeTime = 5 };
-    enum class RewardDescType { WelcomeGift = 0, WatchVideo = 1, Sharing = 2, Rating = 3, Notification = 4, Other = 5 };
+    enum class RewardType {
+        WelcomeGift = 0,
+        Coins = 1,
+        DoubleCoins = 2,
+        Resume = 3,
+        WatchVideoAgain = 4,
+        ResumeTime = 5
+    };
+    enum class RewardDescType {
+        WelcomeGift = 0,
+        WatchVideo = 1,
+        Sharing = 2,
+        Rating = 3,
+        Notification = 4,
+        Other = 5
+    };
     using RewardVideoCallback = std::function<void(bool)>;
 
     // Stored "true" when the player switched interstitials off in the options.

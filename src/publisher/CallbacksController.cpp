@@ -53,7 +53,8 @@ void CallbacksController::VideoRewardCallback(bool isRewarded) {
             if (game) isRewarded ? game->After_VideoSuccess() : game->Cancel_CrashVideoAd();
             break;
         case R::WelcomeGift:
-        case R::WatchVideoAgain: break;
+        case R::WatchVideoAgain:
+            break;
     }
 }
 

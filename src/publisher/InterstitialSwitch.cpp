@@ -14,7 +14,9 @@ void InterstitialSwitch::Describe(TypeInfo<InterstitialSwitch>& t) {
         .operation("Toggle", &InterstitialSwitch::Toggle);
 }
 
-void InterstitialSwitch::Start() { show(); }
+void InterstitialSwitch::Start() {
+    show();
+}
 
 void InterstitialSwitch::Toggle() {
     const bool off = !AdManager::interstitialsOff();

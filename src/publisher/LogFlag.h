@@ -3,6 +3,8 @@
 // lines that scenarios follow have always read.
 namespace sky {
 
-inline const char* logFlag(bool on) { return on ? "True" : "False"; }
+inline const char* logFlag(bool on) {
+    return on ? "True" : "False";
+}
 
 }  // namespace sky

@@ -37,8 +37,9 @@ void WelcomeGiftPage::Open() {
     if (Page) Page->SetActive(true);
     if (ClaimBtn) ClaimBtn->setInteractable(true);
     if (Desc && AdManager::instance)
-        Desc->text = "A gift to start your flying: " + std::to_string(AdManager::instance->WelcomeGiftReward) +
-                     " coins for your first aeroplanes.";
+        Desc->text =
+            "A gift to start your flying: " + std::to_string(AdManager::instance->WelcomeGiftReward) +
+            " coins for your first aeroplanes.";
     if (PopUp) {
         // The panel drops in from above.
         PopUp->transform()->setLocalPosition(Vector3(0, 1000, 0));

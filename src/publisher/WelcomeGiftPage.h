@@ -13,10 +13,10 @@ class WelcomeGiftPage : public Component {
 public:
     static WelcomeGiftPage* instance;
 
-    GameObject* Page = nullptr;    // the whole page, hidden until opened
-    GameObject* PopUp = nullptr;   // the panel that slides in
+    GameObject* Page = nullptr;   // the whole page, hidden until opened
+    GameObject* PopUp = nullptr;  // the panel that slides in
     Button* ClaimBtn = nullptr;
-    Text* Desc = nullptr;          // names the gift's coins when opened
+    Text* Desc = nullptr;  // names the gift's coins when opened
 
     void Awake() override;
     void OnDestroy() override;

@@ -19,7 +19,8 @@ bool activeScene(const json& dump, const std::string& name) {
     return false;
 }
 
-constexpr const char* kClaimGift = R"([{"at": 1.0, "do": "click", "target": "AdManager/Canvas/WelcomeGift/PopUp/ClaimBtn"}])";
+constexpr const char* kClaimGift =
+    R"([{"at": 1.0, "do": "click", "target": "AdManager/Canvas/WelcomeGift/PopUp/ClaimBtn"}])";
 
 TEST(LaunchToMenu, AFreshInstallLandsOnTheMainPageWithItsDefaultsStored) {
     fs::path dir = scratchDir("launch-fresh");
@@ -38,10 +39,9 @@ TEST(LaunchToMenu, AFreshInstallLandsOnTheMainPageWithItsDefaultsStored) {
 
     RunResult list = runGame({"prefs", "list", "--prefs", prefs});
     ASSERT_EQ(list.status, 0) << list.output;
-    for (const char* line :
-         {"Training\t1", "Germany\t1", "France\t0", "Uk\t0", "Sounds\ttrue", "Unlocked_LevelsA\t1",
-          "Selected_FlightC\t1", "Total_CoinsA\t500", "p1\tfalse", "videosWatched\t5",
-          "IsGotWelcomeGift\ttrue"})
+    for (const char* line : {"Training\t1", "Germany\t1", "France\t0", "Uk\t0", "Sounds\ttrue",
+                             "Unlocked_LevelsA\t1", "Selected_FlightC\t1", "Total_CoinsA\t500", "p1\tfalse",
+                             "videosWatched\t5", "IsGotWelcomeGift\ttrue"})
         EXPECT_NE(list.output.find(line), std::string::npos) << line << "\n" << list.output;
 }
 
@@ -52,9 +52,9 @@ TEST(LaunchToMenu, WithNoNetworkTheMenuOpensByItsDeadline) {
     const std::string prefs = (dir / "prefs.db").string();
     std::ofstream(dir / "script.json") << kClaimGift;
     const auto run = [&](const char* seconds) {
-        return runGame({"--headless", "--seconds", seconds, "--prefs", prefs, "--script", (dir / "script.json").string(),
-                        "--log", (dir / "game.log").string(), "--dump", (dir / "dump.json").string(), "--ads",
-                        R"({"online": false})"});
+        return runGame({"--headless", "--seconds", seconds, "--prefs", prefs, "--script",
+                        (dir / "script.json").string(), "--log", (dir / "game.log").string(), "--dump",
+                        (dir / "dump.json").string(), "--ads", R"({"online": false})"});
     };
     RunResult early = run("8.9");
     ASSERT_EQ(early.status, 0) << early.output.substr(0, 2000);
@@ -67,8 +67,9 @@ TEST(LaunchToMenu, WithNoNetworkTheMenuOpensByItsDeadline) {
     ASSERT_FALSE(dump.is_discarded());
     EXPECT_TRUE(activeScene(dump, "Menu"));
     const std::string log = readText(dir / "game.log");
-    for (const char* line : {"------Give welcome gift\n", "----------- welcomegift open\n", "---- SetInitialAdIndex\n",
-                             "------OpenMenuScene\n", "-------- CallToOpenMenuScene IsFromXml=False\n"})
+    for (const char* line :
+         {"------Give welcome gift\n", "----------- welcomegift open\n", "---- SetInitialAdIndex\n",
+          "------OpenMenuScene\n", "-------- CallToOpenMenuScene IsFromXml=False\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << log;
     // Nothing could load: no video ever became available.
     EXPECT_EQ(log.find("available=True"), std::string::npos) << log;

@@ -12,9 +12,9 @@
 #include "CommandLine.h"
 #include "GameLaunch.h"
 #include "PrefsCli.h"
+#include "engine/ads/AdSettings.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/ads/AdSettings.h"
 #include "engine/prefs/PrefsStore.h"
 #if SKY_FUZZ_DESKTOP
 #include "engine/render/DesktopSettings.h"

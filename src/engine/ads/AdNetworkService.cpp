@@ -29,7 +29,9 @@ constexpr float kAutoRetrySeconds = 5;
 // Shown when the settings list no ads of their own.
 const AdCreative kFallbackCreative{"Skyferry", "Fly the passengers home.", Color(0.2f, 0.4f, 0.8f, 1)};
 
-double now() { return Time::unscaledTime(); }
+double now() {
+    return Time::unscaledTime();
+}
 
 bool registerScriptAction() {
     // {"do": "adNetwork", "settings": {...}}: the same entries as the settings
@@ -55,18 +57,23 @@ bool registerScriptAction() {
 }  // namespace
 
 const char* adEventName(AdEvent::Kind k) {
-    static constexpr const char* names[] = {"Loaded", "LoadFailed", "AvailabilityChanged", "Opened", "Started",
-                                            "Rewarded", "Ended", "Closed", "ShowFailed"};
+    static constexpr const char* names[] = {"Loaded", "LoadFailed", "AvailabilityChanged",
+                                            "Opened", "Started",    "Rewarded",
+                                            "Ended",  "Closed",     "ShowFailed"};
     return names[static_cast<int>(k)];
 }
 
-AdNetworkService::AdNetworkService() { g_current = this; }
+AdNetworkService::AdNetworkService() {
+    g_current = this;
+}
 
 AdNetworkService::~AdNetworkService() {
     if (g_current == this) g_current = nullptr;
 }
 
-AdNetworkService* AdNetworkService::current() { return g_current; }
+AdNetworkService* AdNetworkService::current() {
+    return g_current;
+}
 
 AdSettings& AdNetworkService::settings() {
     SettingsHolder& h = holder();
@@ -91,7 +98,8 @@ bool AdNetworkService::initialise(AdNetwork n, const std::string& key, bool auto
                                   bool autoLoadVideo) {
     const AdNetworkSettings& s = settings().of(n);
     if (!s.enabled || key.empty()) {
-        Log::info(std::string("ads: ") + adNetworkTitle(n) + (key.empty() ? " has no key" : " is switched off"));
+        Log::info(std::string("ads: ") + adNetworkTitle(n) +
+                  (key.empty() ? " has no key" : " is switched off"));
         return false;
     }
     Network& nw = net(n);
@@ -103,7 +111,9 @@ bool AdNetworkService::initialise(AdNetwork n, const std::string& key, bool auto
     return true;
 }
 
-void AdNetworkService::setListener(AdNetwork n, Listener listener) { net(n).listener = std::move(listener); }
+void AdNetworkService::setListener(AdNetwork n, Listener listener) {
+    net(n).listener = std::move(listener);
+}
 
 void AdNetworkService::load(AdNetwork n, AdFormat f) {
     Slot& s = slot(n, f);
@@ -168,9 +178,7 @@ bool AdNetworkService::show(AdNetwork n, AdFormat f, const std::string& placemen
     else if (!isReady(n, f))
         e.message = "no ad ready";
     if (!e.message.empty()) {
-        Log::info([&](LogText& t) {
-            t << "ads: " << adNetworkTitle(n) << " show failed: " << e.message;
-        });
+        Log::info([&](LogText& t) { t << "ads: " << adNetworkTitle(n) << " show failed: " << e.message; });
         queue(e);
         return false;
     }
@@ -197,8 +205,8 @@ void AdNetworkService::openPage(AdNetwork n, AdFormat f, const std::string& plac
     const AdCreative& ad = all.creatives.empty()
                                ? kFallbackCreative
                                : all.creatives[static_cast<std::size_t>(creative_++) % all.creatives.size()];
-    page_ = AdPage::build(SceneManager::get().persistentScene(), f == AdFormat::RewardedVideo, adNetworkTitle(n), ad,
-                          all.interstitialCloseSeconds, all.videoSeconds);
+    page_ = AdPage::build(SceneManager::get().persistentScene(), f == AdFormat::RewardedVideo,
+                          adNetworkTitle(n), ad, all.interstitialCloseSeconds, all.videoSeconds);
     pageNetwork_ = n;
     pageFormat_ = f;
     pagePlacement_ = placement;
@@ -207,8 +215,8 @@ void AdNetworkService::openPage(AdNetwork n, AdFormat f, const std::string& plac
     timeScaleBefore_ = Time::timeScale();
     Time::setTimeScale(0);
     Log::info([&](LogText& t) {
-        t << "ads: " << adNetworkTitle(n) << (f == AdFormat::RewardedVideo ? " rewarded video" : " interstitial")
-          << " on screen";
+        t << "ads: " << adNetworkTitle(n)
+          << (f == AdFormat::RewardedVideo ? " rewarded video" : " interstitial") << " on screen";
     });
 }
 
@@ -225,9 +233,13 @@ void AdNetworkService::pageWatched() {
     if (page_ && pageFormat_ == AdFormat::RewardedVideo) pageRewarded_ = true;
 }
 
-void AdNetworkService::pageClose() { closePage(pageFormat_ == AdFormat::Interstitial || pageRewarded_); }
+void AdNetworkService::pageClose() {
+    closePage(pageFormat_ == AdFormat::Interstitial || pageRewarded_);
+}
 
-void AdNetworkService::pageSkip() { closePage(false); }
+void AdNetworkService::pageSkip() {
+    closePage(false);
+}
 
 void AdNetworkService::closePage(bool completed) {
     if (!page_) return;
@@ -237,7 +249,8 @@ void AdNetworkService::closePage(bool completed) {
     const AdNetwork n = pageNetwork_;
     const AdFormat f = pageFormat_;
     Log::info([&](LogText& t) {
-        t << "ads: " << adNetworkTitle(n) << (f == AdFormat::RewardedVideo ? " rewarded video" : " interstitial")
+        t << "ads: " << adNetworkTitle(n)
+          << (f == AdFormat::RewardedVideo ? " rewarded video" : " interstitial")
           << (completed ? " closed" : " skipped");
     });
     if (slot(n, f).autoLoad) load(n, f);
@@ -258,14 +271,17 @@ void AdNetworkService::closePage(bool completed) {
     queue(e);
 }
 
-void AdNetworkService::queue(AdEvent e, double delay) { pending_.push_back({now() + delay, std::move(e)}); }
+void AdNetworkService::queue(AdEvent e, double delay) {
+    pending_.push_back({now() + delay, std::move(e)});
+}
 
 void AdNetworkService::beginFrame() {
     const double t = now();
     for (int n = 0; n < kAdNetworks; ++n)
         for (int f = 0; f < 2; ++f) {
             Slot& s = networks_[n].slots[f];
-            if (s.state == State::Loading && s.readyAt <= t) finishLoad(static_cast<AdNetwork>(n), static_cast<AdFormat>(f));
+            if (s.state == State::Loading && s.readyAt <= t)
+                finishLoad(static_cast<AdNetwork>(n), static_cast<AdFormat>(f));
         }
     // Only what was queued before this delivery: a listener's own calls queue
     // events for a later frame.

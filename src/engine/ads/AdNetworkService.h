@@ -43,7 +43,17 @@ class AdPage;
 enum class AdFormat { Interstitial = 0, RewardedVideo = 1 };
 
 struct AdEvent {
-    enum class Kind { Loaded, LoadFailed, AvailabilityChanged, Opened, Started, Rewarded, Ended, Closed, ShowFailed };
+    enum class Kind {
+        Loaded,
+        LoadFailed,
+        AvailabilityChanged,
+        Opened,
+        Started,
+        Rewarded,
+        Ended,
+        Closed,
+        ShowFailed
+    };
     AdNetwork network = AdNetwork::AdMob;
     AdFormat format = AdFormat::Interstitial;
     Kind kind = Kind::Loaded;
@@ -93,8 +103,8 @@ public:
     bool busy() const;
 
     // ---- The page's controls (AdPage) ---------------------------------------
-    void pageClose();   // interstitial's close, video's finish
-    void pageSkip();    // video's skip: no reward
+    void pageClose();    // interstitial's close, video's finish
+    void pageSkip();     // video's skip: no reward
     void pageWatched();  // the video's bar is full: finishing it now pays
 
     // ---- EngineSystem ---------------------------------------------------------

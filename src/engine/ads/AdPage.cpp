@@ -43,8 +43,8 @@ GameObject* stretched(Scene& s, const char* name, Transform* parent) {
     return o;
 }
 
-Text* label(Scene& s, const char* name, Transform* parent, Vector2 anchor, Vector2 size, const std::string& value,
-            int font, Color color, FontStyle style = FontStyle::Normal) {
+Text* label(Scene& s, const char* name, Transform* parent, Vector2 anchor, Vector2 size,
+            const std::string& value, int font, Color color, FontStyle style = FontStyle::Normal) {
     GameObject* o = element(s, name, parent, anchor, size);
     Text* t = o->AddComponent<Text>();
     t->text = value;
@@ -108,8 +108,9 @@ GameObject* AdPage::build(Scene& s, bool video, const std::string& networkTitle,
     page->VideoSeconds = videoSeconds;
     Transform* p = pageObj->transform();
 
-    Text* badge = label(s, "Badge", p, Vector2(0.2f, 0.94f), Vector2(700, 50),
-                        std::string(video ? "REWARDED VIDEO" : "AD") + "  \xC2\xB7  " + networkTitle, 28, kDim);
+    Text* badge =
+        label(s, "Badge", p, Vector2(0.2f, 0.94f), Vector2(700, 50),
+              std::string(video ? "REWARDED VIDEO" : "AD") + "  \xC2\xB7  " + networkTitle, 28, kDim);
     badge->alignment = TextAnchor::MiddleLeft;
     GameObject* card = element(s, "Card", p, Vector2(0.5f, 0.55f), Vector2(1400, 620));
     panel(s, card, ad.color);
@@ -129,18 +130,18 @@ GameObject* AdPage::build(Scene& s, bool video, const std::string& networkTitle,
         f->setFillAmount(0);
         page->ProgressFill = f;
         page->Btn_Skip = button(s, "Btn_Skip", p, Vector2(0.88f, 0.06f), Vector2(400, 90), "SKIP: NO REWARD",
-                                Color(0.8f, 0.8f, 0.85f, 1),
-                                pageObj, "Skip");
-        page->Btn_Finish = button(s, "Btn_Finish", p, Vector2(0.5f, 0.06f), Vector2(380, 100), "FINISH", kAccent,
-                                  pageObj, "Finish");
+                                Color(0.8f, 0.8f, 0.85f, 1), pageObj, "Skip");
+        page->Btn_Finish = button(s, "Btn_Finish", p, Vector2(0.5f, 0.06f), Vector2(380, 100), "FINISH",
+                                  kAccent, pageObj, "Finish");
         page->Btn_Finish->SetActive(false);
     } else {
-        page->Btn_Close = button(s, "Btn_Close", p, Vector2(0.92f, 0.94f), Vector2(240, 80), "CLOSE  X", kAccent,
-                                 pageObj, "Close");
+        page->Btn_Close = button(s, "Btn_Close", p, Vector2(0.92f, 0.94f), Vector2(240, 80), "CLOSE  X",
+                                 kAccent, pageObj, "Close");
         page->Btn_Close->SetActive(false);
     }
     FocusScope* focus = pageObj->AddComponent<FocusScope>();
-    focus->firstSelected = video ? page->Btn_Skip->GetComponent<Button>() : page->Btn_Close->GetComponent<Button>();
+    focus->firstSelected =
+        video ? page->Btn_Skip->GetComponent<Button>() : page->Btn_Close->GetComponent<Button>();
     BackKeyAction* back = pageObj->AddComponent<BackKeyAction>();
     back->onBack.target = pageObj;
     back->onBack.component = "AdPage";
@@ -149,7 +150,9 @@ GameObject* AdPage::build(Scene& s, bool video, const std::string& networkTitle,
     return root;
 }
 
-void AdPage::Start() { refresh(); }
+void AdPage::Start() {
+    refresh();
+}
 
 void AdPage::Update() {
     elapsed_ += Time::unscaledDeltaTime();
@@ -165,8 +168,9 @@ void AdPage::refresh() {
         const float left = std::max(0.0f, VideoSeconds - elapsed_);
         if (ProgressFill) ProgressFill->setFillAmount(std::clamp(elapsed_ / VideoSeconds, 0.0f, 1.0f));
         if (Text_Timer)
-            Text_Timer->text = watched_ ? "Reward earned!"
-                                        : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+            Text_Timer->text = watched_
+                                   ? "Reward earned!"
+                                   : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
         if (Btn_Skip && Btn_Skip->activeSelf() == watched_) Btn_Skip->SetActive(!watched_);
         if (Btn_Finish && Btn_Finish->activeSelf() != watched_) Btn_Finish->SetActive(watched_);
         return;

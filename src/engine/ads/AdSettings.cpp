@@ -25,11 +25,14 @@ struct Reader {
     const std::string& where;
     std::vector<std::string>& warnings;
 
-    void warn(const std::string& place, const std::string& why) { warnings.push_back(where + ": " + place + ": " + why); }
+    void warn(const std::string& place, const std::string& why) {
+        warnings.push_back(where + ": " + place + ": " + why);
+    }
 
     void flag(const Json& obj, const char* key, const std::string& place, bool& out) {
         if (!obj.contains(key)) return;
-        if (!obj[key].is_boolean()) return warn(place + key, "expected true or false, found " + jsonTypeName(obj[key]));
+        if (!obj[key].is_boolean())
+            return warn(place + key, "expected true or false, found " + jsonTypeName(obj[key]));
         out = obj[key].get<bool>();
     }
     void number(const Json& obj, const char* key, const std::string& place, float lo, float hi, float& out) {
@@ -37,7 +40,8 @@ struct Reader {
         float v = 0;
         std::string err;
         if (!jsonToFloat(obj[key], v, err)) return warn(place + key, err);
-        if (!(v >= lo && v <= hi)) return warn(place + key, "must be from " + shortNumber(lo) + " to " + shortNumber(hi));
+        if (!(v >= lo && v <= hi))
+            return warn(place + key, "must be from " + shortNumber(lo) + " to " + shortNumber(hi));
         out = v;
     }
     void id(const Json& obj, const char* key, const std::string& place, std::string& out) {
@@ -61,11 +65,12 @@ bool isAppKey(const std::string& s) {
 void readNetwork(Reader& r, const Json& j, AdNetwork n, AdNetworkSettings& s) {
     const std::string place = std::string("networks.") + adNetworkKey(n) + ".";
     if (!j.is_object()) return r.warn(place.substr(0, place.size() - 1), "expected an object");
-    static const std::vector<std::string> known = {"enabled", "fillRate", "loadSeconds", "fault",
-                                                   "adUnitId", "rewardUnitId", "appKey", "gameId",
-                                                   "rewardedPlacement"};
+    static const std::vector<std::string> known = {"enabled", "fillRate", "loadSeconds",
+                                                   "fault",   "adUnitId", "rewardUnitId",
+                                                   "appKey",  "gameId",   "rewardedPlacement"};
     for (const auto& item : j.items())
-        if (std::find(known.begin(), known.end(), item.key()) == known.end()) r.warn(place + item.key(), "unknown entry");
+        if (std::find(known.begin(), known.end(), item.key()) == known.end())
+            r.warn(place + item.key(), "unknown entry");
     r.flag(j, "enabled", place, s.enabled);
     r.number(j, "fillRate", place, 0, 1, s.fillRate);
     r.number(j, "loadSeconds", place, 0, 600, s.loadSeconds);
@@ -102,9 +107,15 @@ bool readColor(const Json& j, Color& out) {
 
 }  // namespace
 
-const char* adNetworkKey(AdNetwork n) { return kNetworkKeys[static_cast<int>(n)]; }
-const char* adNetworkTitle(AdNetwork n) { return kNetworkTitles[static_cast<int>(n)]; }
-const char* adFaultName(AdFault f) { return kFaultNames[static_cast<int>(f)]; }
+const char* adNetworkKey(AdNetwork n) {
+    return kNetworkKeys[static_cast<int>(n)];
+}
+const char* adNetworkTitle(AdNetwork n) {
+    return kNetworkTitles[static_cast<int>(n)];
+}
+const char* adFaultName(AdFault f) {
+    return kFaultNames[static_cast<int>(f)];
+}
 
 void AdSettings::apply(const Json& doc, const std::string& where, std::vector<std::string>& warnings) {
     Reader r{where, warnings};
@@ -149,7 +160,9 @@ void AdSettings::apply(const Json& doc, const std::string& where, std::vector<st
             if (!c.is_object() || !c.contains("title") || !c["title"].is_string() ||
                 (c.contains("body") && !c["body"].is_string()) ||
                 (c.contains("color") && !readColor(c["color"], ad.color))) {
-                r.warn(place, "expected {\"title\": text, \"body\": text, \"color\": [r, g, b]} with colours 0 to 1");
+                r.warn(
+                    place,
+                    "expected {\"title\": text, \"body\": text, \"color\": [r, g, b]} with colours 0 to 1");
                 return;  // the list is taken whole or not at all
             }
             ad.title = c["title"].get<std::string>().substr(0, 200);
@@ -177,8 +190,10 @@ void AdSettings::applyFile(const std::string& path, const char* section, bool op
 
 std::string AdSettings::desktopSettingsPath() {
     if (const char* p = std::getenv("SKYFERRY_SETTINGS"); p && *p) return p;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/skyferry/desktop.json";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.config/skyferry/desktop.json";
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+        return std::string(x) + "/skyferry/desktop.json";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.config/skyferry/desktop.json";
     return "desktop.json";
 }
 

@@ -69,7 +69,8 @@ struct AdSettings {
     void apply(const Json& doc, const std::string& where, std::vector<std::string>& warnings);
     // Reads a file over these settings; a missing file changes nothing
     // when `optional`. With `section`, only that key of the file's object.
-    void applyFile(const std::string& path, const char* section, bool optional, std::vector<std::string>& warnings);
+    void applyFile(const std::string& path, const char* section, bool optional,
+                   std::vector<std::string>& warnings);
 
     // The desktop settings file: $SKYFERRY_SETTINGS, else
     // $XDG_CONFIG_HOME/skyferry/desktop.json, else ~/.config/skyferry/desktop.json.

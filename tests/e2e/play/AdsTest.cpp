@@ -58,7 +58,7 @@ std::string pageNetwork(const GameplaySession& s) {
 struct ChainCase {
     const char* name;
     void (AdController::*show)();
-    float fill[3];   // AdMob, ironSource, Lumen Ads
+    float fill[3];  // AdMob, ironSource, Lumen Ads
     AdFault fault[3];
     const char* shown;  // network whose page opens, "" for none
     bool toast;         // "Video not ready to display"
@@ -95,38 +95,85 @@ using A = AdController;
 INSTANTIATE_TEST_SUITE_P(
     Networks, AdChains,
     ::testing::Values(
-        ChainCase{"InterstitialAdMobFirst", &A::ShowInterstitial, {1, 1, 1}, {kOk, kOk, kOk}, "Google AdMob", false},
-        ChainCase{"InterstitialAdMobEmptyThenIronSource", &A::ShowInterstitial, {0, 1, 1}, {kOk, kOk, kOk},
-                  "ironSource", false},
-        ChainCase{"InterstitialThenLumenAds", &A::ShowInterstitial, {0, 0, 1}, {kOk, kOk, kOk}, "Lumen Ads", false},
+        ChainCase{"InterstitialAdMobFirst",
+                  &A::ShowInterstitial,
+                  {1, 1, 1},
+                  {kOk, kOk, kOk},
+                  "Google AdMob",
+                  false},
+        ChainCase{"InterstitialAdMobEmptyThenIronSource",
+                  &A::ShowInterstitial,
+                  {0, 1, 1},
+                  {kOk, kOk, kOk},
+                  "ironSource",
+                  false},
+        ChainCase{
+            "InterstitialThenLumenAds", &A::ShowInterstitial, {0, 0, 1}, {kOk, kOk, kOk}, "Lumen Ads", false},
         ChainCase{"InterstitialNothingReady", &A::ShowInterstitial, {0, 0, 0}, {kOk, kOk, kOk}, "", false},
-        ChainCase{"IronSourceInterstitialEmptyThenAdMob", &A::ShowIronSourceInterstitial, {1, 0, 1},
-                  {kOk, kOk, kOk}, "Google AdMob", false},
-        ChainCase{"LumenInterstitialNotReadyTriesNoOther", &A::ShowLumenAd, {1, 1, 0}, {kOk, kOk, kOk}, "", false},
-        ChainCase{"LumenInterstitialFailsThenAdMob", &A::ShowLumenAd, {1, 1, 1}, {kOk, kOk, kShowFails},
-                  "Google AdMob", false},
-        ChainCase{"LumenInterstitialFailsThenIronSource", &A::ShowLumenAd, {0, 1, 1}, {kOk, kOk, kShowFails},
-                  "ironSource", false},
-        ChainCase{"LumenInterstitialFailsNothingElse", &A::ShowLumenAd, {0, 0, 1}, {kOk, kOk, kShowFails}, "",
+        ChainCase{"IronSourceInterstitialEmptyThenAdMob",
+                  &A::ShowIronSourceInterstitial,
+                  {1, 0, 1},
+                  {kOk, kOk, kOk},
+                  "Google AdMob",
+                  false},
+        ChainCase{
+            "LumenInterstitialNotReadyTriesNoOther", &A::ShowLumenAd, {1, 1, 0}, {kOk, kOk, kOk}, "", false},
+        ChainCase{"LumenInterstitialFailsThenAdMob",
+                  &A::ShowLumenAd,
+                  {1, 1, 1},
+                  {kOk, kOk, kShowFails},
+                  "Google AdMob",
+                  false},
+        ChainCase{"LumenInterstitialFailsThenIronSource",
+                  &A::ShowLumenAd,
+                  {0, 1, 1},
+                  {kOk, kOk, kShowFails},
+                  "ironSource",
+                  false},
+        ChainCase{"LumenInterstitialFailsNothingElse",
+                  &A::ShowLumenAd,
+                  {0, 0, 1},
+                  {kOk, kOk, kShowFails},
+                  "",
                   true},
-        ChainCase{"VideoAdMobFirst", &A::ShowRewardBasedVideo, {1, 1, 1}, {kOk, kOk, kOk}, "Google AdMob", false},
-        ChainCase{"VideoAdMobEmptyThenIronSource", &A::ShowRewardBasedVideo, {0, 1, 1}, {kOk, kOk, kOk},
-                  "ironSource", false},
-        ChainCase{"VideoThenLumenAds", &A::ShowRewardBasedVideo, {0, 0, 1}, {kOk, kOk, kOk}, "Lumen Ads", false},
-        ChainCase{"VideoNothingReadyAnywhere", &A::ShowRewardBasedVideo, {0, 0, 0}, {kOk, kOk, kOk}, "", true},
-        ChainCase{"IronSourceVideoShowFailsThenAdMob", &A::ShowIronSourceRewardVideo, {1, 1, 1},
-                  {kOk, kShowFails, kOk}, "Google AdMob", false},
-        ChainCase{"IronSourceVideoShowFailsThenLumenAds", &A::ShowIronSourceRewardVideo, {0, 1, 1},
-                  {kOk, kShowFails, kOk}, "Lumen Ads", false},
-        ChainCase{"LumenVideoFailsThenAdMob", &A::ShowLumenRewardedVideoAd, {1, 1, 0}, {kOk, kOk, kOk},
-                  "Google AdMob", false}),
+        ChainCase{
+            "VideoAdMobFirst", &A::ShowRewardBasedVideo, {1, 1, 1}, {kOk, kOk, kOk}, "Google AdMob", false},
+        ChainCase{"VideoAdMobEmptyThenIronSource",
+                  &A::ShowRewardBasedVideo,
+                  {0, 1, 1},
+                  {kOk, kOk, kOk},
+                  "ironSource",
+                  false},
+        ChainCase{
+            "VideoThenLumenAds", &A::ShowRewardBasedVideo, {0, 0, 1}, {kOk, kOk, kOk}, "Lumen Ads", false},
+        ChainCase{
+            "VideoNothingReadyAnywhere", &A::ShowRewardBasedVideo, {0, 0, 0}, {kOk, kOk, kOk}, "", true},
+        ChainCase{"IronSourceVideoShowFailsThenAdMob",
+                  &A::ShowIronSourceRewardVideo,
+                  {1, 1, 1},
+                  {kOk, kShowFails, kOk},
+                  "Google AdMob",
+                  false},
+        ChainCase{"IronSourceVideoShowFailsThenLumenAds",
+                  &A::ShowIronSourceRewardVideo,
+                  {0, 1, 1},
+                  {kOk, kShowFails, kOk},
+                  "Lumen Ads",
+                  false},
+        ChainCase{"LumenVideoFailsThenAdMob",
+                  &A::ShowLumenRewardedVideoAd,
+                  {1, 1, 0},
+                  {kOk, kOk, kOk},
+                  "Google AdMob",
+                  false}),
     [](const ::testing::TestParamInfo<ChainCase>& i) { return std::string(i.param.name); });
 
 // ---- Rewarded videos ---------------------------------------------------------------
 
 // Finishes the video on the screen; false when none is up.
 bool finishVideo(GameplaySession& s) {
-    return s.runUntil([&] { return s.shown(ads::kVideoFinish); }, AdNetworkService::settings().videoSeconds + 1) &&
+    return s.runUntil([&] { return s.shown(ads::kVideoFinish); },
+                      AdNetworkService::settings().videoSeconds + 1) &&
            s.click(ads::kVideoFinish) && s.run(0.2f) && !s.shown(ads::kVideo);
 }
 
@@ -207,7 +254,8 @@ TEST(AdVideos, FiveFinishedVideosInTheHangarUnlockTheFirstLockableAeroplaneAndAS
         EXPECT_EQ(s.prefInt("videosWatched"), left);
         EXPECT_EQ(s.lines("Video watched: " + std::to_string(left) + " to go"), 1);
         if (left > 0) {
-            EXPECT_EQ(s.text(video + "/Label"), "Watch " + std::to_string(left) + " Videos to\nUnlock the Fight");
+            EXPECT_EQ(s.text(video + "/Label"),
+                      "Watch " + std::to_string(left) + " Videos to\nUnlock the Fight");
         }
     }
     EXPECT_EQ(PlayerPrefs::GetString("p1"), "true");
@@ -257,7 +305,7 @@ TEST(AdRules, ACompletedLevelOffersTheRatePopUpFirstThenTheSharePopUpOnlineOnly)
         bool online;
         bool rate, share;
     } cases[] = {
-        {3, "false", true, true, false}, {3, "true", true, false, true}, {4, "false", true, false, true},
+        {3, "false", true, true, false}, {3, "true", true, false, true},   {4, "false", true, false, true},
         {5, "true", true, false, false}, {6, "false", true, false, false}, {3, "false", false, false, false},
     };
     for (const auto& c : cases) {
@@ -323,19 +371,21 @@ TEST_P(AdRotation, LevelEndsShowInterstitialsInTurnAndNoneBeforeTheSpacing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, AdRotation,
-    ::testing::Values(RotationCase{"Default",
-                                   {1, 2, 3},
-                                   {{kIronSourceLine, "ironSource"},
-                                    {kAdMobLine, "Google AdMob"},
-                                    {kLumenLine, "Lumen Ads"},
-                                    {kIronSourceLine, "ironSource"}}},
-                      RotationCase{"AdMobOnly",
-                                   {0, 2, 0},
-                                   {{kAdMobLine, "Google AdMob"}, {kAdMobLine, "Google AdMob"},
-                                    {kAdMobLine, "Google AdMob"}}}),
-    [](const ::testing::TestParamInfo<RotationCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, AdRotation,
+                         ::testing::Values(RotationCase{"Default",
+                                                        {1, 2, 3},
+                                                        {{kIronSourceLine, "ironSource"},
+                                                         {kAdMobLine, "Google AdMob"},
+                                                         {kLumenLine, "Lumen Ads"},
+                                                         {kIronSourceLine, "ironSource"}}},
+                                           RotationCase{"AdMobOnly",
+                                                        {0, 2, 0},
+                                                        {{kAdMobLine, "Google AdMob"},
+                                                         {kAdMobLine, "Google AdMob"},
+                                                         {kAdMobLine, "Google AdMob"}}}),
+                         [](const ::testing::TestParamInfo<RotationCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The options page's switch: no interstitials, the player's own videos stay.
 TEST(AdOptions, SwitchingAdsBetweenScreensOffStopsInterstitialsAndKeepsRewardedVideos) {

@@ -171,8 +171,8 @@ namespace {
 struct AdContinueCase {
     const char* name;
     AdFault ironSourceFault;
-    bool finish;           // watch to the end and press FINISH; else SKIP
-    const char* network;   // whose video plays
+    bool finish;          // watch to the end and press FINISH; else SKIP
+    const char* network;  // whose video plays
     bool continues;
 };
 
@@ -231,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, CrashAdContinue,
     ::testing::Values(AdContinueCase{"Finished", AdFault::None, true, "ironSource", true},
                       AdContinueCase{"Skipped", AdFault::None, false, "ironSource", false},
-                      AdContinueCase{"IronSourceFailsLumenAdsPlays", AdFault::ShowFails, true, "Lumen Ads", true}),
+                      AdContinueCase{"IronSourceFailsLumenAdsPlays", AdFault::ShowFails, true, "Lumen Ads",
+                                     true}),
     [](const ::testing::TestParamInfo<AdContinueCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
