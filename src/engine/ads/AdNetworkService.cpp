@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ads/AdPage.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -211,9 +212,11 @@ void AdNetworkService::openPage(AdNetwork n, AdFormat f, const std::string& plac
     pageFormat_ = f;
     pagePlacement_ = placement;
     pageRewarded_ = false;
-    // The game stops behind the ad, as a phone's does.
+    // The game stops behind the ad, and falls silent, as a phone's does.
     timeScaleBefore_ = Time::timeScale();
     Time::setTimeScale(0);
+    volumeBefore_ = AudioListener::volume();
+    AudioListener::setVolume(0);
     Log::info([&](LogText& t) {
         t << "ads: " << adNetworkTitle(n)
           << (f == AdFormat::RewardedVideo ? " rewarded video" : " interstitial") << " on screen";
@@ -245,7 +248,9 @@ void AdNetworkService::closePage(bool completed) {
     if (!page_) return;
     Destroy(page_);
     page_ = nullptr;
+    // Only what the page itself changed is put back.
     if (Time::timeScale() == 0) Time::setTimeScale(timeScaleBefore_);
+    if (AudioListener::volume() == 0) AudioListener::setVolume(volumeBefore_);
     const AdNetwork n = pageNetwork_;
     const AdFormat f = pageFormat_;
     Log::info([&](LogText& t) {

@@ -9,18 +9,18 @@
 //   rewarded video  a page with a progress bar and a skip control; at the
 //                   end a finish control, which pays (Rewarded)
 //
-// While an ad is up the game is paused (time scale 0), as a phone pauses a
-// game behind an ad, and the page takes the touches, the focus and the back
+// While an ad is up the game is paused (time scale 0) and silent, as a
+// phone pauses a game behind an ad, and the page takes the touches, the focus and the back
 // key. Events are never delivered inside the call that caused them: they
 // are queued and handed to the network's listener at the start of a later
 // frame, on the main loop. One rewarded video, frame by frame:
 //
-//   frame N     show()          page up, time scale 0; Opened and Started queued
+//   frame N     show()          page up, time scale and volume 0; Opened, Started queued
 //   frame N+1   (start)         Opened, Started delivered
 //   ...         the bar fills on the real clock; SKIP ends it: page gone,
-//               time scale back, Closed {completed=false} queued
+//               time scale and volume back, Closed {completed=false} queued
 //   frame M     the bar is full: the finish control replaces the skip control
-//   frame K     FINISH: page gone, time scale back; Rewarded, Ended, Closed
+//   frame K     FINISH: page gone, time scale and volume back; Rewarded, Ended, Closed
 //               {completed=true} queued, delivered at K+1
 //
 // Networks that load by themselves (`autoLoad` at initialise: ironSource's
@@ -147,6 +147,7 @@ private:
     std::string pagePlacement_;
     bool pageRewarded_ = false;
     float timeScaleBefore_ = 1;
+    float volumeBefore_ = 1;
     int creative_ = 0;
 };
 

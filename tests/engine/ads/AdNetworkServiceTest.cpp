@@ -5,6 +5,7 @@
 
 #include "engine/ads/AdNetworkService.h"
 #include "engine/ads/AdPage.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -33,6 +34,7 @@ protected:
         SceneManager::get().unloadAll();
         AdNetworkService::settings() = AdSettings{};
         Time::setTimeScale(1);
+        AudioListener::setVolume(1);
     }
     void run(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += kFrame) engine.runFrame(kFrame);
@@ -98,10 +100,12 @@ TEST_F(AdService, AVideoPausesTheGameAndItsEventsComeOnLaterFramesNeverInsideThe
     events.clear();
 
     Time::setTimeScale(0.5f);
+    AudioListener::setVolume(0.8f);
     ASSERT_TRUE(service->show(AdNetwork::IronSource, AdFormat::RewardedVideo, "rewardedVideo"));
     EXPECT_TRUE(events.empty()) << "nothing is delivered inside show()";
     EXPECT_TRUE(service->showing());
     EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(AudioListener::volume(), 0.0f) << "the game falls silent behind the ad";
     EXPECT_FALSE(service->isReady(AdNetwork::IronSource, AdFormat::RewardedVideo));
     run(kFrame);
     EXPECT_EQ(kinds(), (std::vector<K>{K::AvailabilityChanged, K::Opened, K::Started}));
@@ -112,6 +116,7 @@ TEST_F(AdService, AVideoPausesTheGameAndItsEventsComeOnLaterFramesNeverInsideThe
     ASSERT_TRUE(press("AdOverlay/RewardedVideo/Btn_Finish"));
     EXPECT_FALSE(service->showing());
     EXPECT_EQ(Time::timeScale(), 0.5f) << "the game's own time scale comes back";
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.8f);
     EXPECT_EQ(events.size(), 3u);
     EXPECT_TRUE(service->busy()) << "its end is still on the way";
     run(kFrame);
