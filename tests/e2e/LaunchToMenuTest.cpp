@@ -75,6 +75,33 @@ TEST(LaunchToMenu, WithNoNetworkTheMenuOpensByItsDeadline) {
     EXPECT_EQ(log.find("available=True"), std::string::npos) << log;
 }
 
+// A script may change how the ad networks behave mid-run; a bad entry stops it.
+TEST(LaunchToMenu, AScriptChoosesHowTheAdNetworksBehave) {
+    fs::path dir = scratchDir("launch-ad-script");
+    const std::string prefs = (dir / "prefs.db").string();
+    ASSERT_EQ(runGame({"prefs", "set", "IsGotWelcomeGift", "true", "--prefs", prefs}).status, 0);
+    const auto run = [&](const char* script) {
+        std::ofstream(dir / "script.json") << script;
+        fs::remove(dir / "game.log");
+        return runGame({"--headless", "--seconds", "4", "--prefs", prefs, "--script",
+                        (dir / "script.json").string(), "--log", (dir / "game.log").string()});
+    };
+    // ironSource's video loads 2 s after the start: with nothing to fill it, it never becomes available.
+    const char* kAvailable = "----- Reward video Availablity event available=True";
+    RunResult r = run("[]");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(readText(dir / "game.log").find(kAvailable), std::string::npos);
+    r = run(R"([{"at": 0.5, "do": "adNetwork", "settings": {"networks": {"ironSource": {"fillRate": 0}}}}])");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(readText(dir / "game.log").find(kAvailable), std::string::npos);
+
+    r = run(R"([{"at": 0.5, "do": "adNetwork", "settings": {"networks": {"ironSource": {"fillRate": 7}}}}])");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("adNetwork: networks.ironSource.fillRate: must be from 0 to 1"),
+              std::string::npos)
+        << r.output;
+}
+
 TEST(LaunchToMenu, TheExitPageQuitsTheGameCleanly) {
     fs::path dir = scratchDir("launch-exit");
     const std::string prefs = (dir / "prefs.db").string();
