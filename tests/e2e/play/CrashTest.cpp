@@ -195,6 +195,9 @@ TEST_P(CrashAdContinue, TheVideoDecidesWhetherTheFlightGoesOnFromTheCheckpoint) 
     ASSERT_TRUE(s->runUntil([&] { return s->shown(ads::kVideo); }, 1)) << s->logTail();
     EXPECT_NE(s->text(ads::kVideoBadge).find(c.network), std::string::npos) << s->text(ads::kVideoBadge);
     EXPECT_EQ(Time::timeScale(), 0.0f) << "the game waits behind the video";
+    s->key(KeyCode::P);  // the video holds the game paused already
+    ASSERT_TRUE(s->run(0.1f));
+    EXPECT_FALSE(s->shown("Canvas/PausePage"));
     if (c.ironSourceFault == AdFault::ShowFails) {
         EXPECT_EQ(s->lines("-------- Show Iron Source reward based video"), 1);
         EXPECT_TRUE(s->logged("----- Reward video Show Failed event"));
@@ -210,6 +213,7 @@ TEST_P(CrashAdContinue, TheVideoDecidesWhetherTheFlightGoesOnFromTheCheckpoint) 
     }
     ASSERT_TRUE(s->run(0.2f));
     EXPECT_FALSE(s->shown(ads::kVideo));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
     GameObject* plane = LevelManager::MyPlayer;
     if (c.continues) {
         EXPECT_FALSE(s->shown(screen::kCrashOffer));
