@@ -41,7 +41,9 @@ TEST(LaunchToMenu, AFreshInstallLandsOnTheMainPageWithItsDefaultsStored) {
 TEST(LaunchToMenu, TheExitPageQuitsTheGameCleanly) {
     fs::path dir = scratchDir("launch-exit");
     const std::string prefs = (dir / "prefs.db").string();
+    // A fresh install: the daily bonus opens at 3 s; the first back closes it.
     std::ofstream(dir / "script.json") << R"([
+      {"at": 4.0, "do": "back"},
       {"at": 7.0, "do": "back"},
       {"at": 8.0, "do": "click", "target": "Canvas/ExitPage/Panel/Btn_Yes"}
     ])";
