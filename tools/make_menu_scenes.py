@@ -442,12 +442,11 @@ def store_page():
 
 def pack_panel(n, name, slots, planes):
     path = C + "/PacksPage/Pack%d" % n
-    full = sum(planes[s - 1]["price"] for s in slots)
     kids = [text("Name", name, (0.5, 0.92), (180, 50), 30, ACCENT),
             text("Count", "%d aeroplanes" % len(slots), (0.5, 0.85), (180, 34), 20, [1, 1, 1, 0.7])]
     for k, slot in enumerate(slots):
         kids.append(text("Plane%d" % (k + 1), planes[slot - 1]["name"], (0.5, 0.75 - 0.065 * k), (180, 34), 24))
-    kids.append(text("Hangar", "hangar: %d" % full, (0.5, 0.3), (180, 34), 20, [1, 1, 1, 0.6]))
+    kids.append(text("Saving", "%d%% off" % PACK_DISCOUNT, (0.5, 0.3), (180, 34), 22, GREEN))
     buy = button("Btn_Buy", "0", (0.5, 0.16), (170, 80), call(PK, "BuyPack", n), font=32)
     buy["children"].append(text("Coins", "coins", (0.5, 0.12), (150, 24), 18, DARK_TEXT))
     kids.append(buy)
@@ -473,10 +472,10 @@ def packs_page(planes):
         wallet("Wallet", (0.9, 0.9)),
         image("NotEnoughCoins", (0.5, 0.09), (420, 60), color=[0.75, 0.15, 0.12, 0.95], active=False,
               children=[text("Caption", "Not enough coins", size=(400, 50), font=30)]),
-        button("Btn_Back", "BACK", (0.5, 0.9), (180, 80), call(PK, "Packs_Out"), color=GREY, font=28)
+        button("Btn_Back", "BACK", (0.5, 0.09), (180, 80), call(PK, "Packs_Out"), color=GREY, font=28)
         | {"position": [-1500, 0, 0]},
         button("Btn_Mg", "MORE GAMES", (0.5, 0.09), (300, 80), call(ST, "Moregamess"), color=GREY, font=28,
-               active=False) | {"position": [1500, -40, 0]},
+               active=False) | {"position": [1500, 0, 0]},
     ] + [pack_panel(n, name, slots, planes) for n, (name, slots) in enumerate(PACKS, start=1)],
         focus=p + "/Pack1/Btn_Buy", back=call(PK, "Packs_Out"), veil=[0.02, 0.05, 0.12, 0.94])
 
