@@ -64,7 +64,10 @@ void Store_Tween::Store_Out() {
 }
 
 void Store_Tween::afterdelay() {
-    if (MenuManager::myScript && MenuManager::myScript->_PrevPage) MenuManager::myScript->_PrevPage->SetActive(true);
+    // When the packs page took the store's place it hands back to the store, not to the page
+    // under it: shown now, that page would take the keys from the packs page.
+    if (MenuManager* m = MenuManager::myScript; m && m->_PrevPage && m->GameState != MenuManager::MenuState::Packs)
+        m->_PrevPage->SetActive(true);
     if (StoreContent) StoreContent->SetActive(false);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The store page. It opens over the page it came from (the menu manager's
 // OpenStore hides that page and remembers it) and gives it back when it
-// closes. While it is open one of its five panels, drawn at random, pulses.
+// closes, page record included; when the packs page replaces it, the packs
+// page hands back to the store instead. While it is open one of its five
+// panels, drawn at random, pulses.
 //
 // Watch-and-earn plays a rewarded video and pays 1000 coins once the video
 // has been watched to the end (nothing when it is skipped). More games opens

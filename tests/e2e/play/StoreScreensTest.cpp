@@ -252,12 +252,19 @@ TEST(StoreScreens, ThePacksPageClosesTheOpenPageAndReopensItByItsRememberedCode)
         EXPECT_TRUE(s.shown(page::kPacks));
         EXPECT_FALSE(s.shown(c.page));
         EXPECT_FALSE(s.shown(page::kPopUp));
+        // Nothing else is left open under the packs (the options lie over the main page, which stays).
+        if (c.code != 3) {
+            EXPECT_FALSE(s.shown(page::kMain));
+        }
         EXPECT_EQ(menuState(), State::Packs);
         EXPECT_EQ(Packs_Tween::myScript->OutCount, c.code);
         EXPECT_EQ(s.text("Canvas/PacksPage/Ttl_Packs"), "AEROPLANE PACKS");
 
-        ASSERT_TRUE(s.click("Canvas/PacksPage/Btn_Back") && s.run(0.8f));
+        // The back key answers on the packs page, whatever lay under it.
+        s.key(KeyCode::Escape);
+        ASSERT_TRUE(s.run(0.8f));
         EXPECT_FALSE(s.shown(page::kPacks));
+        EXPECT_FALSE(s.shown("Canvas/ExitPage"));
         EXPECT_TRUE(s.shown(c.reopened));
         EXPECT_EQ(menuState(), c.after);
         EXPECT_TRUE(s.logged("this is"));
