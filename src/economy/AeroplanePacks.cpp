@@ -17,7 +17,8 @@ AeroplanePacks* AeroplanePacks::myScript = nullptr;
 
 namespace {
 bool owned(int aeroplane) {
-    return PlayerPrefs::GetString(MyGamePrefs::Unlocked_Flights[static_cast<std::size_t>(aeroplane - 1)]) == "true";
+    return PlayerPrefs::GetString(MyGamePrefs::Unlocked_Flights[static_cast<std::size_t>(aeroplane - 1)]) ==
+           "true";
 }
 int hangarPrice(int aeroplane) {
     const UpgradeControl* hangar = UpgradeControl::myScript;
@@ -98,7 +99,8 @@ void AeroplanePacks::BuyPack(int pack) {
         PrefsTransaction buy;
         if (CoinWallet::spend(price)) {
             for (int a : planes)
-                PlayerPrefs::SetString(MyGamePrefs::Unlocked_Flights[static_cast<std::size_t>(a - 1)], "true");
+                PlayerPrefs::SetString(MyGamePrefs::Unlocked_Flights[static_cast<std::size_t>(a - 1)],
+                                       "true");
             bought = true;
         }
     }

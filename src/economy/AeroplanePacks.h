@@ -21,8 +21,8 @@ public:
 
     // Per pack: the lockable aeroplanes it holds (1..14, the hangar's slot less one).
     std::vector<std::vector<int>> PackPlanes;
-    std::vector<Button*> Btn_Buy;           // per pack; its first child shows the price
-    std::vector<GameObject*> Owned;         // per pack: shown instead of the buy button once all are owned
+    std::vector<Button*> Btn_Buy;    // per pack; its first child shows the price
+    std::vector<GameObject*> Owned;  // per pack: shown instead of the buy button once all are owned
     int DiscountPercent = 20;
     GameObject* NotEnoughCoins = nullptr;  // shown for a moment when the coins do not reach
 

@@ -39,7 +39,8 @@ void DailyBonusManager::Describe(TypeInfo<DailyBonusManager>& t) {
         });
 }
 
-DailyBonusManager::Decision DailyBonusManager::decide(std::optional<int> previousDay, bool taken, int diffDays) {
+DailyBonusManager::Decision DailyBonusManager::decide(std::optional<int> previousDay, bool taken,
+                                                      int diffDays) {
     if (!previousDay) return {1, true};
     const int p = std::clamp(*previousDay, 1, kDays);
     if (diffDays >= 1) return {std::min(p + 1, kDays), true};
@@ -50,8 +51,8 @@ DailyBonusManager::Decision DailyBonusManager::decide(std::optional<int> previou
 int DailyBonusManager::wholeDays(std::int64_t fromLocalTicks, std::int64_t toLocalTicks) {
     // Both lie on the calendar (0 .. 9999-12-31), so the difference cannot overflow.
     const std::int64_t days = (toLocalTicks - fromLocalTicks) / WallClock::kTicksPerDay;
-    return static_cast<int>(std::clamp<std::int64_t>(days, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(days, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void DailyBonusManager::storeNowAsReference() {
@@ -70,7 +71,8 @@ std::int64_t DailyBonusManager::referenceLocalTicks(std::int64_t nowLocal) {
 }
 
 void DailyBonusManager::Awake() {
-    if (!PlayerPrefs::HasKey(MyGamePrefs::BonusTaken)) PlayerPrefs::SetString(MyGamePrefs::BonusTaken, "false");
+    if (!PlayerPrefs::HasKey(MyGamePrefs::BonusTaken))
+        PlayerPrefs::SetString(MyGamePrefs::BonusTaken, "false");
     if (!PlayerPrefs::HasKey(MyGamePrefs::EnergyTime)) storeNowAsReference();
 }
 
@@ -85,7 +87,8 @@ void DailyBonusManager::Start() {
         previous = BonusAt_PreviousDay;
         if (BonusAt_PreviousDay < 1 || BonusAt_PreviousDay > kDays)
             Log::warning("Daily bonus: stored day " + std::to_string(BonusAt_PreviousDay) +
-                         " is not 1 to 7; taken as " + std::to_string(std::clamp(BonusAt_PreviousDay, 1, kDays)));
+                         " is not 1 to 7; taken as " +
+                         std::to_string(std::clamp(BonusAt_PreviousDay, 1, kDays)));
     }
     const bool taken = PlayerPrefs::GetString(MyGamePrefs::BonusTaken) != "false";
     const Decision d = decide(previous, taken, Diff_Days);
@@ -138,7 +141,8 @@ void DailyBonusManager::CollecctBonus() {
         PlayerPrefs::SetString(MyGamePrefs::BonusTaken, "true");
         CoinWallet::add(coins);
     }
-    Log::info("Daily bonus: collected " + std::to_string(coins) + " coins of day " + std::to_string(BonusAt_Day));
+    Log::info("Daily bonus: collected " + std::to_string(coins) + " coins of day " +
+              std::to_string(BonusAt_Day));
     Partner::call("SoundsManager", "PlaySound", std::string("Sound_Button"));
     CoinWallet::refreshTexts();
     if (DailyBonusTween::myScript) DailyBonusTween::myScript->DailyBonus_Out();

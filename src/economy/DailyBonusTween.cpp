@@ -59,7 +59,8 @@ void DailyBonusTween::DailyBonus_Out() {
     PageMotion::slideX(Text_TodayCash, -kOff);
     PageMotion::fadeAsConfigured(BG, 0);
     Invoke("OffCanvas", kOffDelay);
-    if (open_ && MenuManager::myScript && MenuManager::myScript->GameState == MenuManager::MenuState::DailyBonus)
+    if (open_ && MenuManager::myScript &&
+        MenuManager::myScript->GameState == MenuManager::MenuState::DailyBonus)
         MenuManager::myScript->GameState = under_;
     open_ = false;
 }

@@ -18,8 +18,8 @@ namespace {
 struct PanelMove {
     float inX, outX, delay;
 };
-constexpr PanelMove kPanelMoves[] = {{-200, -1500, 0.2f}, {200, -1500, 0.1f}, {0, 1500, 0.1f},
-                                     {400, 1500, 0.2f},   {-400, -1500, 0.2f}};
+constexpr PanelMove kPanelMoves[] = {
+    {-200, -1500, 0.2f}, {200, -1500, 0.1f}, {0, 1500, 0.1f}, {400, 1500, 0.2f}, {-400, -1500, 0.2f}};
 // The packs page has slid away once its slowest element has.
 constexpr float kClosedAfter = 0.2f + Packs_Tween::kSlideSeconds;
 

@@ -27,7 +27,8 @@ void StorePopUP_Tween::Describe(TypeInfo<StorePopUP_Tween>& t) {
 void StorePopUP_Tween::PopUp_In() {
     CancelInvoke("closed");
     if (Page) Page->SetActive(true);
-    for (std::size_t i = 0; i < Objs.size(); ++i) PageMotion::scaleXY(Objs[i], i == 0 ? kFrameScale : 1, kInSeconds);
+    for (std::size_t i = 0; i < Objs.size(); ++i)
+        PageMotion::scaleXY(Objs[i], i == 0 ? kFrameScale : 1, kInSeconds);
     PageMotion::buttonSound();
     if (MenuManager::myScript) MenuManager::myScript->GameState = MenuManager::MenuState::StorePopUp;
 }

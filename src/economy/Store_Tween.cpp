@@ -66,7 +66,8 @@ void Store_Tween::Store_Out() {
 void Store_Tween::afterdelay() {
     // When the packs page took the store's place it hands back to the store, not to the page
     // under it: shown now, that page would take the keys from the packs page.
-    if (MenuManager* m = MenuManager::myScript; m && m->_PrevPage && m->GameState != MenuManager::MenuState::Packs)
+    if (MenuManager* m = MenuManager::myScript;
+        m && m->_PrevPage && m->GameState != MenuManager::MenuState::Packs)
         m->_PrevPage->SetActive(true);
     if (StoreContent) StoreContent->SetActive(false);
 }

@@ -35,9 +35,9 @@ public:
     GameObject* Btn_Opt = nullptr;
     GameObject* Btn_Store = nullptr;
     GameObject* Btn_Mg = nullptr;
-    GameObject* Btn_Exit = nullptr;  // the desktop's visible way to the exit page
+    GameObject* Btn_Exit = nullptr;   // the desktop's visible way to the exit page
     GameObject* Btn_Packs = nullptr;  // the packs page
-    GameObject* Page = nullptr;      // the main page's root: open while the page is
+    GameObject* Page = nullptr;       // the main page's root: open while the page is
 
     void Awake() override;
 

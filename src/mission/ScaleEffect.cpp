@@ -43,7 +43,8 @@ void ScaleEffect::begin() {
     if (moving_ || (!Is_Rotate && !Is_Scale)) return;
     ValueAnimation a;
     if (Is_Rotate) {
-        a = ValueAnimation::RotateTo(gameObject(), Vector3(restAngles_.x, kSwayAngle, restAngles_.z), kSwaySeconds);
+        a = ValueAnimation::RotateTo(gameObject(), Vector3(restAngles_.x, kSwayAngle, restAngles_.z),
+                                     kSwaySeconds);
         a.ease = EaseType::linear;
     } else {
         a = ValueAnimation::ScaleTo(gameObject(), Vector3(_val, _val, _val), _time);

@@ -14,7 +14,7 @@ class ScaleEffect : public Component {
 public:
     bool Is_Rotate = false;
     bool Is_Scale = false;
-    float _val = 1.1f;  // scale reached at the top of the pulse
+    float _val = 1.1f;   // scale reached at the top of the pulse
     float _time = 0.5f;  // seconds each way
     float Delayy = 0;    // seconds before the motion starts
 

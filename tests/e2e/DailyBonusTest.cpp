@@ -58,9 +58,19 @@ protected:
     }
     // The menu for `seconds` at the clock `now`, optionally with a script.
     RunResult menu(const std::string& now, double seconds, const std::string& script = "") {
-        std::vector<std::string> args = {"--headless", "--scene", "Menu", "--seconds", std::to_string(seconds),
-                                         "--now", now, "--prefs", prefs_, "--log", (dir_ / "game.log").string(),
-                                         "--dump", (dir_ / "dump.json").string()};
+        std::vector<std::string> args = {"--headless",
+                                         "--scene",
+                                         "Menu",
+                                         "--seconds",
+                                         std::to_string(seconds),
+                                         "--now",
+                                         now,
+                                         "--prefs",
+                                         prefs_,
+                                         "--log",
+                                         (dir_ / "game.log").string(),
+                                         "--dump",
+                                         (dir_ / "dump.json").string()};
         fs::remove(dir_ / "game.log");
         if (!script.empty()) {
             std::ofstream(dir_ / "script.json") << script;
@@ -98,7 +108,8 @@ protected:
     }
     int lines(const std::string& fragment) const {
         int n = 0;
-        for (std::size_t at = log_.find(fragment); at != std::string::npos; at = log_.find(fragment, at + 1)) ++n;
+        for (std::size_t at = log_.find(fragment); at != std::string::npos; at = log_.find(fragment, at + 1))
+            ++n;
         return n;
     }
 
@@ -133,7 +144,8 @@ TEST_F(DailyBonusRun, AFirstRunOffersDayOneAfterThreeSecondsAndCollectingPaysOnc
     // Two presses of COLLECT, the second while the panel slides away; then
     // the panel is gone and the wallet shows one day's coins.
     fresh("bonus-first-run");
-    ASSERT_EQ(menu(kDay0, 6, R"([{"at": 3.5, "do": "click", "target": "Canvas/DailyBonus/Text_TodayCash/Btn_Collect"},
+    ASSERT_EQ(menu(kDay0, 6,
+                   R"([{"at": 3.5, "do": "click", "target": "Canvas/DailyBonus/Text_TodayCash/Btn_Collect"},
                                  {"at": 3.7, "do": "click", "target": "Canvas/DailyBonus/Text_TodayCash/Btn_Collect"}])")
                   .status,
               0)
@@ -180,7 +192,8 @@ TEST_F(DailyBonusRun, TheDayFollowsTheTimeSinceTheLastQuit) {
         }
         ASSERT_TRUE(shown(kPanel)) << log_;
         EXPECT_EQ(markedDay(), *c.offered);
-        EXPECT_EQ(text("Canvas/DailyBonus/Text_TodayCash"), std::to_string(kCoins[*c.offered - 1]) + " Coins");
+        EXPECT_EQ(text("Canvas/DailyBonus/Text_TodayCash"),
+                  std::to_string(kCoins[*c.offered - 1]) + " Coins");
         EXPECT_EQ(pref("PreviousBonusC"), std::to_string(*c.offered));
         EXPECT_EQ(pref("BonusTakenA"), "false");
     }
@@ -189,7 +202,8 @@ TEST_F(DailyBonusRun, TheDayFollowsTheTimeSinceTheLastQuit) {
 TEST_F(DailyBonusRun, QuittingMovesTheReferenceSoTheNextDayComesADayAfterTheQuit) {
     fresh("bonus-quit");
     // Day 1: collect, then leave through the exit page.
-    ASSERT_EQ(menu(kDay0, 600, R"([{"at": 3.5, "do": "click", "target": "Canvas/DailyBonus/Text_TodayCash/Btn_Collect"},
+    ASSERT_EQ(menu(kDay0, 600,
+                   R"([{"at": 3.5, "do": "click", "target": "Canvas/DailyBonus/Text_TodayCash/Btn_Collect"},
                                    {"at": 7.0, "do": "back"},
                                    {"at": 8.0, "do": "click", "target": "Canvas/ExitPage/Panel/Btn_Yes"}])")
                   .status,
@@ -200,9 +214,11 @@ TEST_F(DailyBonusRun, QuittingMovesTheReferenceSoTheNextDayComesADayAfterTheQuit
     // 23 h later nothing opens; 25 h later day 2 does, and pays on top of day 1.
     ASSERT_EQ(menu(isoPlusHours(23), 3.5).status, 0);
     EXPECT_FALSE(shown(kPanel));
-    ASSERT_EQ(menu(isoPlusHours(25), 5, R"([{"at": 3.5, "do": "click", "target": "Canvas/DailyBonus/Text_TodayCash/Btn_Collect"}])")
-                  .status,
-              0);
+    ASSERT_EQ(
+        menu(isoPlusHours(25), 5,
+             R"([{"at": 3.5, "do": "click", "target": "Canvas/DailyBonus/Text_TodayCash/Btn_Collect"}])")
+            .status,
+        0);
     EXPECT_EQ(pref("PreviousBonusC"), "2");
     EXPECT_EQ(pref("Total_CoinsA"), "500");
 }
@@ -222,7 +238,8 @@ TEST_F(DailyBonusRun, AnUnreadableReferenceTimeIsReplacedByNowWithOneLogLine) {
 }
 
 TEST(NowOption, BadTimesAreRefusedWithStatusTwo) {
-    for (const char* bad : {"2026-02-30T10:00", "2026-12-25", "2026-12-25T25:00", "tomorrow", "2026-12-25T10:00+5"}) {
+    for (const char* bad :
+         {"2026-02-30T10:00", "2026-12-25", "2026-12-25T25:00", "tomorrow", "2026-12-25T10:00+5"}) {
         SCOPED_TRACE(bad);
         RunResult r = runGame({"--headless", "--seconds", "0", "--now", bad});
         EXPECT_EQ(r.status, 2) << r.output;

@@ -15,12 +15,15 @@ using nlohmann::json;
 // The panel the store drew, read from the dump of a run that opens the store at 7 s.
 int drawnPanel(const std::string& seed) {
     auto dir = scratchDir("store-seed");
-    std::ofstream(dir / "script.json") << R"([{"at": 7.0, "do": "click", "target": "Canvas/MainPage/Btn_Store"}])";
+    std::ofstream(dir / "script.json")
+        << R"([{"at": 7.0, "do": "click", "target": "Canvas/MainPage/Btn_Store"}])";
     const std::string prefs = (dir / "prefs.db").string();
-    for (const auto& [key, value] : {std::pair{"Training", "5"}, {"PreviousBonusC", "1"}, {"BonusTakenA", "true"}})
+    for (const auto& [key, value] :
+         {std::pair{"Training", "5"}, {"PreviousBonusC", "1"}, {"BonusTakenA", "true"}})
         if (runGame({"prefs", "set", key, value, "--prefs", prefs}).status != 0) return -2;
-    RunResult r = runGame({"--headless", "--scene", "Menu", "--seconds", "7.5", "--seed", seed, "--prefs", prefs,
-                           "--script", (dir / "script.json").string(), "--dump", (dir / "dump.json").string()});
+    RunResult r =
+        runGame({"--headless", "--scene", "Menu", "--seconds", "7.5", "--seed", seed, "--prefs", prefs,
+                 "--script", (dir / "script.json").string(), "--dump", (dir / "dump.json").string()});
     if (r.status != 0) return -3;
     const json dump = json::parse(readText(dir / "dump.json"), nullptr, false);
     int panel = -1, pulsing = 0;

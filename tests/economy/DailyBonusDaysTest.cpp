@@ -65,7 +65,7 @@ TEST(DailyBonusDays, TheDayOfferedFollowsTheStoredDayWhetherItWasTakenAndTheDays
         {1, true, -1, false, 1},  // clock set back an hour
         {1, true, -30, false, 1},
         {1, false, -30, true, 1},
-        {0, true, 25, true, 2},    // a damaged stored day is taken as 1..7
+        {0, true, 25, true, 2},  // a damaged stored day is taken as 1..7
         {-5, false, 0, true, 1},
         {99, true, 25, true, 7},
         {99, false, 0, true, 7},
@@ -74,8 +74,8 @@ TEST(DailyBonusDays, TheDayOfferedFollowsTheStoredDayWhetherItWasTakenAndTheDays
         SCOPED_TRACE(::testing::Message() << "stored " << (c.stored ? std::to_string(*c.stored) : "none")
                                           << (c.taken ? " taken " : " open ") << c.hours << " h");
         const std::int64_t ref = kChristmasNine;
-        const int diff =
-            DailyBonusManager::wholeDays(ref, ref + static_cast<std::int64_t>(c.hours * static_cast<double>(kHour)));
+        const int diff = DailyBonusManager::wholeDays(
+            ref, ref + static_cast<std::int64_t>(c.hours * static_cast<double>(kHour)));
         const auto d = DailyBonusManager::decide(c.stored, c.taken, diff);
         EXPECT_EQ(d.offer, c.offer);
         EXPECT_EQ(d.day, c.day);
@@ -88,8 +88,9 @@ TEST(DailyBonusDays, WholeDaysTruncateTowardZeroAndStayInRange) {
         int days;
     } cases[] = {{0, 0}, {23.9, 0}, {24, 1}, {47.99, 1}, {48, 2}, {-1, 0}, {-23.9, 0}, {-24, -1}, {-49, -2}};
     for (const auto& c : cases)
-        EXPECT_EQ(DailyBonusManager::wholeDays(0, static_cast<std::int64_t>(c.hours * static_cast<double>(kHour))),
-                  c.days)
+        EXPECT_EQ(
+            DailyBonusManager::wholeDays(0, static_cast<std::int64_t>(c.hours * static_cast<double>(kHour))),
+            c.days)
             << c.hours;
     EXPECT_EQ(DailyBonusManager::wholeDays(0, WallClock::kMaxTicks), 3'652'058);
 }
@@ -153,10 +154,10 @@ TEST_F(InZone, IsoTimesReadWithAndWithoutAZone) {
     ASSERT_TRUE(WallClock::parseIso("2026-12-25T10:00:00", ticks, error)) << error;
     EXPECT_EQ(ticks, kChristmasNine) << "a time without a zone is local";
 
-    for (const char* bad : {"", "2026-12-25", "2026-12-25T9:00", "2026-02-29T00:00", "2026-13-01T00:00",
-                            "2026-12-32T00:00", "2026-12-25T24:00", "2026-12-25T23:60", "2026-12-25T10:00:61",
-                            "2026-12-25T10:00+1", "2026-12-25T10:00+01:00x", "2026-12-25T10:00ZZ", "0000-01-01T00:00Z",
-                            "2026/12/25T10:00"}) {
+    for (const char* bad :
+         {"", "2026-12-25", "2026-12-25T9:00", "2026-02-29T00:00", "2026-13-01T00:00", "2026-12-32T00:00",
+          "2026-12-25T24:00", "2026-12-25T23:60", "2026-12-25T10:00:61", "2026-12-25T10:00+1",
+          "2026-12-25T10:00+01:00x", "2026-12-25T10:00ZZ", "0000-01-01T00:00Z", "2026/12/25T10:00"}) {
         EXPECT_FALSE(WallClock::parseIso(bad, ticks, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }

@@ -105,8 +105,9 @@ bool WallClock::parseIso(std::string_view text, std::int64_t& out, std::string& 
         error = "'" + std::string(text) + "' is not a date and time that exists";
         return false;
     }
-    const std::int64_t seconds = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 +
-                                 h * 3600 + mi * 60 + s;
+    const std::int64_t seconds =
+        daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + h * 3600 + mi * 60 +
+        s;
     const std::int64_t ticks = kUnixEpochTicks + seconds * kTicksPerSecond;
     out = local ? toUtc(ticks) : ticks - offsetSeconds * kTicksPerSecond;
     error.clear();

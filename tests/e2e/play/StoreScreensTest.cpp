@@ -14,8 +14,8 @@
 #include "economy/Packs_Tween.h"
 #include "economy/StorePopUP_Tween.h"
 #include "economy/Store_Tween.h"
-#include "economy/Upgrade_Tween.h"
 #include "economy/UpgradeControl.h"
+#include "economy/Upgrade_Tween.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -78,7 +78,8 @@ std::vector<int> pulsingPanels() {
 }
 
 bool toHangar(GameplaySession& s) {
-    return s.run(kMainPageReady) && s.click("Canvas/MainPage/Btn_Fly") && s.run(0.2f) && s.shown(page::kHangar);
+    return s.run(kMainPageReady) && s.click("Canvas/MainPage/Btn_Fly") && s.run(0.2f) &&
+           s.shown(page::kHangar);
 }
 
 TEST(StoreScreens, TheStoreOpensOverItsPageAndGivesItBackWithOnePanelPulsingWhileOpen) {
@@ -195,18 +196,17 @@ struct PacksCase {
 };
 
 TEST(StoreScreens, ThePacksPageClosesTheOpenPageAndReopensItByItsRememberedCode) {
-    auto packs = [](const char* button) {
-        return [button](GameplaySession& s) { return s.click(button); };
-    };
+    auto packs = [](const char* button) { return [button](GameplaySession& s) { return s.click(button); }; };
     auto levelPageThen = [](std::function<bool(GameplaySession&)> last) {
         return [last](GameplaySession& s) {
             return toHangar(s) && s.click("Canvas/UpgradePage/Details/Slot1/Btn_Fly") && s.run(0.2f) &&
-                   s.click("Canvas/CountryPage/Card0/0") && s.runUntil([&] { return s.shown(page::kLevels); }, 2) &&
-                   last(s);
+                   s.click("Canvas/CountryPage/Card0/0") &&
+                   s.runUntil([&] { return s.shown(page::kLevels); }, 2) && last(s);
         };
     };
     const PacksCase cases[] = {
-        {"main page", [&](GameplaySession& s) { return s.run(kMainPageReady) && packs("Canvas/MainPage/Btn_Packs")(s); },
+        {"main page",
+         [&](GameplaySession& s) { return s.run(kMainPageReady) && packs("Canvas/MainPage/Btn_Packs")(s); },
          page::kMain, 1, page::kMain, State::Menu},
         {"options",
          [&](GameplaySession& s) {
@@ -234,7 +234,8 @@ TEST(StoreScreens, ThePacksPageClosesTheOpenPageAndReopensItByItsRememberedCode)
              return true;
          }),
          page::kLevels, 6, page::kCountries, State::Packs},
-        {"hangar", [&](GameplaySession& s) { return toHangar(s) && packs("Canvas/UpgradePage/Btn_Packs")(s); },
+        {"hangar",
+         [&](GameplaySession& s) { return toHangar(s) && packs("Canvas/UpgradePage/Btn_Packs")(s); },
          page::kHangar, 7, page::kHangar, State::Flights},
         {"store pop-up",
          [&](GameplaySession& s) {
