@@ -577,7 +577,6 @@ def menu_scene():
     hall, rig = hangar(planes)
     objects = [obj("Sun", [comp("Light", lightType="Directional", shadows="Hard")], rotation=(40, -30, 0))]
     objects += backdrop(planes)
-    # Every button's click ends with this component's Click (the shared button helper binds it).
     objects += [hall, rig, obj("ButtonSound", [comp("ButtonClickSound")]),
                 obj(MM, [comp("MenuManager", AllCoinsTxet=[C + "/MainPage/Wallet/Amount",
                                                            C + "/UpgradePage/Wallet/Amount",
