@@ -103,7 +103,7 @@ void DailyBonusManager::Start() {
         PlayerPrefs::SetInt(MyGamePrefs::PreviousBonus, BonusAt_Day);
         PlayerPrefs::SetString(MyGamePrefs::BonusTaken, "false");
         // A new day restarts the count, so the next one is a day away, not one menu visit away.
-        if (previous && Diff_Days >= 1) storeNowAsReference();
+        if (Diff_Days >= 1) storeNowAsReference();
     }
     Invoke("ShowBonus", kShowDelay);
     Log::info("Bonus Day : " + std::to_string(BonusAt_Day));
