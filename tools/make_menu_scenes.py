@@ -202,6 +202,8 @@ def main_page():
         button("Btn_Packs", "PACKS", (0.5, 0.3), (220, 100), call(PK, "Packs_In"), font=34)
         | {"position": [-1500, 0, 0]},
         wallet("Wallet", (0.9, 0.93)),
+        button("Btn_Bonus", "DAILY BONUS", (0.1, 0.93), (300, 80), call(DB, "ShowBonus"), color=GREEN, font=30,
+               active=False),
         text("Hint", "Arrows / Tab: choose   Enter: press   Esc: back", (0.5, 0.03), (1200, 40), 24,
              [1, 1, 1, 0.7]),
     ], focus="Canvas/MainPage/Btn_Fly", back=call(EX, "Exit_In"))
@@ -564,7 +566,8 @@ def managers(planes):
                                                                        "Btn_Packs", "Btn_Close")])]),
         obj("DailyBonus", [comp("DailyBonusManager", DailyBonusObj=C + "/DailyBonus",
                                 Btn_GreenC=[C + "/DailyBonus/Days/Day%d/Today" % d for d in range(1, 8)],
-                                Rewards1=BONUS_COINS, MoneyShow=C + "/DailyBonus/Text_TodayCash")]),
+                                Rewards1=BONUS_COINS, MoneyShow=C + "/DailyBonus/Text_TodayCash",
+                                Btn_Bonus=C + "/MainPage/Btn_Bonus")]),
         obj("RewardVideo", [comp("RewardVideoStandIn", Overlay=C + "/VideoOverlay", Text_Count=C + "/VideoOverlay/Count",
                                  VideoSeconds=3)]),
     ])

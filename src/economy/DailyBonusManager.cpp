@@ -22,12 +22,14 @@ void DailyBonusManager::Describe(TypeInfo<DailyBonusManager>& t) {
         .field("Btn_GreenC", &DailyBonusManager::Btn_GreenC)
         .field("Rewards1", &DailyBonusManager::Rewards1)
         .field("MoneyShow", &DailyBonusManager::MoneyShow)
+        .field("Btn_Bonus", &DailyBonusManager::Btn_Bonus)
         .field("Diff_Days", &DailyBonusManager::Diff_Days)
         .field("BonusAt_PreviousDay", &DailyBonusManager::BonusAt_PreviousDay)
         .field("BonusAt_Day", &DailyBonusManager::BonusAt_Day)
         .operation("ShowBonus", &DailyBonusManager::ShowBonus)
         .operation("CollecctBonus", &DailyBonusManager::CollecctBonus)
         .operation("CloseBonus", &DailyBonusManager::CloseBonus)
+        .operation("PanelClosed", &DailyBonusManager::PanelClosed)
         .instance(&DailyBonusManager::myScript)
         .validate([](const DailyBonusManager& m) -> std::string {
             if (m.Rewards1.size() != kDays) return "Rewards1 must hold 7 amounts, one per day";
@@ -93,6 +95,7 @@ void DailyBonusManager::Start() {
     const bool taken = PlayerPrefs::GetString(MyGamePrefs::BonusTaken) != "false";
     const Decision d = decide(previous, taken, Diff_Days);
     BonusAt_Day = d.day;
+    showBonusControl(false);
     if (!d.offer) {
         Log::info("Bonus Already Taken");
         Log::info("Bonus Day : " + std::to_string(BonusAt_Day));
@@ -105,8 +108,17 @@ void DailyBonusManager::Start() {
         // A new day restarts the count, so the next one is a day away, not one menu visit away.
         if (Diff_Days >= 1) storeNowAsReference();
     }
+    offered_ = true;
     Invoke("ShowBonus", kShowDelay);
     Log::info("Bonus Day : " + std::to_string(BonusAt_Day));
+}
+
+void DailyBonusManager::showBonusControl(bool on) {
+    if (Btn_Bonus) Btn_Bonus->SetActive(on);
+}
+
+void DailyBonusManager::PanelClosed() {
+    showBonusControl(offered_ && bonusWaiting());
 }
 
 void DailyBonusManager::OnApplicationQuit() {
@@ -123,6 +135,7 @@ bool DailyBonusManager::bonusWaiting() const {
 }
 
 void DailyBonusManager::ShowBonus() {
+    showBonusControl(false);
     if (DailyBonusObj) DailyBonusObj->SetActive(true);
     for (std::size_t i = 0; i < Btn_GreenC.size(); ++i)
         if (Btn_GreenC[i]) Btn_GreenC[i]->SetActive(static_cast<int>(i) == BonusAt_Day - 1);

@@ -32,6 +32,9 @@ public:
     std::vector<GameObject*> Btn_GreenC;  // today's marker on each day's tile, day d at d-1
     std::vector<int> Rewards1;            // coins of day d at d-1
     Text* MoneyShow = nullptr;            // today's amount
+    // The main page's way back to a panel closed without collecting: shown
+    // while the day's coins wait and the panel is shut.
+    GameObject* Btn_Bonus = nullptr;
     int Diff_Days = 0;
     int BonusAt_PreviousDay = 0;
     int BonusAt_Day = 1;
@@ -60,6 +63,8 @@ public:
     void CloseBonus();
     // Whether today's coins are still there to be collected.
     bool bonusWaiting() const;
+    // The panel has shut (DailyBonusTween): the main page's bonus control may show again.
+    void PanelClosed();
 
     static void Describe(TypeInfo<DailyBonusManager>& t);
 
@@ -68,6 +73,8 @@ private:
     // The stored reference time on the local calendar; replaced by now when unreadable.
     static std::int64_t referenceLocalTicks(std::int64_t nowLocal);
     int reward() const;
+    void showBonusControl(bool on);
+    bool offered_ = false;  // a day was offered at this menu start
 };
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 #include "economy/DailyBonusTween.h"
 
+#include "economy/DailyBonusManager.h"
 #include "economy/PageMotion.h"
 #include "engine/ui/Image.h"
 
@@ -67,6 +68,7 @@ void DailyBonusTween::DailyBonus_Out() {
 
 void DailyBonusTween::OffCanvas() {
     gameObject()->SetActive(false);
+    if (DailyBonusManager::myScript) DailyBonusManager::myScript->PanelClosed();
 }
 
 SKY_COMPONENT(DailyBonusTween)

@@ -402,11 +402,25 @@ TEST(DailyBonusPanel, ClosingWithoutCollectingKeepsTheDayOnOffer) {
     EXPECT_FALSE(s.shown(page::kBonus));
     EXPECT_EQ(s.prefInt(MyGamePrefs::Total_Coins), 0);
     EXPECT_EQ(PlayerPrefs::GetString(MyGamePrefs::BonusTaken), "false");
+    // The main page's DAILY BONUS brings the panel back, and goes once the coins are collected.
+    const char* again = "Canvas/MainPage/Btn_Bonus";
+    ASSERT_TRUE(s.shown(again));
+    ASSERT_TRUE(s.click(again) && s.run(0.7f));
+    ASSERT_TRUE(s.shown(page::kBonus));
+    EXPECT_FALSE(s.shown(again));
+    EXPECT_FLOAT_EQ(s.find("Canvas/DailyBonus/Days/Day1")->transform()->localPosition().x, -410);
+    s.key(KeyCode::Escape);
+    ASSERT_TRUE(s.run(1.2f));
+    ASSERT_TRUE(s.shown(again));
     // The next menu start (a return from a flight) offers the same day.
     SceneManager::get().LoadScene("Menu");
     ASSERT_TRUE(s.run(3.5f));
     EXPECT_TRUE(s.shown(page::kBonus));
+    EXPECT_FALSE(s.shown(again));
     EXPECT_EQ(s.text("Canvas/DailyBonus/Text_TodayCash"), "200 Coins");
+    ASSERT_TRUE(s.click(kCollect) && s.run(1.2f));
+    EXPECT_EQ(s.prefInt(MyGamePrefs::Total_Coins), 200);
+    EXPECT_FALSE(s.shown(again));
 }
 
 TEST(DailyBonusPanel, AGameLeftRunningPastADayOffersTheNextDayOnceNotAtEveryReturnToTheMenu) {
