@@ -427,6 +427,9 @@ TEST(DailyBonusPanel, AGameLeftRunningPastADayOffersTheNextDayOnceNotAtEveryRetu
     std::int64_t day0 = 0;
     std::string error;
     ASSERT_TRUE(WallClock::parseIso("2026-12-25T09:00:00Z", day0, error)) << error;
+    struct SystemClockAfter {
+        ~SystemClockAfter() { WallClock::useSystemClock(); }
+    } restore;
     WallClock::startAt(day0);
     {
         GameplaySession s(menuPlayer("bonus-long-run", {}, {}, true));
@@ -449,7 +452,6 @@ TEST(DailyBonusPanel, AGameLeftRunningPastADayOffersTheNextDayOnceNotAtEveryRetu
         EXPECT_EQ(s.prefInt(MyGamePrefs::PreviousBonus), 2);
         EXPECT_EQ(s.prefInt(MyGamePrefs::Total_Coins), 500);
     }
-    WallClock::useSystemClock();
 }
 
 }  // namespace
