@@ -179,10 +179,15 @@ TEST(StoreScreens, WatchAndEarnPaysAThousandCoinsOncePerWatchedVideoAndNothingFo
     EXPECT_FALSE(s.shown(page::kVideo));
     EXPECT_EQ(s.prefInt(MyGamePrefs::Total_Coins), 1050);
 
-    const auto standIn = AdRewardVideo::videoHandler;
-    AdRewardVideo::videoHandler = &reportTwice;
-    ASSERT_TRUE(s.click(watch) && s.run(0.1f));
-    AdRewardVideo::videoHandler = standIn;
+    struct HandlerFor {
+        AdRewardVideo::VideoHandler saved = AdRewardVideo::videoHandler;
+        explicit HandlerFor(AdRewardVideo::VideoHandler h) { AdRewardVideo::videoHandler = h; }
+        ~HandlerFor() { AdRewardVideo::videoHandler = saved; }
+    };
+    {
+        HandlerFor twice(&reportTwice);
+        ASSERT_TRUE(s.click(watch) && s.run(0.1f));
+    }
     EXPECT_EQ(s.prefInt(MyGamePrefs::Total_Coins), 2050);
 }
 
