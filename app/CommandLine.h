@@ -1,5 +1,6 @@
 #pragma once
 // Options of the `skyferry` executable.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct CommandLine {
     std::string adsJson;  // ad-network settings for this run (AdSettings' format)
     std::string screenshotPath;
     std::optional<double> screenshotAt;
+    std::optional<std::int64_t> nowTicks;  // --now, as UTC ticks (engine/time/WallClock.h)
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;
 

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ScriptRunner.h"
+#include "engine/time/WallClock.h"
 
 #ifndef SKY_CONTENT_DIR
 #define SKY_CONTENT_DIR "content"
@@ -85,6 +86,7 @@ bool prepareLaunch(const CommandLine& cl, LaunchPlan& plan, std::string& error) 
         error = printableLine("no scene named '" + plan.firstScene + "' in " + plan.contentDir + "/scenes");
         return false;
     }
+    if (cl.nowTicks) WallClock::startAt(*cl.nowTicks);
     Log::setVerbose(cl.verbose);
     if (!cl.logPath.empty() && !Log::setFile(cl.logPath)) {
         error = "cannot write the log file " + cl.logPath;

@@ -105,8 +105,11 @@ TEST(LaunchToMenu, AScriptChoosesHowTheAdNetworksBehave) {
 TEST(LaunchToMenu, TheExitPageQuitsTheGameCleanly) {
     fs::path dir = scratchDir("launch-exit");
     const std::string prefs = (dir / "prefs.db").string();
+    // A fresh install: the gift claimed, the menu at 9 s, its daily bonus 3 s later; the
+    // first back closes the bonus, the second opens the exit page.
     std::ofstream(dir / "script.json") << R"([
       {"at": 1.0, "do": "click", "target": "AdManager/Canvas/WelcomeGift/PopUp/ClaimBtn"},
+      {"at": 13.0, "do": "back"},
       {"at": 16.0, "do": "back"},
       {"at": 17.0, "do": "click", "target": "Canvas/ExitPage/Panel/Btn_Yes"}
     ])";

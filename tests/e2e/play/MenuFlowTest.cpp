@@ -58,7 +58,8 @@ inline std::string levelLabel(int n) {
 }
 }  // namespace menu
 
-// A player past the training flight, in the menu with the main page up.
+// A player past the training flight, in the menu with the main page up
+// (today's daily bonus already collected, so no bonus panel opens over it).
 GameplaySession::Options inMenu(std::string name, std::map<std::string, int> ints = {},
                                 std::map<std::string, std::string> strings = {}) {
     GameplaySession::Options o;
@@ -68,7 +69,9 @@ GameplaySession::Options inMenu(std::string name, std::map<std::string, int> int
     o.ints = std::move(ints);
     o.ints.emplace(MyGamePrefs::Training, 5);
     o.ints.emplace(MyGamePrefs::Unlocked_Levels, 1);  // level counts already set up
+    o.ints.emplace(MyGamePrefs::PreviousBonus, 1);
     o.strings = std::move(strings);
+    o.strings.emplace(MyGamePrefs::BonusTaken, "true");
     return o;
 }
 
@@ -539,7 +542,12 @@ TEST(MenuFlow, ThePagesWorkWithoutAMouse) {
     ASSERT_TRUE(s.run(0.05f));
     const std::string below = focused();
     EXPECT_TRUE(below == "Canvas/MainPage/Btn_Opt" || below == "Canvas/MainPage/Btn_Exit") << below;
+    // Up lands on the row of PLAY, beside it (STORE right, PACKS left); sideways reaches PLAY.
     s.key(KeyCode::UpArrow);
+    ASSERT_TRUE(s.run(0.05f));
+    const std::string above = focused();
+    ASSERT_TRUE(above == "Canvas/MainPage/Btn_Store" || above == "Canvas/MainPage/Btn_Packs") << above;
+    s.key(above == "Canvas/MainPage/Btn_Store" ? KeyCode::LeftArrow : KeyCode::RightArrow);
     ASSERT_TRUE(s.run(0.05f));
     EXPECT_EQ(focused(), menu::kPlay);
 
