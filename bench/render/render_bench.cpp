@@ -153,9 +153,11 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     const double cpu0 = processCpuMs();
     const long long alloc0 = bench::allocations();
     for (auto _ : state) g.frame();
+    // Read before the counters: each new counter is an allocation of its own.
+    const long long allocs = bench::allocations() - alloc0;
     const double frames = static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = (processCpuMs() - cpu0) / frames;
-    state.counters["allocs"] = static_cast<double>(bench::allocations() - alloc0) / frames;
+    state.counters["allocs"] = static_cast<double>(allocs) / frames;
     state.counters["draw_calls"] = g.render->stats().drawCalls;
     state.counters["triangles"] = g.render->stats().triangles;
 }
@@ -223,9 +225,11 @@ void BM_GameplayFrame(benchmark::State& state) {
     const double cpu0 = processCpuMs();
     const long long alloc0 = bench::allocations();
     for (auto _ : state) g.frame();
+    // Read before the counters: each new counter is an allocation of its own.
+    const long long allocs = bench::allocations() - alloc0;
     const double frames = static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = (processCpuMs() - cpu0) / frames;
-    state.counters["allocs"] = static_cast<double>(bench::allocations() - alloc0) / frames;
+    state.counters["allocs"] = static_cast<double>(allocs) / frames;
     state.counters["draw_calls"] = g.render->stats().drawCalls;
     state.counters["triangles"] = g.render->stats().triangles;
     state.counters["canvas_elements"] = g.render->canvas().elementsDrawn();
@@ -299,8 +303,9 @@ void canvasBench(benchmark::State& state, bool draw) {
         }
         benchmark::DoNotOptimize(c.vertices().data());
     }
+    const long long allocs = bench::allocations() - alloc0;
     state.counters["elements"] = c.elementsDrawn();
-    state.counters["allocs"] = static_cast<double>(bench::allocations() - alloc0) / static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
     if (draw) state.counters["draw_calls"] = c.drawCalls();
 }
 void BM_CanvasLayout200(benchmark::State& state) { canvasBench(state, false); }

@@ -237,6 +237,10 @@ void GlyphAtlas::layout(const TextLayoutRequest& rq, TextLayoutResult& out) {
     const FaceMetrics fm = metrics(fi, px);
     const float lineStep = fm.lineHeight * scale * std::max(0.0f, rq.lineSpacing);
     decodeUtf8(rq.text, codepoints_);
+    // Room for a short line at once: a read-out that grows by a digit in the
+    // middle of a flight then needs no new storage.
+    if (out.quads.capacity() < codepoints_.size() || out.quads.capacity() < 32)
+        out.quads.reserve(std::max<std::size_t>(codepoints_.size(), 32));
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::uint64_t gen = generation_;
