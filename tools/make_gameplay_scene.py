@@ -1105,7 +1105,8 @@ BUS_COLOURS = [("Bus1", [0.95, 0.74, 0.12, 1]), ("Bus2", [0.78, 0.16, 0.13, 1]),
 BUS_LENGTH, BUS_WIDTH, BUS_HEIGHT = 11.0, 2.6, 2.7
 # Passengers' stands and the aeroplane's door, in the aeroplane's frame on the
 # ground (x to its right, z ahead): a loose queue off the left wing root.
-PASSENGER_STANDS = [(-5.0, -6.0), (-6.5, -7.2), (-4.2, -8.4), (-7.8, -9.0), (-5.6, -10.4), (-8.6, -11.6)]
+# 3.5 to 8.2 m from the door: all aboard within the 6 s drive.
+PASSENGER_STANDS = [(-4.5, -3.5), (-5.5, -4.5), (-4.0, -6.0), (-6.5, -5.5), (-5.0, -7.5), (-7.0, -7.5)]
 BOARDING_DOOR = (-2.0, -1.0)
 SKIN = [[0.93, 0.76, 0.62, 1], [0.62, 0.42, 0.3, 1], [0.85, 0.64, 0.5, 1], [0.45, 0.3, 0.22, 1],
         [0.96, 0.82, 0.7, 1], [0.7, 0.5, 0.36, 1]]
