@@ -1440,16 +1440,16 @@ def stop_names(items, prefix=""):
 _airport2 = runway_volume(3000.0, 6200.0, 9000.0, 12.0)
 TRAINING_ROUTE = [
     ("star", "Star1", (200, 160, 3000)),
-    ("checkpoint", "Checkpoint1", (900, 180, 4500)),
+    ("checkpoint", "Checkpoint1", (900, 240, 4500)),
     ("stay", "Airport 2", _airport2[0], _airport2[1]),
 ]
 TRAINING_HINTS = [
     ("WaitHint", {"WaitHelp": True}, (0, 10, 300), (80, 20, 220)),
     ("TiltHint", {}, (0, 100, 1500), (300, 200, 200)),
     ("StarHint", {"CollectHelp": True}, (100, 160, 2300), (500, 320, 60)),
-    ("CheckpointHint", {"CheckpointHelp": True}, (600, 180, 3800), (600, 340, 60)),
+    ("CheckpointHint", {"CheckpointHelp": True}, (600, 200, 3800), (600, 380, 60)),
     ("LandingHint", {"Speedhelp": True}, (3000, 220, 5500), (3000, 440, 60)),
-    ("LandedHint", {"landingOffhelp": True}, (3000, 15, 6700), (100, 30, 400)),
+    ("LandedHint", {"landingOffhelp": True}, (3000, 6, 6300), (100, 12, 600)),
 ]
 
 
