@@ -650,22 +650,24 @@ def engine_smoke(size):
 
 
 def blast_effect():
-    """The crash: a burst of fire that rises and turns to smoke, a dark cloud
-    that lingers, and a flash of light that swells and dies away. Kept small
+    """The crash: a burst of fire that rises and dies to embers, over a dark
+    cloud of smoke that lingers and grows, and a flash of light that swells
+    and fades. The fire is a child, so it is drawn over the smoke. Kept small
     enough that the chase camera sees the blast, not a screen of fire."""
-    fire = comp("ParticleSystem", burst=70, maxParticles=70, lifetime=1.4, lifetimeSpread=0.4, speed=9,
-                speedSpread=0.6, direction=[0, 1, 0], spreadAngle=80, gravity=[0, 2, 0], drag=1.6, startSize=3.5,
-                endSize=7.5, sizeSpread=0.4, startColor=[1, 0.78, 0.3, 0.95], endColor=[0.45, 0.12, 0.04, 0])
-    smoke = obj("Smoke", [comp("ParticleSystem", burst=40, emissionRate=18, maxParticles=140, lifetime=5,
-                               lifetimeSpread=0.3, speed=4, speedSpread=0.5, direction=[0, 1, 0], spreadAngle=50,
-                               gravity=[0, 1.5, 0], drag=0.8, startSize=4, endSize=12, sizeSpread=0.3,
-                               startColor=[0.12, 0.11, 0.1, 0.8], endColor=[0.35, 0.34, 0.33, 0])])
+    fire = obj("Fire", [comp("ParticleSystem", burst=90, emissionRate=30, maxParticles=140, lifetime=1.1,
+                             lifetimeSpread=0.5, speed=8, speedSpread=0.7, direction=[0, 1, 0], spreadAngle=85,
+                             gravity=[0, 3, 0], drag=1.8, startSize=3.0, endSize=6.5, sizeSpread=0.5,
+                             startColor=[1, 0.62, 0.18, 0.8], endColor=[0.55, 0.12, 0.04, 0])])
+    smoke = comp("ParticleSystem", burst=25, emissionRate=14, maxParticles=120, lifetime=6, lifetimeSpread=0.3,
+                 speed=3, speedSpread=0.5, direction=[0, 1, 0], spreadAngle=40, gravity=[0, 1.8, 0], drag=0.6,
+                 startSize=3, endSize=14, sizeSpread=0.3, startColor=[0.16, 0.15, 0.14, 0.55],
+                 endColor=[0.4, 0.39, 0.38, 0])
     return obj("Blast", [
-        fire,
+        smoke,
         comp("Light", lightType="Point", intensity=0, range=80, color=[1, 0.6, 0.2, 1]),
         comp("ExplosionsLightCurves", LightCurve={"keys": [[0, 0, 0, 0], [0.15, 1, 0, 0], [1, 0, 0, 0]]},
              GraphTimeMultiplier=1.5, GraphIntensityMultiplier=5),
-    ], [smoke], active=False)
+    ], [fire], active=False)
 
 
 # ---- screen -------------------------------------------------------------------
@@ -862,8 +864,8 @@ HELP_TEXT = {
     "Speed": ("SPEED", "How fast you fly. From about 40 the wings can lift you off."),
     "Altitude": ("ALTITUDE", "How high you fly, in feet. Keep clear of the hills and the sea."),
     "Time": ("TIME", "The clock of your task: finish before it runs out."),
-    "Radar": ("MAP", "You are the arrow in the middle; the dots are the rings, stars, checkpoints and your "
-                     "destination."),
+    "Radar": ("MAP", "You are the white mark in the middle; the dots are the rings, stars, checkpoints and "
+                     "your destination."),
     "Stars": ("STARS", "Collect every star on the way for the third star of the level."),
 }
 THROTTLE_MESSAGE = "Push the throttle lever up to half or more: the engine roars and you roll."
@@ -906,7 +908,7 @@ def help_layer():
             text("Label", "PUSH\nUP", (0.5, 0.75), (200, 100), 34, ACCENT),
             ui("Arrow", (0.5, 0.3), (60, 70), [comp("Image", kind="Arrow", color=ACCENT, raycastTarget=False)]),
         ], active=False),
-        image("HelpMObj", (0.5, 0.3), (1000, 130), color=[0.06, 0.1, 0.2, 0.92], active=False, children=[
+        image("HelpMObj", (0.5, 0.34), (1000, 130), color=[0.06, 0.1, 0.2, 0.92], active=False, children=[
             text("Message", "", (0.5, 0.5), (960, 110), 30),
         ]),
     ]

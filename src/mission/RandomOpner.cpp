@@ -81,8 +81,13 @@ void RandomOpner::StartBus() {
 }
 
 void RandomOpner::StopIt() {
+    const bool wasRunning = running();
     if (myroutine != 0) StopRoutine(myroutine);
     myroutine = 0;
+    // Stopped while the screen is faded out (the first half second, or the
+    // fade before the hand-over), nothing would ever clear it again: the
+    // flight would go on behind a black screen.
+    if (wasRunning) fade(0, 0.2f);
 }
 
 void RandomOpner::fade(float alpha, float seconds) {

@@ -13,7 +13,8 @@
 //   7.5   wheels stop; overlay clears; gameplay camera back; hand-over
 //   9.0   passengers back at their stands, standing; the sequence ends
 // StopIt (the skip) ends it wherever it is: the drive already under way
-// runs to its end, and nothing after the current wait happens.
+// runs to its end, and nothing after the current wait happens, except that
+// the overlay clears (skipped while black, the screen would stay black).
 #include <cstdint>
 #include <vector>
 

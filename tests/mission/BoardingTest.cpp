@@ -147,6 +147,7 @@ TEST_F(Boarding, SkippingLeavesTheRestOfTheSequenceUndone) {
         EXPECT_FALSE(busCameraOn()) << c.at;
         EXPECT_TRUE(opener().MainCam->activeSelf()) << c.at;
         seconds(8.0f);
+        EXPECT_LT(fade(), 0.01f) << c.at << ": skipped under the fade, the screen clears";
         const float z = bus()->transform()->position().z;
         if (c.driveBegun) {
             EXPECT_NEAR(z, plane.z - 40, 0.05f) << c.at << ": the drive runs to its end";
