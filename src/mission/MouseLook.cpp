@@ -23,6 +23,10 @@ void MouseLook::Describe(TypeInfo<MouseLook>& t) {
 }
 
 void MouseLook::Start() {
+    // Looking where the scene points it, not snapped level on the first frame.
+    float pitch = transform()->localEulerAngles().x;
+    if (pitch > 180) pitch -= 360;
+    rotationY = std::clamp(-pitch, minimumY, maximumY);
     if (auto* rb = GetComponent<Rigidbody>())
         rb->setConstraints(rb->constraints() | RigidbodyConstraints::FreezeRotation);
 }
