@@ -430,7 +430,12 @@ void LevelManager::LevelCompleteCheck() {
     // button shows exactly while the wheels are on the ground.
     bool onGround = false;
     if (!Partner::getBool(Partner::find("WheelGroundCheck"), "Is_OnGround", onGround)) return;
-    setActive(Partner::getObject(Partner::find("HelpManager"), "Btn_Brake"), onGround);
+    // Looked up once: reading a reference field by name builds its path.
+    if (!tutorialBrakeLooked_) {
+        tutorialBrake_ = Partner::getObject(Partner::find("HelpManager"), "Btn_Brake");
+        tutorialBrakeLooked_ = true;
+    }
+    if (tutorialBrake_ && !tutorialBrake_->isDestroyed()) setActive(tutorialBrake_, onGround);
 }
 
 void LevelManager::LevelCompleteCheck2() {

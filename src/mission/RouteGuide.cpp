@@ -24,18 +24,17 @@ namespace sky {
 
 namespace {
 
-struct RouteItem {
-    RouteGuide::Stop stop;
-    bool live = false;
-};
+using RouteItem = RouteGuide::RouteItem;
 
 // The level holder's stops in the order they are flown; groups (a
 // mid-station's) are walked in place.
 void collect(const GameObject* holder, std::vector<RouteItem>& out) {
     for (Transform* t : holder->transform()->children()) {
         GameObject* o = t->gameObject();
-        RouteItem item;
+        RouteItem& item = out.emplace_back();
+        item.live = false;
         item.stop.position = t->position();
+        item.stop.size = 0;
         if (const auto* mr = o->GetComponent<MeshRenderer>()) item.stop.size = mr->size.x;
         if (const auto* ring = o->GetComponentInChildren<RingCount>(true)) {
             item.stop.kind = ring->Is_timer ? "TIME RING" : "RING";
@@ -48,10 +47,10 @@ void collect(const GameObject* holder, std::vector<RouteItem>& out) {
             item.stop.kind = o->name();
             item.live = o->activeSelf();
         } else {
+            out.pop_back();  // not a stop itself
             if (t->childCount() > 0) collect(o, out);
             continue;
         }
-        out.push_back(item);
     }
 }
 
@@ -86,7 +85,8 @@ std::string RouteGuide::distanceText(float metres) {
 bool RouteGuide::NextStop(Stop& out) const {
     const LevelManager* lm = LevelManager::myScript;
     if (!lm || !lm->_LFULLDATA) return false;
-    std::vector<RouteItem> route;
+    std::vector<RouteItem>& route = route_;
+    route.clear();
     collect(lm->_LFULLDATA->gameObject(), route);
     // The first stop still to come after the last one passed: a star
     // missed on the way is not worth turning back for.

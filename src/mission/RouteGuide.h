@@ -12,6 +12,7 @@
 // Nothing shows before the task is assigned, while a continue offer is
 // open, or once the flight is over.
 #include <string>
+#include <vector>
 
 #include "engine/scene/TypeInfo.h"
 #include "shared/Vector2.h"
@@ -41,6 +42,11 @@ public:
         float size = 0;  // metres across
     };
     bool NextStop(Stop& out) const;
+    // A stop of the level's route as the guide reads it: whether it is still to come.
+    struct RouteItem {
+        Stop stop;
+        bool live = false;
+    };
 
     void LateUpdate() override;
 
@@ -52,6 +58,8 @@ public:
 private:
     void hideAll();
     void place(GameObject* element, Vector2 viewport, float size = -1) const;
+    // The route read each frame, kept so that reading it again allocates nothing.
+    mutable std::vector<RouteItem> route_;
 };
 
 }  // namespace sky
