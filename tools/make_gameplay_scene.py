@@ -857,7 +857,7 @@ def button_give():
 #
 # The training run's lessons point at the heads-up part they explain (a card
 # beside it, OK under the card); the flight hints are banners across the top
-# middle, where the eyes are while flying. HelpManager shows and hides them.
+# middle, where the eyes are while flying, above the route guide's label. HelpManager shows and hides them.
 
 HELP = "Canvas/Help"
 HELP_TEXT = {
@@ -870,14 +870,14 @@ HELP_TEXT = {
 }
 THROTTLE_MESSAGE = "Push the throttle lever up to half or more: the engine roars and you roll."
 FLIGHT_HINTS = [
-    ("WaitHelp", (0.5, 0.7), "Let the speed build up: past 40, tilt back to lift off."),
-    ("CollectHelp", (0.5, 0.7), "A star ahead: fly into it to collect it."),
-    ("CheckPOintHelp", (0.5, 0.7), "Checkpoint ahead: fly through it. After a crash you go on from there."),
-    ("LandingHelp", (0.5, 0.78), "Land on the runway ahead: throttle down, nose a little up, touch down gently, "
+    ("WaitHelp", (0.5, 0.8), "Let the speed build up: past 40, tilt back to lift off."),
+    ("CollectHelp", (0.5, 0.8), "A star ahead: fly into it to collect it."),
+    ("CheckPOintHelp", (0.5, 0.8), "Checkpoint ahead: fly through it. After a crash you go on from there."),
+    ("LandingHelp", (0.5, 0.8), "Land on the runway ahead: throttle down, nose a little up, touch down gently, "
                                  "then brake."),
-    ("StarsCollectHelp", (0.5, 0.66), "Every star and ring you collect pays coins."),
-    ("TiltHelp", (0.5, 0.7), "Tilt the phone towards you (arrow down) to climb."),
-    ("TiltSideHelp", (0.5, 0.62), "Tilt it left or right (the arrows) to bank and turn."),
+    ("StarsCollectHelp", (0.5, 0.72), "Every star and ring you collect pays coins."),
+    ("TiltHelp", (0.5, 0.8), "Tilt the phone towards you (arrow down) to climb."),
+    ("TiltSideHelp", (0.5, 0.72), "Tilt it left or right (the arrows) to bank and turn."),
 ]
 
 

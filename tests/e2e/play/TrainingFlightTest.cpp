@@ -29,6 +29,9 @@ TEST(TrainingFlight, AFreshPlayerLearnsTheDisplayFliesTheRouteAndFinishesTheTrai
     ASSERT_TRUE(s.ok()) << s.error();
     ASSERT_TRUE(s.run(7.0f));  // the main page's buttons are in place
     ASSERT_TRUE(s.click("Canvas/MainPage/Btn_Fly"));
+    ASSERT_TRUE(s.runUntilScene("Loading", 1)) << s.logTail();
+    ASSERT_TRUE(s.run(0.1f));
+    EXPECT_EQ(s.text("Canvas/Tip").rfind("Tip: ", 0), 0u) << "the loading screen gives a tip: " << s.text("Canvas/Tip");
     ASSERT_TRUE(s.runUntilScene("GameplayEurope", 8)) << s.logTail();
     ASSERT_TRUE(s.run(1.0f));
     EXPECT_EQ(s.prefInt(MyGamePrefs::Training), 1);
