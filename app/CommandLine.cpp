@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/log/PrintableLine.h"
+#include "engine/time/WallClock.h"
 
 namespace sky {
 namespace {
@@ -90,10 +91,21 @@ bool CommandLine::parseArgs(const std::vector<std::string>& args, std::string& e
             if (!value(dumpPath)) return false;
         } else if (a == "--telemetry") {
             if (!value(telemetryPath)) return false;
+        } else if (a == "--ads") {
+            if (!value(adsJson)) return false;
         } else if (a == "--content") {
             if (!value(contentDir)) return false;
         } else if (a == "--screenshot") {
             if (!value(screenshotPath)) return false;
+        } else if (a == "--now") {
+            std::string v;
+            std::int64_t ticks = 0;
+            if (!value(v)) return false;
+            if (!WallClock::parseIso(v, ticks, error)) {
+                error = "--now: " + error;
+                return false;
+            }
+            nowTicks = ticks;
         } else if (a == "--at") {
             if (!number(d, 0, kMaxSeconds)) return false;
             screenshotAt = d;
@@ -129,8 +141,13 @@ Options:
   --dump PATH        when the run ends, write every object and field as JSON
   --telemetry PATH   write one CSV row per fixed step of the player's aeroplane
   --content DIR      folder of scenes and data (default: the installed content)
+  --ads JSON         ad networks for this run, over content/ads.json and the desktop
+                     settings' "ads", e.g. '{"networks": {"admob": {"fillRate": 0}}}'
   --screenshot PATH  window: write a PNG at game time --at S, then quit
   --at S             time of the screenshot
+  --now TIME         the calendar clock starts at TIME and runs on from there (ISO 8601:
+                     2026-12-25T08:30 local time, or with :SS, Z or an offset such as
+                     +01:00); without it the game reads the local clock
   --help             this text
 )";
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Options of the `skyferry` executable.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@ struct CommandLine {
     std::string dumpPath;
     std::string telemetryPath;
     std::string contentDir;
+    std::string adsJson;  // ad-network settings for this run (AdSettings' format)
     std::string screenshotPath;
     std::optional<double> screenshotAt;
+    std::optional<std::int64_t> nowTicks;  // --now, as UTC ticks (engine/time/WallClock.h)
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/FlightTelemetry.h"
+#include "engine/ads/AdNetworkService.h"
 #include "engine/log/Log.h"
 #include "engine/log/PrintableLine.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/ScriptRunner.h"
+#include "engine/time/WallClock.h"
 
 #ifndef SKY_CONTENT_DIR
 #define SKY_CONTENT_DIR "content"
@@ -84,11 +86,32 @@ bool prepareLaunch(const CommandLine& cl, LaunchPlan& plan, std::string& error) 
         error = printableLine("no scene named '" + plan.firstScene + "' in " + plan.contentDir + "/scenes");
         return false;
     }
+    if (cl.nowTicks) WallClock::startAt(*cl.nowTicks);
     Log::setVerbose(cl.verbose);
     if (!cl.logPath.empty() && !Log::setFile(cl.logPath)) {
         error = "cannot write the log file " + cl.logPath;
         return false;
     }
+    return loadAdSettings(plan.contentDir, cl.adsJson, error);
+}
+
+bool loadAdSettings(const std::string& contentDir, const std::string& adsJson, std::string& error) {
+    // The files' problems are warnings (their other entries still count);
+    // the command line's are the caller's mistake and stop the run.
+    std::vector<std::string> warnings;
+    AdNetworkService::loadSettings(contentDir, warnings);
+    for (const auto& w : warnings) Log::warning("ads: " + printableLine(w));
+    if (adsJson.empty()) return true;
+    Json doc;
+    if (!parseJsonInput(adsJson, "--ads", doc, error)) return false;
+    AdSettings next = AdNetworkService::settings();
+    warnings.clear();
+    next.apply(doc, "--ads", warnings);
+    if (!warnings.empty()) {
+        error = printableLine(warnings.front());
+        return false;
+    }
+    AdNetworkService::settings() = std::move(next);
     return true;
 }
 

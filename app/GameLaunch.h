@@ -24,6 +24,9 @@ bool readBuildList(const std::string& contentDir, std::vector<std::string>& name
 // Sets up the scene manager for the run. False with a one-line `error`
 // (the caller exits with status 2).
 bool prepareLaunch(const CommandLine& cl, LaunchPlan& plan, std::string& error);
+// The ad networks' settings: <content>/ads.json, the desktop settings' "ads",
+// then --ads. False with a one-line `error` when --ads is bad.
+bool loadAdSettings(const std::string& contentDir, const std::string& adsJson, std::string& error);
 // The script action "setPref", so a script may seed progress.
 void registerPrefsScriptAction();
 // The run's own systems, in a window as headless: the --script player and

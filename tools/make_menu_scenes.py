@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/Menu.json and content/scenes/Loading.json.
+"""Writes content/scenes/Menu.json, Loading.json and Start.json.
 
 The menu scene is the game between flights: the main page over a 3D
 backdrop with the intro aeroplane, the options and exit pages, the hangar of
 fifteen aeroplanes (content/aircraft/hangar.json), the country and level
-pages, the post-training pop-ups and the desktop's rewarded-video stand-in.
-The loading scene is the bar every change between the menu and a flight
-passes through. Edit this file, run it, and commit it with its output:
+pages, the post-training pop-ups, the daily bonus panel, the store, the
+aeroplane packs and the store pop-up over the hangar. The loading scene is
+the bar every change between the menu and a flight passes through. The start
+scene holds what lives for the whole run: the sound manager and the
+publisher objects (the ad manager, its adapters, the welcome gift, toasts).
+Edit this file, run it, and commit it with its output:
 
-    python3 tools/make_menu_scenes.py            # writes both scenes
+    python3 tools/make_menu_scenes.py            # writes the three scenes
     python3 tools/make_menu_scenes.py --check    # fails if a file is stale
 
 Every page has a focus (FocusScope) for the keyboard and the gamepad and a
-back action (BackKeyAction) for Escape / B. Pages of later work (store, daily
-bonus, more games, leaderboards, achievements) have no controls here.
+back action (BackKeyAction) for Escape / B. Pages of later work (more games,
+leaderboards, achievements) have no controls here; the store's and the packs
+page's more-games control shows only once the publisher layer has that page.
 """
 import argparse
 import json
@@ -61,6 +65,22 @@ UT = "Managers/UpgradeTween"
 UC = "Managers/UpgradeControl"
 EX = "Managers/ExitPage"
 OP = "Managers/Options"
+ST = "Managers/Store"
+PK = "Managers/Packs"
+SP = "Managers/StorePopUp"
+DB = "Managers/DailyBonus"
+
+# Coins of bonus day d at d-1.
+BONUS_COINS = [200, 300, 400, 500, 750, 1000, 1500]
+# Aeroplane packs, cheapest first: a name and the hangar slots it holds. A
+# pack costs its aeroplanes' hangar prices less PACK_DISCOUNT per cent.
+PACKS = [("STARTER", [2, 3]), ("SPORT", [4, 10]), ("JETS", [6, 12]), ("RACERS", [7, 14]),
+         ("HEAVY", [5, 8, 9, 11, 13])]
+PACK_DISCOUNT = 20
+# Packs_Tween's panel i slides to PACK_PANEL_X[i]; the packs go left to right.
+PACK_PANEL_X = [-200, 200, 0, 400, -400]
+GREEN = [0.3, 0.8, 0.35, 1]
+TILE = [0.12, 0.2, 0.36, 1]
 
 
 def hangar_planes():
@@ -178,23 +198,39 @@ def main_page():
         | {"position": [1500, 0, 0]},
         button("Btn_Exit", "EXIT", (0.5, 0.12), (240, 100), call(EX, "Exit_In"), color=GREY, font=32)
         | {"position": [-1500, 0, 0]},
+        button("Btn_Store", "STORE", (0.5, 0.3), (220, 100), call(MM, "OpenStore", C + "/MainPage"), font=34)
+        | {"position": [1500, 0, 0]},
+        button("Btn_Packs", "PACKS", (0.5, 0.3), (220, 100), call(PK, "Packs_In"), font=34)
+        | {"position": [-1500, 0, 0]},
         wallet("Wallet", (0.9, 0.93)),
+        button("Btn_Bonus", "DAILY BONUS", (0.1, 0.93), (300, 80), call(DB, "ShowBonus"), color=GREEN, font=30,
+               active=False),
         text("Hint", "Arrows / Tab: choose   Enter: press   Esc: back", (0.5, 0.03), (1200, 40), 24,
              [1, 1, 1, 0.7]),
     ], focus="Canvas/MainPage/Btn_Fly", back=call(EX, "Exit_In"))
 
 
 def options_page():
-    return page("OptionsPage", [image("Panel", (0.5, 0.5), (760, 560), color=SOLID_PANEL, children=[
-        text("Title", "OPTIONS", (0.5, 0.85), (600, 90), 60, ACCENT),
-        ui("Btn_Sound", (0.5, 0.52), (460, 120), [
+    ads = C + "/OptionsPage/Panel/Btn_Ads"
+    return page("OptionsPage", [image("Panel", (0.5, 0.5), (900, 760), color=SOLID_PANEL, children=[
+        text("Title", "OPTIONS", (0.5, 0.89), (600, 90), 60, ACCENT),
+        ui("Btn_Sound", (0.5, 0.72), (560, 110), [
             comp("Image", kind="Rounded", cornerRadius=18, color=ACCENT),
             comp("Button", onClick=call(C + "/OptionsPage/Panel/Btn_Sound", "CheckSound")),
             comp("Sound_RS", Prefs_String="Sounds", SoundBtn=C + "/OptionsPage/Panel/Btn_Sound",
                  Text_Sound=C + "/OptionsPage/Panel/Btn_Sound/Label", Text_Sound_On="SOUND: ON",
                  Text_Sound_Off="SOUND: OFF"),
-        ], [text("Label", "SOUND: ON", size=(440, 100), font=40, color=DARK_TEXT)]),
-        button("Btn_Back", "BACK", (0.5, 0.18), (300, 100), call(OP, "Opt_Out"), color=GREY),
+        ], [text("Label", "SOUND: ON", size=(540, 90), font=40, color=DARK_TEXT)]),
+        # Rewarded videos stay: the player asks for those.
+        ui("Btn_Ads", (0.5, 0.55), (560, 110), [
+            comp("Image", kind="Rounded", cornerRadius=18, color=ACCENT),
+            comp("Button", onClick=call(ads, "Toggle")),
+            comp("InterstitialSwitch", Label=ads + "/Label"),
+        ], [text("Label", "ADS BETWEEN SCREENS: ON", size=(540, 90), font=34, color=DARK_TEXT)]),
+        text("AdsNote", "Videos you choose to watch for rewards stay available.", (0.5, 0.445), (820, 50), 26,
+             [1, 1, 1, 0.7]),
+        button("Btn_Packs", "AEROPLANE PACKS", (0.5, 0.29), (460, 90), call(PK, "Packs_In"), font=32),
+        button("Btn_Back", "BACK", (0.5, 0.12), (300, 90), call(OP, "Opt_Out"), color=GREY),
     ])], focus=C + "/OptionsPage/Panel/Btn_Sound", back=call(OP, "Opt_Out"), veil=VEIL)
 
 
@@ -252,6 +288,8 @@ def upgrade_page(planes):
         button("Btn_BackA", "<", (0.38, 0.1), (130, 110), call(UT, "MoveBack"), color=WHITE, font=60),
         button("Btn_NextA", ">", (0.92, 0.1), (130, 110), call(UT, "MoveNext"), color=WHITE, font=60),
         button("Btn_Back", "BACK", (0.07, 0.93), (200, 90), call(UT, "BackToMenu"), color=GREY, font=30),
+        button("Btn_Packs", "PACKS", (0.28, 0.93), (220, 90), call(PK, "Packs_In"), font=30),
+        button("Btn_GetCoins", "GET COINS", (0.72, 0.93), (240, 90), call(SP, "PopUp_In"), font=30),
     ], focus=C + "/UpgradePage/Details/Slot1/Btn_Fly", back=call(UT, "BackToMenu"))
 
 
@@ -312,6 +350,7 @@ def level_page():
         ui("Country", (0.5, 0.81), (1000, 60), [comp("Text", text="", fontSize=40, alignment="MiddleCenter",
                                                      color=ACCENT), comp("CountryCaption")]),
         button("Btn_Back", "BACK", (0.07, 0.93), (200, 90), call(PT, "openCountrySelection"), color=GREY, font=30),
+        button("Btn_Packs", "PACKS", (0.92, 0.93), (200, 90), call(PK, "Packs_In"), font=30),
     ] + buttons, back=call(PT, "openCountrySelection"), focus=C + "/LevelPage/Level1/Btn",
         extra=[comp("AllLevelButtons", Lbutton=[C + "/LevelPage/Level%d" % n
                                                  for n in range(1, LEVELS_PER_COUNTRY + 1)])])
@@ -328,14 +367,147 @@ def training_pops():
     return [veil, card]
 
 
-def video_overlay():
-    rv = "Managers/RewardVideo"
-    return page("VideoOverlay", [
-        text("Title", "Rewarded video", (0.5, 0.65), (1200, 100), 72, WHITE),
-        text("Note", "Watch to the end to earn the reward", (0.5, 0.32), (1200, 60), 34, [1, 1, 1, 0.75]),
-        text("Count", "3", (0.5, 0.5), (300, 140), 120, ACCENT),
-        button("Btn_Skip", "SKIP", (0.88, 0.1), (240, 100), call(rv, "Skip"), color=GREY),
-    ], focus=C + "/VideoOverlay/Btn_Skip", back=call(rv, "Skip"), veil=[0, 0, 0, 0.92])
+# ---- screen: daily bonus, store, packs, store pop-up ------------------------------
+
+DAY_X = [-410, -270, -135, 0, 135, 270, 410]
+
+
+def day_tile(d):
+    # Slides in from the right; its green frame marks today.
+    return ui("Day%d" % d, (0.5, 0.5), (125, 190), [comp("Image", kind="Rounded", cornerRadius=14, color=TILE)], [
+        image("Today", (0.5, 0.5), (125, 190), color=GREEN, radius=14, active=False,
+              children=[text("Tag", "TODAY", (0.5, 0.08), (120, 30), 22, DARK_TEXT)]),
+        text("Day", "DAY %d" % d, (0.5, 0.82), (120, 40), 26, ACCENT),
+        text("Coins", str(BONUS_COINS[d - 1]), (0.5, 0.5), (120, 50), 34),
+        text("Unit", "coins", (0.5, 0.32), (120, 30), 20, [1, 1, 1, 0.7]),
+    ], position=(1500, 40, 0))
+
+
+def daily_bonus_page():
+    p = C + "/DailyBonus"
+    cash = ui("Text_TodayCash", (0.5, 0.5), (300, 70), [comp("Text", text="0 Coins", fontSize=44, fontStyle="Bold",
+                                                             alignment="MiddleLeft", color=ACCENT)], [
+        button("Btn_Collect", "COLLECT", (0.5, 0.5), (320, 100), call(DB, "CollecctBonus"), font=40)
+        | {"position": [-158, -105, 0]},
+    ], position=(-1500, -110, 0))
+    return ui("DailyBonus", (0.5, 0.5), (0, 0), [
+        comp("Image", kind="Solid", color=[0, 0, 0, 0.6]),
+        comp("FocusScope", firstSelected=p + "/Text_TodayCash/Btn_Collect"),
+        comp("BackKeyAction", onBack=call(DB, "CloseBonus")),
+        comp("DailyBonusTween", Days=[p + "/Days/Day%d" % d for d in range(1, 8)], Btn_Back=p + "/Btn_Back",
+             Ttl_DB=p + "/Ttl_DB", Text_TodayR=p + "/Text_TodayR", Text_TodayCash=p + "/Text_TodayCash",
+             BG=p + "/BG"),
+    ], [
+        image("BG", (0.5, 0.5), (1150, 660), color=SOLID_PANEL, extra=[fader(time=0.5, to=0.0)]),
+        ui("Ttl_DB", (0.5, 0.5), (560, 90), [comp("Text", text="DAILY BONUS", fontSize=64, fontStyle="Bold",
+                                                   alignment="MiddleCenter", color=WHITE)],
+           position=(-1500, 200, 0)),
+        button("Btn_Back", "CLOSE", (0.5, 0.5), (180, 80), call(DB, "CloseBonus"), color=GREY, font=28)
+        | {"position": [-1500, 200, 0]},
+        ui("Days", (0.5, 0.5), (0, 0), [], [day_tile(d) for d in range(1, 8)], stretch=True),
+        ui("Text_TodayR", (0.5, 0.5), (280, 60), [comp("Text", text="Today's reward:", fontSize=34,
+                                                        alignment="MiddleRight", color=WHITE)],
+           position=(-1500, -110, 0)),
+        cash,
+        text("Note", "Come back tomorrow for the next day's coins.", (0.5, 0.235), (1000, 40), 24,
+             [1, 1, 1, 0.7]),
+    ], active=False, stretch=True)
+
+
+STORE_PANELS = [
+    ("FREE COINS", "Watch a short video to the end.", "+1000 coins", ("WATCH VIDEO", call(ST, "WatchANdEarnn"))),
+    ("AEROPLANE PACKS", "Several aeroplanes at once, %d%% off the hangar's prices." % PACK_DISCOUNT, "",
+     ("SEE PACKS", call(PK, "Packs_In"))),
+    ("DAILY BONUS", "Open the game every day: %d coins on day 1, up to %d on day 7." % (BONUS_COINS[0],
+                                                                                     BONUS_COINS[-1]), "", None),
+    ("WIN LEVELS", "Every level you win pays coins, and its stars pay more.", "", None),
+    ("FREE AEROPLANE", "Watch five videos in the hangar and the Falcon is yours.", "", None),
+]
+
+
+def store_panel(i, title, line, amount, action):
+    kids = [
+        text("Title", title, (0.5, 0.86), (310, 60), 32, ACCENT),
+        text("Line", line, (0.5, 0.6), (290, 170), 28),
+    ]
+    if amount:
+        kids.append(text("Amount", amount, (0.5, 0.36), (300, 60), 40, WHITE))
+    if action:
+        kids.append(button("Btn", action[0], (0.5, 0.14), (280, 90), action[1], font=30))
+    return ui("Panel%d" % i, (0.5, 0.45), (330, 520), [
+        comp("Image", kind="Rounded", cornerRadius=18, color=TILE),
+        comp("ScaleEffect", enabled=False, Is_Scale=True, _val=1.06, _time=0.6),
+    ], kids, position=(-700 + 350 * i, 0, 0))
+
+
+def store_page():
+    p = C + "/StorePage"
+    return page("StorePage", [
+        text("Title", "STORE", (0.5, 0.9), (600, 100), 72, WHITE),
+        wallet("Wallet", (0.9, 0.9)),
+        button("Btn_Back", "BACK", (0.07, 0.9), (200, 90), call(ST, "Store_Out"), color=GREY, font=30),
+        button("Btn_Mg", "MORE GAMES", (0.5, 0.08), (320, 90), call(ST, "Moregamess"), color=GREY, font=30,
+               active=False),
+    ] + [store_panel(i, *panel) for i, panel in enumerate(STORE_PANELS)],
+        focus=p + "/Panel0/Btn", back=call(ST, "Store_Out"), veil=[0.02, 0.05, 0.12, 0.94])
+
+
+def pack_panel(n, name, slots, planes):
+    path = C + "/PacksPage/Pack%d" % n
+    kids = [text("Name", name, (0.5, 0.92), (180, 50), 30, ACCENT),
+            text("Count", "%d aeroplanes" % len(slots), (0.5, 0.85), (180, 34), 20, [1, 1, 1, 0.7])]
+    for k, slot in enumerate(slots):
+        kids.append(text("Plane%d" % (k + 1), planes[slot - 1]["name"], (0.5, 0.75 - 0.065 * k), (180, 34), 24))
+    kids.append(text("Saving", "%d%% off" % PACK_DISCOUNT, (0.5, 0.3), (180, 34), 22, GREEN))
+    buy = button("Btn_Buy", "0", (0.5, 0.16), (170, 80), call(PK, "BuyPack", n), font=32)
+    buy["children"].append(text("Coins", "coins", (0.5, 0.12), (150, 24), 18, DARK_TEXT))
+    kids.append(buy)
+    kids.append(text("Owned", "OWNED", (0.5, 0.16), (170, 60), 32, GREEN) | {"active": False})
+    return ui("Pack%d" % n, (0.5, 0.47), (190, 580), [comp("Image", kind="Rounded", cornerRadius=16, color=TILE)],
+              kids, position=(-1500 if PACK_PANEL_X[pack_panel_index(n)] < 0 else 1500, 0, 0))
+
+
+def pack_panel_index(n):
+    """Packs_Tween's panel index that holds pack n (packs run left to right)."""
+    by_x = sorted(range(len(PACK_PANEL_X)), key=lambda i: PACK_PANEL_X[i])
+    return by_x[n - 1]
+
+
+def packs_page(planes):
+    p = C + "/PacksPage"
+    return page("PacksPage", [
+        ui("Ttl_Packs", (0.5, 0.9), (900, 100), [comp("Text", text="AEROPLANE PACKS", fontSize=64, fontStyle="Bold",
+                                                       alignment="MiddleCenter", color=[1, 1, 1, 0]),
+                                                  fader(is_text=True, time=0.5, to=1.0)]),
+        text("Note", "Several aeroplanes at once for fewer coins; you pay only for the ones you do not own yet.",
+             (0.5, 0.81), (1500, 40), 26, [1, 1, 1, 0.75]),
+        wallet("Wallet", (0.9, 0.9)),
+        image("NotEnoughCoins", (0.5, 0.09), (420, 60), color=[0.75, 0.15, 0.12, 0.95], active=False,
+              children=[text("Caption", "Not enough coins", size=(400, 50), font=30)]),
+        button("Btn_Back", "BACK", (0.5, 0.09), (180, 80), call(PK, "Packs_Out"), color=GREY, font=28)
+        | {"position": [-1500, 0, 0]},
+        button("Btn_Mg", "MORE GAMES", (0.5, 0.09), (300, 80), call(ST, "Moregamess"), color=GREY, font=28,
+               active=False) | {"position": [1500, 0, 0]},
+    ] + [pack_panel(n, name, slots, planes) for n, (name, slots) in enumerate(PACKS, start=1)],
+        focus=p + "/Pack1/Btn_Buy", back=call(PK, "Packs_Out"), veil=[0.02, 0.05, 0.12, 0.94])
+
+
+def store_popup():
+    p = C + "/StorePopUp"
+    zero = {"scale": [0, 0, 1]}
+    return page("StorePopUp", [
+        image("Frame", (0.5, 0.5), (1100, 900), color=SOLID_PANEL) | zero,
+        text("Title", "NEED MORE COINS?", (0.5, 0.5), (700, 80), 52, ACCENT) | zero | {"position": [0, 220, 0]},
+        button("Btn_Watch", "WATCH A VIDEO: +1000", (0.5, 0.5), (480, 90),
+               [call(SP, "PopUp_Out", 0), call(ST, "WatchANdEarnn")], font=32) | zero | {"position": [0, 100, 0]},
+        button("Btn_Store", "STORE", (0.5, 0.5), (480, 90),
+               [call(SP, "PopUp_Out", 0), call(MM, "OpenStore", C + "/UpgradePage")], font=32)
+        | zero | {"position": [0, -10, 0]},
+        button("Btn_Packs", "AEROPLANE PACKS", (0.5, 0.5), (480, 90),
+               [call(PK, "Packs_In"), call(SP, "PopUp_Out", 1)], font=32) | zero | {"position": [0, -120, 0]},
+        button("Btn_Close", "CLOSE", (0.5, 0.5), (300, 80), call(SP, "PopUp_Out", 0), color=GREY, font=28)
+        | zero | {"position": [0, -230, 0]},
+    ], focus=p + "/Btn_Watch", back=call(SP, "PopUp_Out", 0), veil=[0, 0, 0, 0.45])
 
 
 def canvas(planes):
@@ -343,7 +515,16 @@ def canvas(planes):
     ref_obj = ui("RefObj", (0.5, 0.5), (0, 0), [comp("Image", kind="Solid", color=[0.02, 0.05, 0.12, 0.7])],
                  active=False, stretch=True)
     return obj("Canvas", stretch, [main_page(), upgrade_page(planes), ref_obj, country_page(), level_page()] +
-               training_pops() + [options_page(), exit_page(), video_overlay()])
+               training_pops() + [options_page(), exit_page(), store_page(), packs_page(planes), store_popup(),
+                                  daily_bonus_page()])
+
+
+def pack_order():
+    """Pack numbers in Packs_Tween's panel order."""
+    order = [0] * len(PACKS)
+    for n in range(1, len(PACKS) + 1):
+        order[pack_panel_index(n)] = n
+    return order
 
 
 def managers(planes):
@@ -353,7 +534,8 @@ def managers(planes):
         obj("MenuTween", [comp("Menu_Tween", Ttl_Flight=C + "/MainPage/Ttl_Flight", cam3D="CamStand/CamHolder/Cam3D",
                                UpgradeCam="CameraUpgrade/UpgradeCam", Bg=C + "/MainPage/Bg", Envi3D="Envi3D",
                                Btn_Fly=C + "/MainPage/Btn_Fly", Btn_Opt=C + "/MainPage/Btn_Opt",
-                               Btn_Exit=C + "/MainPage/Btn_Exit", Page=C + "/MainPage")]),
+                               Btn_Exit=C + "/MainPage/Btn_Exit", Btn_Store=C + "/MainPage/Btn_Store",
+                               Btn_Packs=C + "/MainPage/Btn_Packs", Page=C + "/MainPage")]),
         obj("PhaseTween", [comp("Phase_Tween", RefObj=C + "/RefObj", Btn_Back=C + "/LevelPage/Btn_Back",
                                 Ttl_Phase=C + "/LevelPage/Ttl_Phase", LevelSelection=C + "/LevelPage",
                                 TrainingPop=[C + "/TrainingPop0", C + "/TrainingPop1"],
@@ -370,8 +552,22 @@ def managers(planes):
                                     NotEnoughCoins=C + "/UpgradePage/NotEnoughCoins")]),
         obj("ExitPage", [comp("ExitPage_Tween", Objs=[C + "/ExitPage/Panel"], Page=C + "/ExitPage")]),
         obj("Options", [comp("Opt_Tween", SettingPage=C + "/OptionsPage")]),
-        obj("RewardVideo", [comp("RewardVideoStandIn", Overlay=C + "/VideoOverlay", Text_Count=C + "/VideoOverlay/Count",
-                                 VideoSeconds=3)]),
+        obj("Store", [comp("Store_Tween", StoreContent=C + "/StorePage", Btn_Mg=C + "/StorePage/Btn_Mg",
+                           Panels=[C + "/StorePage/Panel%d" % i for i in range(len(STORE_PANELS))])]),
+        obj("Packs", [comp("Packs_Tween", Btn_Back=C + "/PacksPage/Btn_Back", Ttl_Packs=C + "/PacksPage/Ttl_Packs",
+                           Btn_Mg=C + "/PacksPage/Btn_Mg", Page=C + "/PacksPage",
+                           Panels=[C + "/PacksPage/Pack%d" % n for n in pack_order()]),
+                      comp("AeroplanePacks", PackPlanes=[[slot - 1 for slot in slots] for _, slots in PACKS],
+                           Btn_Buy=[C + "/PacksPage/Pack%d/Btn_Buy" % n for n in range(1, len(PACKS) + 1)],
+                           Owned=[C + "/PacksPage/Pack%d/Owned" % n for n in range(1, len(PACKS) + 1)],
+                           DiscountPercent=PACK_DISCOUNT, NotEnoughCoins=C + "/PacksPage/NotEnoughCoins")]),
+        obj("StorePopUp", [comp("StorePopUP_Tween", Page=C + "/StorePopUp",
+                                Objs=[C + "/StorePopUp/" + n for n in ("Frame", "Title", "Btn_Watch", "Btn_Store",
+                                                                       "Btn_Packs", "Btn_Close")])]),
+        obj("DailyBonus", [comp("DailyBonusManager", DailyBonusObj=C + "/DailyBonus",
+                                Btn_GreenC=[C + "/DailyBonus/Days/Day%d/Today" % d for d in range(1, 8)],
+                                Rewards1=BONUS_COINS, MoneyShow=C + "/DailyBonus/Text_TodayCash",
+                                Btn_Bonus=C + "/MainPage/Btn_Bonus")]),
     ])
 
 
@@ -382,9 +578,11 @@ def menu_scene():
     hall, rig = hangar(planes)
     objects = [obj("Sun", [comp("Light", lightType="Directional", shadows="Hard")], rotation=(40, -30, 0))]
     objects += backdrop(planes)
-    objects += [hall, rig,
+    objects += [hall, rig, obj("ButtonSound", [comp("ButtonClickSound")]),
                 obj(MM, [comp("MenuManager", AllCoinsTxet=[C + "/MainPage/Wallet/Amount",
-                                                           C + "/UpgradePage/Wallet/Amount"])]),
+                                                           C + "/UpgradePage/Wallet/Amount",
+                                                           C + "/StorePage/Wallet/Amount",
+                                                           C + "/PacksPage/Wallet/Amount"])]),
                 managers(planes), canvas(planes)]
     return {"name": "Menu", "objects": objects}
 
@@ -424,12 +622,89 @@ def loading_scene():
     ]}
 
 
+# ---- the start scene ------------------------------------------------------------
+
+SOUNDS = [("Sound_Menu", "menu_music", 0.6, 1.0, True), ("Sound_Button", "click", 1.0, 1.0, False),
+          ("Sound_Idle", "engine", 0.5, 0.6, False), ("Sound_LC", "level_complete", 1.0, 1.0, False),
+          ("Sound_LF", "level_failed", 1.0, 1.0, False), ("Sound_Blast", "blast", 1.0, 1.0, False),
+          ("Sound_TakeOff", "takeoff", 0.8, 1.0, False), ("Sound_InFlight", "flight", 0.6, 1.0, True),
+          ("Sound_Ring", "ring_chime", 0.9, 1.0, False), ("Sound_Star", "star_chime", 0.9, 1.0, False),
+          ("Sound_CheckPoint", "checkpoint_chime", 0.9, 1.0, False)]
+
+
+def sounds_manager():
+    """Kept for the whole run; the gameplay scene carries a copy for flights started on their own."""
+    kids = [obj(name, [comp("AudioSource", clip=clip, volume=vol, pitch=pitch, loop=loop, playOnAwake=False,
+                            spatialBlend=0)]) for name, clip, vol, pitch, loop in SOUNDS]
+    return obj("SoundsManager", [comp("SoundsManager", **{name: "SoundsManager/" + name for name, *_ in SOUNDS})],
+               kids)
+
+
+def plain_button(name, caption, anchor, size, on_click, color=ACCENT, font=40):
+    # No click sound: the sound manager's button source is not reached from here.
+    return ui(name, anchor, size, [comp("Image", kind="Rounded", cornerRadius=18, color=color),
+                                   comp("Button", onClick=on_click)],
+              [text("Label", caption, size=(size[0] - 20, size[1] - 10), font=font, color=DARK_TEXT)])
+
+
+def publisher():
+    """The ad manager and everything of the publisher layer, kept across scene loads."""
+    AM = "AdManager"
+    pc = AM + "/Canvas"
+    gift = pc + "/WelcomeGift"
+    no_touch = {"raycastTarget": False}
+    welcome = ui("WelcomeGift", (0.5, 0.5), (0, 0), [
+        comp("Image", kind="Solid", color=VEIL),
+        comp("FocusScope", firstSelected=gift + "/PopUp/ClaimBtn"),
+        comp("BackKeyAction", onBack=call(AM, "claimBtnClick")),
+    ], [image("PopUp", (0.5, 0.5), (1000, 560), color=SOLID_PANEL[:3] + [1], children=[
+        text("Title", "WELCOME GIFT", (0.5, 0.82), (900, 110), 72, ACCENT),
+        text("Desc", "A gift to start your flying.", (0.5, 0.55), (900, 160), 40),
+        plain_button("ClaimBtn", "CLAIM", (0.5, 0.2), (380, 120), call(AM, "claimBtnClick"), font=48),
+    ])], active=False, stretch=True)
+    loading = ui("Loading", (0.5, 0.2), (600, 70), [comp("Text", text="Loading ...", fontSize=44,
+                                                         alignment="MiddleCenter", color=ACCENT, **no_touch)],
+                 active=False)
+    toast = ui("Toast", (0.5, 0.12), (1100, 80), [comp("Image", kind="Rounded", cornerRadius=30,
+                                                       color=[0.1, 0.1, 0.12, 0.9], **no_touch)],
+               [ui("Text", (0.5, 0.5), (1060, 70), [comp("Text", text="", fontSize=32, alignment="MiddleCenter",
+                                                         color=WHITE, **no_touch)])], active=False)
+    canvas_obj = obj("Canvas", [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF),
+                                     sortingOrder=800), comp("UiRect")], [loading, welcome, toast])
+    return obj(AM, [
+        comp("AdManager", Game_Category="Simulation", LcAdDelay=1.5, LfAdDelay=1.5, PreLfAdDelay=0.5, LsAdDelay=1,
+             WelcomeGiftReward=500, RewardToWatchAnotherVideo=100, Loading=pc + "/Loading"),
+        comp("CallbacksController"),
+        comp("AdController"),
+        comp("WelcomeGiftPage", Page=gift, PopUp=gift + "/PopUp", ClaimBtn=gift + "/PopUp/ClaimBtn",
+             Desc=gift + "/PopUp/Desc"),
+        comp("ToastMessage", Panel=pc + "/Toast", Text_Msg=pc + "/Toast/Text", Seconds=2.5),
+        comp("DontDestroyOnLoad"),
+    ], [canvas_obj])
+
+
+def start_scene():
+    backdrop_canvas = obj("Canvas", [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF)),
+                                     comp("UiRect")], [
+        ui("Background", (0.5, 0.5), (0, 0), [comp("Image", kind="Solid", color=[0.05, 0.1, 0.2, 1])], stretch=True),
+        text("Title", "SKYFERRY", (0.5, 0.62), (1200, 180), 130, WHITE),
+        text("Tagline", "Fly the passengers home", (0.5, 0.5), (900, 60), 40, ACCENT),
+    ])
+    return {"name": "Start", "objects": [
+        sounds_manager(),
+        obj("Camera", [comp("Camera", clearFlags="SolidColor", backgroundColor=[0.05, 0.1, 0.2, 1]),
+                       comp("AudioListener")]),
+        backdrop_canvas,
+        publisher(),
+    ]}
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--check", action="store_true", help="fail if a committed scene differs from the tool's")
     args = ap.parse_args()
     status = 0
-    for name, scene in (("Menu", menu_scene()), ("Loading", loading_scene())):
+    for name, scene in (("Menu", menu_scene()), ("Loading", loading_scene()), ("Start", start_scene())):
         path = os.path.join(SCENES, name + ".json")
         out = json.dumps(scene, indent=1) + "\n"
         if args.check:

@@ -30,6 +30,7 @@ void MenuManager::Describe(TypeInfo<MenuManager>& t) {
                     "Packs", "StorePopUp"})
         .field("_PrevPage", &MenuManager::_PrevPage)
         .operation("OpenUpgrade", &MenuManager::OpenUpgrade)
+        .operation("OpenStore", &MenuManager::OpenStore)
         .operation("SetCoinsToAllText", &MenuManager::SetCoinsToAllText)
         .operation("CheckClick", &MenuManager::CheckClick)
         .operation("LoadGame", &MenuManager::LoadGame)
@@ -63,6 +64,13 @@ void MenuManager::OpenUpgrade() {
     ComingForUpgrade = false;
     Partner::call("Menu_Tween", "Menu_Out");
     Partner::call("Upgrade_Tween", "Upgrade_In");
+}
+
+void MenuManager::OpenStore(GameObject* PrevPage) {
+    _PrevPage = PrevPage;
+    _PrevState = GameState;
+    if (PrevPage) PrevPage->SetActive(false);
+    Partner::call("Store_Tween", "Store_In");
 }
 
 void MenuManager::SetCoinsToAllText() {

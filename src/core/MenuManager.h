@@ -39,6 +39,9 @@ public:
     std::vector<Text*> AllCoinsTxet;  // wallet displays; the first four are refreshed
     MenuState GameState = MenuState::Menu;
     GameObject* _PrevPage = nullptr;
+    // The page record when the store opened; the store puts it back when it
+    // closes, so the packs page opened afterwards knows the page underneath.
+    MenuState _PrevState = MenuState::Menu;
 
     // Quality level for a device with this much memory (MB).
     static int qualityLevelFor(int memoryMb);
@@ -46,6 +49,8 @@ public:
     void Start() override;
 
     void OpenUpgrade();
+    // Hides PrevPage, remembers it and opens the store over it.
+    void OpenStore(GameObject* PrevPage);
     void SetCoinsToAllText();
     void CheckClick();
     void LoadGame();

@@ -5,6 +5,7 @@
 #include "core/LoadingManager.h"
 #include "core/MenuManager.h"
 #include "core/MyGamePrefs.h"
+#include "engine/ads/AdNetworkService.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -35,7 +36,10 @@ void PauseManager::Describe(TypeInfo<PauseManager>& t) {
 void PauseManager::Update() {
     // P pauses (the gamepad's Start touches the pause control); a player who
     // switches away from the window finds the flight paused.
-    if (Input::GetKeyDown(KeyCode::P) || Input::focusLost()) Pause_In();
+    if (!(Input::GetKeyDown(KeyCode::P) || Input::focusLost())) return;
+    // An ad on the screen holds the game paused itself and gives it back as it was.
+    if (const AdNetworkService* ads = AdNetworkService::current(); ads && ads->showing()) return;
+    Pause_In();
 }
 
 void PauseManager::Pause_In() {

@@ -47,6 +47,7 @@ void Menu_Tween::Describe(TypeInfo<Menu_Tween>& t) {
         .field("Btn_Store", &Menu_Tween::Btn_Store)
         .field("Btn_Mg", &Menu_Tween::Btn_Mg)
         .field("Btn_Exit", &Menu_Tween::Btn_Exit)
+        .field("Btn_Packs", &Menu_Tween::Btn_Packs)
         .field("Page", &Menu_Tween::Page)
         .operation("Menu_In", &Menu_Tween::Menu_In)
         .operation("Menu_Out", &Menu_Tween::Menu_Out)
@@ -84,11 +85,12 @@ void Menu_Tween::AfterDelay() {
     slideX(Btn_Store, 378, 1.35f);
     slideX(Btn_Mg, -359, 1.4f);
     slideX(Btn_Exit, -468, 1.4f);
+    slideX(Btn_Packs, -314, 1.35f);
 }
 
 void Menu_Tween::Menu_Out() {
     if (Bg) Bg->SetActive(false);
-    for (GameObject* o : {Ttl_Flight, Btn_Lb, Btn_Ach, Btn_SignIn, Btn_Share, Btn_Bonus, Btn_Exit})
+    for (GameObject* o : {Ttl_Flight, Btn_Lb, Btn_Ach, Btn_SignIn, Btn_Share, Btn_Bonus, Btn_Exit, Btn_Packs})
         slideX(o, -kOffScreen, 0);
     for (GameObject* o : {Btn_Fly, Btn_Opt, Btn_Store, Btn_Mg}) slideX(o, kOffScreen, 0);
     if (Page) Page->SetActive(false);

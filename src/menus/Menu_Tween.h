@@ -5,8 +5,8 @@
 // first-run defaults. ComingFromStart lives in memory for the whole process.
 //
 // Controls of pages that do not exist yet (leaderboards, achievements,
-// sign-in, sharing, bonus, store, more games) are left out of the scene;
-// whatever is not set is skipped.
+// sign-in, sharing, more games) are left out of the scene; whatever is not
+// set is skipped.
 #include "engine/scene/TypeInfo.h"
 
 namespace sky {
@@ -35,8 +35,9 @@ public:
     GameObject* Btn_Opt = nullptr;
     GameObject* Btn_Store = nullptr;
     GameObject* Btn_Mg = nullptr;
-    GameObject* Btn_Exit = nullptr;  // the desktop's visible way to the exit page
-    GameObject* Page = nullptr;      // the main page's root: open while the page is
+    GameObject* Btn_Exit = nullptr;   // the desktop's visible way to the exit page
+    GameObject* Btn_Packs = nullptr;  // the packs page
+    GameObject* Page = nullptr;       // the main page's root: open while the page is
 
     void Awake() override;
 

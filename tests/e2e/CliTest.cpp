@@ -34,6 +34,13 @@ TEST(Cli, UsageErrorsExitWithTwoAndOneLine) {
         {{"--headless", "--seed", "4294967296"}, "--seed: '4294967296' is out of range"},
         {{"--headless", "--seed", "1.5"}, "--seed must be a whole number"},
         {{"--headless", "--at", "1e300"}, "--at: '1e300' is out of range"},
+        // Ad networks for the run: checked like the settings file, but a mistake stops the run.
+        {{"--headless", "--ads", R"({"networks": {"admob": {"fillRate": 2}}})"},
+         "--ads: networks.admob.fillRate: must be from 0 to 1"},
+        {{"--headless", "--ads", R"({"networks": {"lumen": {"fault": "sometimes"}}})"},
+         "--ads: networks.lumen.fault: expected none, loadFails, showFails or eventLost"},
+        {{"--headless", "--ads", R"({"networks": {"unity": {}}})"}, "--ads: networks.unity: no such network"},
+        {{"--headless", "--ads", "{online"}, "--ads: not valid JSON at line 1, column 2"},
         {{"--headless", "--content", fixtureContent(), "--scene", "Plain", "--prefs", ":memory:", "--script",
           fixtureContent()},
          "is a folder, not a file"},
@@ -50,7 +57,7 @@ TEST(Cli, HelpDocumentsEveryOption) {
     RunResult r = runGame({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* opt : {"--headless", "--scene", "--seconds", "--frame-dt", "--seed", "--prefs", "--log", "--verbose",
-                            "--script", "--dump", "prefs list"})
+                            "--script", "--dump", "--ads", "prefs list"})
         EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
 }
 

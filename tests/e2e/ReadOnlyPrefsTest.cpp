@@ -65,9 +65,11 @@ Played playReadOnly(const fs::path& dir, double seconds) {
 TEST(ReadOnlyPrefs, TheGameSaysOnceThatProgressIsNotSavedAndKeepsItForTheSession) {
     if (geteuid() == 0) {
         if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv to drop root";
-        const std::string probe = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                                  shellQuote(SKY_GAME_EXE) + " --help > /dev/null 2>&1";
-        if (std::system(probe.c_str()) != 0) GTEST_SKIP() << "the user nobody cannot run the game from this folder";
+        const std::string asNobody = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        const std::string probe = asNobody + shellQuote(SKY_GAME_EXE) + " --help > /dev/null 2>&1 && " + asNobody +
+                                  "/usr/bin/test -r " + shellQuote(std::string(SKY_SOURCE_DIR) + "/content/build-list.json");
+        if (std::system(probe.c_str()) != 0)
+            GTEST_SKIP() << "the user nobody cannot run the game or read its content from this folder";
     }
     const fs::path dir = scratchDir("read-only-prefs");
     const std::string prefs = (dir / "prefs.db").string();

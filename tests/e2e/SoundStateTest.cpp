@@ -29,7 +29,8 @@ json run(const std::string& name, const std::string& script, double seconds) {
     for (auto [key, value] : {std::pair<const char*, const char*>{"Training", "5"},
                               {"Selected_LevelB", "1"},
                               {"Selected_ThemeA", "1"},
-                              {"Selected_FlightC", "1"}}) {
+                              {"Selected_FlightC", "1"},
+                              {"IsGotWelcomeGift", "true"}}) {
         RunResult set = runGame({"prefs", "set", key, value, "--prefs", (dir / "prefs.db").string()});
         EXPECT_EQ(set.status, 0) << set.output;
     }
@@ -42,8 +43,8 @@ json run(const std::string& name, const std::string& script, double seconds) {
 }
 
 TEST(SoundState, TheDumpShowsWhichSoundsPlay) {
-    // On the menu its music plays.
-    json dump = run("sounds-menu", "[]", 1.5);
+    // On the menu its music plays (the start scene opens it after 8 s).
+    json dump = run("sounds-menu", "[]", 9.5);
     ASSERT_EQ(dump["activeScene"], "Menu");
     json music = soundAt(dump, "SoundsManager/Sound_Menu");
     ASSERT_TRUE(music.is_object()) << "no sound source at SoundsManager/Sound_Menu";

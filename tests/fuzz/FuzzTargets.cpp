@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "GameLaunch.h"
 #include "PrefsCli.h"
+#include "engine/ads/AdSettings.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
@@ -102,10 +103,28 @@ std::string script(std::string_view bytes) {
     return {};
 }
 
+// The same file's "ads" part, which headless runs read too.
+std::string adSettings(std::string_view bytes) {
+    Json doc;
+    std::string error;
+    if (!parseJsonInput(std::string(bytes), "desktop.json", doc, error)) return {};
+    if (!doc.is_object() || !doc.contains("ads")) return {};
+    AdSettings s;
+    std::vector<std::string> warnings;
+    s.apply(doc["ads"], "desktop.json: ads", warnings);
+    for (const std::string& w : warnings)
+        if (w.find('\n') != std::string::npos) return "warning spans lines: " + w;
+    for (const AdNetworkSettings& n : s.networks)
+        if (!(n.fillRate >= 0 && n.fillRate <= 1) || !(n.loadSeconds >= 0 && n.loadSeconds <= 600))
+            return "ad network settings out of range";
+    if (!(s.videoSeconds >= 0.5f && s.videoSeconds <= 600)) return "video length out of range";
+    return {};
+}
+
 std::string desktopSettings(std::string_view bytes) {
+    if (std::string ads = adSettings(bytes); !ads.empty()) return ads;
 #if !SKY_FUZZ_DESKTOP
-    (void)bytes;
-    return {};  // a build without a window has no desktop settings
+    return {};  // a build without a window has no window settings
 #else
     std::vector<std::string> warnings;
     DesktopSettings s = DesktopSettings::parse(std::string(bytes), warnings);

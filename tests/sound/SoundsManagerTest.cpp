@@ -24,8 +24,11 @@ class SoundsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::DeleteAll();
+        // Past the first launch: the start scene goes on to the menu by itself.
+        PlayerPrefs::SetString("IsGotWelcomeGift", "true");
         AudioListener::setVolume(1);
         SceneManager::get().setContentDir(SKY_SOURCE_DIR "/content");
+        SceneManager::get().setBuildList({"Start", "Menu", "Loading", "GameplayEurope"});
         // The flight scene cut down to its level run, which reaches the sounds by name.
         SceneManager::get().registerBuilder("GameplayEurope", [](Scene& s, std::string&) {
             s.createObject("LevelManager")->AddComponent<LevelManager>();
@@ -49,6 +52,11 @@ protected:
         for (int i = 0; i < n; ++i) engine.runFrame(0.02f);
     }
     bool loadStart() { return SceneManager::get().loadNow("Start", error); }
+    // The start scene's wait for the menu, then the switch.
+    bool toMenu() {
+        for (int i = 0; i < 600 && SceneManager::get().activeSceneName() != "Menu"; ++i) frames(1);
+        return SceneManager::get().activeSceneName() == "Menu";
+    }
     AudioSource* source(const char* field) const {
         return SoundsManager::source(SoundsManager::myScript->sound(field));
     }
@@ -69,8 +77,7 @@ TEST_F(SoundsManagerTest, StartSceneMakesTheManagerAndOpensTheMenu) {
         EXPECT_GT(s->clip()->length(), 0.0f);
         EXPECT_FALSE(s->isPlaying());  // nothing plays by itself
     }
-    frames(1);  // set-up, then the switch at the end of the frame
-    EXPECT_EQ(SceneManager::get().activeSceneName(), "Menu");
+    ASSERT_TRUE(toMenu());
     EXPECT_EQ(SoundsManager::myScript, manager);
     EXPECT_EQ(manager->gameObject()->scene(), &SceneManager::get().persistentScene());
     for (const char* f : kFields) EXPECT_TRUE(source(f)->hasStarted()) << f;  // moved awake, not half-woken
@@ -82,7 +89,8 @@ TEST_F(SoundsManagerTest, StartSceneMakesTheManagerAndOpensTheMenu) {
 
 TEST_F(SoundsManagerTest, KeptAcrossLoadsWithItsSoundsPlayingOn) {
     ASSERT_TRUE(loadStart()) << error;
-    frames(2);  // on into the menu, started
+    ASSERT_TRUE(toMenu());
+    frames(1);
     SoundsManager* manager = SoundsManager::myScript;
     // The intro's loop keeps playing into the next scene until someone stops it.
     ASSERT_TRUE(Partner::call(manager, "PlaySoundLoop", "Sound_InFlight"));
@@ -102,6 +110,7 @@ TEST_F(SoundsManagerTest, KeptAcrossLoadsWithItsSoundsPlayingOn) {
     frames(1);
     EXPECT_EQ(SoundsManager::myScript, manager);
     EXPECT_TRUE(source("Sound_InFlight")->isPlaying());
+    SceneManager::get().LoadScene("Menu");
     frames(2);
     EXPECT_EQ(SceneManager::get().activeSceneName(), "Menu");
     EXPECT_TRUE(source("Sound_InFlight")->isPlaying());

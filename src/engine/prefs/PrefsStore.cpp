@@ -595,40 +595,38 @@ bool PrefsStore::SetString(std::string_view key, std::string_view value) {
     return put(key, PrefKind::String, 0, 0.0, value);
 }
 
-int PrefsStore::GetInt(std::string_view key, int def) {
+template <class Read>
+void PrefsStore::readValue(std::string_view key, Read&& read) {
     std::lock_guard lock(mutex_);
-    if (!db_) return def;
+    if (!db_) return;
     sqlite3_stmt* st = statements_[kGet];
     StatementUse use(st);
     Value v;
-    if (bindText(st, 1, key) != SQLITE_OK || step(st, "read", key) != SQLITE_ROW || !decode(st, 0, key, v) ||
-        v.kind != PrefKind::Int)
-        return def;
-    return v.i;
+    if (bindText(st, 1, key) == SQLITE_OK && step(st, "read", key) == SQLITE_ROW && decode(st, 0, key, v)) read(v);
+}
+
+int PrefsStore::GetInt(std::string_view key, int def) {
+    int out = def;
+    readValue(key, [&](const Value& v) {
+        if (v.kind == PrefKind::Int) out = v.i;
+    });
+    return out;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float def) {
-    std::lock_guard lock(mutex_);
-    if (!db_) return def;
-    sqlite3_stmt* st = statements_[kGet];
-    StatementUse use(st);
-    Value v;
-    if (bindText(st, 1, key) != SQLITE_OK || step(st, "read", key) != SQLITE_ROW || !decode(st, 0, key, v) ||
-        v.kind != PrefKind::Float)
-        return def;
-    return v.f;
+    float out = def;
+    readValue(key, [&](const Value& v) {
+        if (v.kind == PrefKind::Float) out = v.f;
+    });
+    return out;
 }
 
 std::string PrefsStore::GetString(std::string_view key, const std::string& def) {
-    std::lock_guard lock(mutex_);
-    if (!db_) return def;
-    sqlite3_stmt* st = statements_[kGet];
-    StatementUse use(st);
-    Value v;
-    if (bindText(st, 1, key) != SQLITE_OK || step(st, "read", key) != SQLITE_ROW || !decode(st, 0, key, v) ||
-        v.kind != PrefKind::String)
-        return def;
-    return std::string(v.text);
+    std::string out = def;
+    readValue(key, [&](const Value& v) {
+        if (v.kind == PrefKind::String) out = std::string(v.text);
+    });
+    return out;
 }
 
 PrefKind PrefsStore::KindOf(std::string_view key) {
@@ -649,14 +647,9 @@ bool PrefsStore::HasKey(std::string_view key) {
 }
 
 std::optional<std::string> PrefsStore::TextOf(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    if (!db_) return std::nullopt;
-    sqlite3_stmt* st = statements_[kGet];
-    StatementUse use(st);
-    Value v;
-    if (bindText(st, 1, key) != SQLITE_OK || step(st, "read", key) != SQLITE_ROW || !decode(st, 0, key, v))
-        return std::nullopt;
-    return valueText(v);
+    std::optional<std::string> out;
+    readValue(key, [&](const Value& v) { out = valueText(v); });
+    return out;
 }
 
 bool PrefsStore::DeleteKey(std::string_view key) {

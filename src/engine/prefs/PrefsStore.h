@@ -97,6 +97,10 @@ private:
     // warning) when the row does not hold a value this game could have written.
     static bool decode(sqlite3_stmt* st, int first, std::string_view key, Value& out);
     static std::string valueText(const Value& v);
+    // Calls read(value) with the key's stored value while the statement still
+    // holds its text; nothing is called for a missing or unreadable key.
+    template <class Read>
+    void readValue(std::string_view key, Read&& read);
 
     // A set of the open transaction, replayed into memory if the file fails.
     struct PendingSet {

@@ -4,7 +4,9 @@
 // buttons under it that can be pressed now, and Enter (the gamepad's A)
 // presses the focused one. When several pages are open, the one opened last
 // has the focus. `firstSelected` is where the focus starts (else the first
-// button in the page's order).
+// button in the page's order); when it is out of reach as the page opens
+// (sliding in), the focus moves to it once it arrives, unless the player has
+// moved the focus by then.
 #include <vector>
 
 #include "engine/scene/TypeInfo.h"

@@ -14,6 +14,9 @@ namespace sky {
 
 namespace {
 Selectable* g_focused = nullptr;
+// The focus stands in for the page's first button, which was out of reach
+// (still sliding in); it moves there once it can, unless the player moved it.
+bool g_standIn = false;
 
 Vector2 centreOf(const Selectable* s) {
     const UiRect* r = s->GetComponent<UiRect>();
@@ -40,6 +43,7 @@ void UiFocus::forget(const Selectable* s) {
 
 void UiFocus::setFocused(Selectable* s) {
     g_focused = s;
+    g_standIn = false;
 }
 
 Selectable* UiFocus::neighbour(const Selectable* from, Direction dir,
@@ -91,11 +95,15 @@ void UiFocus::beginFrame() {
     scope->candidates(buffer);
     const std::vector<Selectable*>& candidates = buffer;
     const bool valid = std::find(candidates.begin(), candidates.end(), g_focused) != candidates.end();
+    Selectable* first = scope->firstSelected;
+    const bool firstOk = std::find(candidates.begin(), candidates.end(), first) != candidates.end();
     if (scope != scope_ || !valid) {
         scope_ = scope;
-        Selectable* first = scope->firstSelected;
-        const bool firstOk = std::find(candidates.begin(), candidates.end(), first) != candidates.end();
         g_focused = firstOk ? first : (candidates.empty() ? nullptr : candidates.front());
+        g_standIn = !firstOk && first;
+    } else if (g_standIn && firstOk) {
+        g_focused = first;
+        g_standIn = false;
     }
     if (!g_focused) return;
 
@@ -114,7 +122,10 @@ void UiFocus::beginFrame() {
         const std::size_t i = static_cast<std::size_t>(it - candidates.begin()), n = candidates.size();
         next = candidates[shift ? (i + n - 1) % n : (i + 1) % n];
     }
-    if (next) g_focused = next;
+    if (next) {
+        g_focused = next;
+        g_standIn = false;
+    }
 
     if (Input::GetKeyDown(KeyCode::Return))
         if (auto* b = dynamic_cast<Button*>(g_focused)) b->Press();

@@ -8,8 +8,11 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/MyGamePrefs.h"
+#include "engine/ads/AdNetworkService.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "flight/AeroplaneAudio.h"
 #include "mission/GroundCheck.h"
 #include "mission/TimerScript.h"
@@ -33,8 +36,19 @@ protected:
             "crash-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()), 1);
         o.ints[MyGamePrefs::Total_Coins] = 100;
         o.ints[MyGamePrefs::Unlocked_Levels_inCountry[0]] = 1;
+        if (withPublisher) {
+            // Launched as the game is, so the start scene's ad manager comes along.
+            o.firstScene = "Start";
+            o.strings["IsGotWelcomeGift"] = "true";
+        }
         s = std::make_unique<GameplaySession>(o);
         ASSERT_TRUE(s->ok()) << s->error();
+        if (withPublisher) {
+            configureAds();
+            ASSERT_TRUE(s->run(0.2f));
+            SceneManager::get().LoadScene("GameplayEurope");
+            ASSERT_TRUE(s->runUntilScene("GameplayEurope", 1));
+        }
         ASSERT_TRUE(s->startFlight());
         route = levelRoute(*s, 1);
         // Ring1, Ring2, Star1, Checkpoint1, then down into the ground.
@@ -74,6 +88,9 @@ protected:
         EXPECT_FALSE(s->shown(screen::kDefeat));
     }
 
+    virtual void configureAds() {}
+
+    bool withPublisher = false;
     std::unique_ptr<GameplaySession> s;
     std::vector<RouteStop> route;
     const std::size_t checkpoint = 3;
@@ -142,6 +159,85 @@ INSTANTIATE_TEST_SUITE_P(VideoOrCommand, CrashContinue, ::testing::Values(true, 
                          [](const ::testing::TestParamInfo<bool>& i) {
                              return i.param ? "Video" : "Command";
                          });
+
+}  // namespace
+}  // namespace sky::e2e
+
+namespace sky::e2e {
+namespace {
+
+// The continue offer redeemed through the real ad manager and the desktop's
+// ad networks: the video rotation's first network is ironSource.
+struct AdContinueCase {
+    const char* name;
+    AdFault ironSourceFault;
+    bool finish;          // watch to the end and press FINISH; else SKIP
+    const char* network;  // whose video plays
+    bool continues;
+};
+
+class CrashAdContinue : public CrashOffer, public ::testing::WithParamInterface<AdContinueCase> {
+protected:
+    void SetUp() override {
+        withPublisher = true;
+        CrashOffer::SetUp();
+    }
+    void configureAds() override {
+        AdSettings& ads = AdNetworkService::settings();
+        ads.videoSeconds = 6;  // longer than what is left of the offer
+        ads.of(AdNetwork::IronSource).fault = GetParam().ironSourceFault;
+    }
+};
+
+TEST_P(CrashAdContinue, TheVideoDecidesWhetherTheFlightGoesOnFromTheCheckpoint) {
+    const AdContinueCase& c = GetParam();
+    ASSERT_TRUE(s->click(screen::kCrashContinue));
+    ASSERT_TRUE(s->runUntil([&] { return s->shown(ads::kVideo); }, 1)) << s->logTail();
+    EXPECT_NE(s->text(ads::kVideoBadge).find(c.network), std::string::npos) << s->text(ads::kVideoBadge);
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the game waits behind the video";
+    s->key(KeyCode::P);  // the video holds the game paused already
+    ASSERT_TRUE(s->run(0.1f));
+    EXPECT_FALSE(s->shown("Canvas/PausePage"));
+    if (c.ironSourceFault == AdFault::ShowFails) {
+        EXPECT_EQ(s->lines("-------- Show Iron Source reward based video"), 1);
+        EXPECT_TRUE(s->logged("----- Reward video Show Failed event"));
+    }
+    // However long the video, the offer's 5 s do not run out behind it.
+    ASSERT_TRUE(s->run(4));
+    EXPECT_TRUE(s->shown(screen::kCrashOffer));
+    if (c.finish) {
+        ASSERT_TRUE(s->runUntil([&] { return s->shown(ads::kVideoFinish); }, 3));
+        ASSERT_TRUE(s->click(ads::kVideoFinish));
+    } else {
+        ASSERT_TRUE(s->click(ads::kVideoSkip));
+    }
+    ASSERT_TRUE(s->run(0.2f));
+    EXPECT_FALSE(s->shown(ads::kVideo));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    GameObject* plane = LevelManager::MyPlayer;
+    if (c.continues) {
+        EXPECT_FALSE(s->shown(screen::kCrashOffer));
+        EXPECT_FALSE(LevelManager::Lfailed);
+        EXPECT_LT((plane->transform()->position() - route[checkpoint].position).magnitude(), 2.0f)
+            << "back at the checkpoint";
+        EXPECT_FALSE(plane->GetComponent<Rigidbody>()->isKinematic());
+        s->run(1);
+        EXPECT_NE(s->text(screen::kTime), timeShown) << "the countdown runs again";
+        EXPECT_FALSE(s->shown(screen::kDefeat));
+    } else {
+        // No reward: the rest of the offer's time runs out, the flight is lost.
+        ASSERT_TRUE(s->runUntil([&] { return s->shown(screen::kDefeat); }, 6)) << s->logTail();
+        EXPECT_EQ(s->text(screen::kDefeatMessage), kCrashedMessage);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, CrashAdContinue,
+    ::testing::Values(AdContinueCase{"Finished", AdFault::None, true, "ironSource", true},
+                      AdContinueCase{"Skipped", AdFault::None, false, "ironSource", false},
+                      AdContinueCase{"IronSourceFailsLumenAdsPlays", AdFault::ShowFails, true, "Lumen Ads",
+                                     true}),
+    [](const ::testing::TestParamInfo<AdContinueCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace sky::e2e

@@ -12,6 +12,7 @@
 #include "core/MyGamePrefs.h"
 #include "core/SelectCountryManager.h"
 #include "core/StartCountryManger.h"
+#include "engine/ads/AdNetworkService.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/input/InputFeed.h"
 #include "engine/log/Log.h"
@@ -87,6 +88,9 @@ GameplaySession::GameplaySession(Options options) : options_(std::move(options))
 
     SceneManager::get().setContentDir(content);
     SceneManager::get().setBuildList(buildList(content));
+    // The ad networks as a launch sets them up; a test changes them after this.
+    std::vector<std::string> adWarnings;
+    AdNetworkService::loadSettings(content, adWarnings);
     engine_ = std::make_unique<Engine>(EngineOptions{content, 1});
     auto pilot = std::make_unique<Autopilot>();
     pilot_ = pilot.get();

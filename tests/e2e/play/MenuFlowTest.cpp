@@ -44,7 +44,6 @@ constexpr const char* kTrainingContinue = "Canvas/TrainingPop1/Panel/Btn_Continu
 constexpr const char* kExitPage = "Canvas/ExitPage";
 constexpr const char* kOptionsPage = "Canvas/OptionsPage";
 constexpr const char* kSound = "Canvas/OptionsPage/Panel/Btn_Sound";
-constexpr const char* kVideoOverlay = "Canvas/VideoOverlay";
 inline std::string slot(int n) {
     return "Canvas/UpgradePage/Details/Slot" + std::to_string(n);
 }
@@ -59,7 +58,8 @@ inline std::string levelLabel(int n) {
 }
 }  // namespace menu
 
-// A player past the training flight, in the menu with the main page up.
+// A player past the training flight, in the menu with the main page up
+// (today's daily bonus already collected, so no bonus panel opens over it).
 GameplaySession::Options inMenu(std::string name, std::map<std::string, int> ints = {},
                                 std::map<std::string, std::string> strings = {}) {
     GameplaySession::Options o;
@@ -69,7 +69,9 @@ GameplaySession::Options inMenu(std::string name, std::map<std::string, int> int
     o.ints = std::move(ints);
     o.ints.emplace(MyGamePrefs::Training, 5);
     o.ints.emplace(MyGamePrefs::Unlocked_Levels, 1);  // level counts already set up
+    o.ints.emplace(MyGamePrefs::PreviousBonus, 1);
     o.strings = std::move(strings);
+    o.strings.emplace(MyGamePrefs::BonusTaken, "true");
     return o;
 }
 
@@ -90,15 +92,32 @@ bool toCountryPage(GameplaySession& s) {
            s.click(menu::slot(1) + "/Btn_Fly") && s.run(0.2f) && s.shown(menu::kCountryPage);
 }
 
-TEST(MenuFlow, FirstLaunchOpensTheMenuWritesTheDefaultsAndSendsATraineeToTraining) {
+TEST(MenuFlow, FirstLaunchOffersTheWelcomeGiftOpensTheMenuWritesTheDefaultsAndSendsATraineeToTraining) {
     GameplaySession::Options o;
     o.name = "menu-first-launch";
     o.firstScene = "Start";
     o.seedSelection = false;
     GameplaySession s(o);
     ASSERT_TRUE(s.ok()) << s.error();
-    ASSERT_TRUE(s.runUntilScene("Menu", 1)) << s.logTail();
+    // The gift waits for the player: no menu until it is claimed.
+    constexpr const char* kGift = "AdManager/Canvas/WelcomeGift";
     ASSERT_TRUE(s.run(0.5f));
+    ASSERT_TRUE(s.shown(kGift));
+    EXPECT_EQ(s.lines("------Give welcome gift"), 1);
+    EXPECT_EQ(s.lines("----------- welcomegift open"), 1);
+    ASSERT_TRUE(s.run(12));
+    EXPECT_EQ(s.scene(), "Start");
+    ASSERT_TRUE(s.click(std::string(kGift) + "/PopUp/ClaimBtn"));
+    EXPECT_FALSE(s.shown(kGift));
+    EXPECT_TRUE(s.shown("AdManager/Canvas/Loading"));
+    EXPECT_EQ(s.lines("------OpenMenuScene"), 1);
+    // With no cross-promotion picture the menu opens 8 s later.
+    ASSERT_TRUE(s.run(7.8f));
+    EXPECT_EQ(s.scene(), "Start");
+    ASSERT_TRUE(s.runUntilScene("Menu", 0.5f)) << s.logTail();
+    EXPECT_EQ(s.lines("-------- CallToOpenMenuScene IsFromXml=False"), 1);
+    ASSERT_TRUE(s.run(0.5f));
+    EXPECT_FALSE(s.shown("AdManager/Canvas/Loading"));
     EXPECT_TRUE(s.shown(menu::kMainPage));
     EXPECT_FALSE(s.shown(menu::kHangar));
     // The first entry since launch brings the title in after 4.8 s.
@@ -118,7 +137,7 @@ TEST(MenuFlow, FirstLaunchOpensTheMenuWritesTheDefaultsAndSendsATraineeToTrainin
                                              {"Selected_LevelB", 1},
                                              {"Selected_ThemeA", 1},
                                              {"Selected_FlightC", 1},
-                                             {"Total_CoinsA", 0},
+                                             {"Total_CoinsA", 500},  // the welcome gift
                                              {"Training", 1},
                                              {"Germany", 1},
                                              {"France", 0},
@@ -395,34 +414,6 @@ TEST(MenuFlow, TheHangarStepsThroughFifteenAeroplanesAndSellsThemForExactlyTheir
     EXPECT_FLOAT_EQ(alpha(menu::kBack), 1.0f);
 }
 
-TEST(MenuFlow, FiveWatchedVideosUnlockTheFirstLockableAeroplaneAndASkippedOneCountsForNothing) {
-    GameplaySession s(inMenu("menu-videos"));
-    ASSERT_TRUE(s.ok()) << s.error();
-    ASSERT_TRUE(s.run(kMainPageReady) && s.click(menu::kPlay) && s.run(0.2f));
-    ASSERT_TRUE(s.click(menu::kNext) && s.run(0.6f));
-    const std::string video = menu::slot(2) + "/Btn_Buy/Btn_Video";
-
-    ASSERT_TRUE(s.click(video) && s.run(0.5f));
-    ASSERT_TRUE(s.shown(menu::kVideoOverlay));
-    ASSERT_TRUE(s.click("Canvas/VideoOverlay/Btn_Skip") && s.run(0.1f));
-    EXPECT_FALSE(s.shown(menu::kVideoOverlay));
-    EXPECT_EQ(s.prefInt("videosWatched"), 5);
-
-    for (int left = 4; left >= 0; --left) {
-        ASSERT_TRUE(s.click(video)) << left;
-        ASSERT_TRUE(s.runUntil([&] { return !s.shown(menu::kVideoOverlay); }, 4)) << left;
-        EXPECT_EQ(s.prefInt("videosWatched"), left);
-        if (left > 0) {
-            EXPECT_EQ(s.text(video + "/Label"),
-                      "Watch " + std::to_string(left) + " Videos to\nUnlock the Fight");
-        }
-    }
-    EXPECT_EQ(PlayerPrefs::GetString("p1"), "true");
-    EXPECT_EQ(s.count("Rewarded video: watched"), 5);
-    EXPECT_TRUE(s.shown(menu::slot(2) + "/Btn_Fly"));
-    EXPECT_FALSE(s.shown(menu::slot(2) + "/Btn_Buy"));
-}
-
 TEST(MenuFlow, PauseSilencesAtOnceAndFreezesOnlyAfterOneAndAHalfSeconds) {
     const struct {
         const char* sounds;  // stored switch, "" for none
@@ -551,7 +542,12 @@ TEST(MenuFlow, ThePagesWorkWithoutAMouse) {
     ASSERT_TRUE(s.run(0.05f));
     const std::string below = focused();
     EXPECT_TRUE(below == "Canvas/MainPage/Btn_Opt" || below == "Canvas/MainPage/Btn_Exit") << below;
+    // Up lands on the row of PLAY, beside it (STORE right, PACKS left); sideways reaches PLAY.
     s.key(KeyCode::UpArrow);
+    ASSERT_TRUE(s.run(0.05f));
+    const std::string above = focused();
+    ASSERT_TRUE(above == "Canvas/MainPage/Btn_Store" || above == "Canvas/MainPage/Btn_Packs") << above;
+    s.key(above == "Canvas/MainPage/Btn_Store" ? KeyCode::LeftArrow : KeyCode::RightArrow);
     ASSERT_TRUE(s.run(0.05f));
     EXPECT_EQ(focused(), menu::kPlay);
 

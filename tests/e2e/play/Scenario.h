@@ -44,6 +44,21 @@ inline constexpr const char* kMidStationMessage = "Canvas/MidStationPopUp/Messag
 inline constexpr const char* kMidStationContinue = "Canvas/MidStationPopUp/Btn_Continue";
 }  // namespace screen
 
+// The ad pages the desktop's ad networks draw over the game, and the publisher's own.
+namespace ads {
+inline constexpr const char* kInterstitial = "AdOverlay/Interstitial";
+inline constexpr const char* kInterstitialBadge = "AdOverlay/Interstitial/Badge";
+inline constexpr const char* kInterstitialClose = "AdOverlay/Interstitial/Btn_Close";
+inline constexpr const char* kVideo = "AdOverlay/RewardedVideo";
+inline constexpr const char* kVideoBadge = "AdOverlay/RewardedVideo/Badge";
+inline constexpr const char* kVideoSkip = "AdOverlay/RewardedVideo/Btn_Skip";
+inline constexpr const char* kVideoFinish = "AdOverlay/RewardedVideo/Btn_Finish";
+inline constexpr const char* kToast = "AdManager/Canvas/Toast";
+inline constexpr const char* kToastText = "AdManager/Canvas/Toast/Text";
+inline constexpr const char* kWelcomeGiftClaim = "AdManager/Canvas/WelcomeGift/PopUp/ClaimBtn";
+}  // namespace ads
+
+
 // The defeat page's messages.
 inline constexpr const char* kCrashedMessage = "Oops...your flight was crashed";
 inline constexpr const char* kTimeOutMessage = "Oops..Time is out";

@@ -161,7 +161,12 @@ protected:
             std::fputs(settings.c_str(), f);
             std::fclose(f);
         }
-        const std::vector<std::string> env = {"DISPLAY=" + display, "SKYFERRY_SETTINGS=" + settingsFile.string()};
+        std::vector<std::string> env = {"DISPLAY=" + display, "SKYFERRY_SETTINGS=" + settingsFile.string()};
+        // Under the sanitizers the leak scan at exit stops every thread, the
+        // GL driver's included, and now and then crashes inside them. The
+        // headless runs check the game's own code for leaks; here the picture
+        // is what is tested.
+        if (const char* asan = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
         std::vector<std::string> cmd = {SKY_GAME_EXE};
         const std::string png = (scratch_ / (name + ".png")).string();
         for (const std::string& a : {std::string("--scene"), std::string("Showcase"), std::string("--script"),

@@ -70,6 +70,21 @@ TEST_F(FocusTest, ArrowsAndTabMoveBetweenTheButtonsAPlayerCanReach) {
     EXPECT_EQ(calls(), std::vector<std::string>{"A"});
 }
 
+TEST_F(FocusTest, APageWhoseFirstButtonIsStillSlidingInHandsTheFocusToItOnArrivalUnlessThePlayerMovedIt) {
+    for (bool playerMoves : {false, true}) {
+        SCOPED_TRACE(playerMoves ? "the player moved the focus" : "untouched");
+        ASSERT_TRUE(load(kPages)) << error;
+        Transform* b = find("Canvas/Page/B")->transform();
+        b->setLocalPosition(Vector3(5000, 90, 0));  // out of reach, as before a slide
+        frame();
+        EXPECT_EQ(focusedName(), "A");  // the first in page order stands in
+        if (playerMoves) press(KeyCode::DownArrow);
+        b->setLocalPosition(Vector3(200, 90, 0));  // arrived
+        frame();
+        EXPECT_EQ(focusedName(), playerMoves ? "C" : "B");
+    }
+}
+
 TEST_F(FocusTest, TheNewestOpenPageHasTheFocusAndTheBackKey) {
     ASSERT_TRUE(load(kPages)) << error;
     frame();
