@@ -18,7 +18,8 @@ void ButtonAnimation::Describe(TypeInfo<ButtonAnimation>& t) {
         .field("timeValue", &ButtonAnimation::timeValue)
         .field("_pressed", &ButtonAnimation::_pressed)
         .validate([](const ButtonAnimation& b) -> std::string {
-            return b.timeValue > 0 && b.timeValue <= 10 ? std::string() : "timeValue must be above 0 and at most 10";
+            return b.timeValue > 0 && b.timeValue <= 10 ? std::string()
+                                                        : "timeValue must be above 0 and at most 10";
         });
 }
 
@@ -53,7 +54,9 @@ void ButtonAnimation::punch() {
     const Vector3 rest = rest_, by(valueX, valueY, 0);
     Transform* t = transform();
     // Out to the full punch and back to rest once along the eased progress.
-    a.onUpdateValue = [t, rest, by](float v) { t->setLocalScale(rest + by * std::sin(Mathf::PI * Mathf::Clamp01(v))); };
+    a.onUpdateValue = [t, rest, by](float v) {
+        t->setLocalScale(rest + by * std::sin(Mathf::PI * Mathf::Clamp01(v)));
+    };
     Tweens::play(a);
 }
 

@@ -11,13 +11,13 @@ class MeshRenderer;
 
 class CharacterAnimSelector : public Component {
 public:
-    bool run = false, walk = false, dead = false, idle = false, dancing = false, sitting = false, crouch = false,
-         climbingRope = false, shoot = false, walkWithGun = false, psycoRun = false, slowRun = false,
-         sitOnRoad = false, yelling = false, talkingOnPhone = false, girlTalking = false, tellingSecret = false,
-         hanging = false, NormalWalk = false;
+    bool run = false, walk = false, dead = false, idle = false, dancing = false, sitting = false,
+         crouch = false, climbingRope = false, shoot = false, walkWithGun = false, psycoRun = false,
+         slowRun = false, sitOnRoad = false, yelling = false, talkingOnPhone = false, girlTalking = false,
+         tellingSecret = false, hanging = false, NormalWalk = false;
     bool _changeState = false;
 
-    Animator* anim = nullptr;        // taken from the same object when it starts
+    Animator* anim = nullptr;  // taken from the same object when it starts
     MeshRenderer* renderer = nullptr;
 
     void Start() override;

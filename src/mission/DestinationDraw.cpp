@@ -6,7 +6,8 @@
 namespace sky {
 
 void DestinationDraw::Describe(TypeInfo<DestinationDraw>& t) {
-    t.field("DestinationPoints", &DestinationDraw::DestinationPoints).field("LineObj", &DestinationDraw::LineObj);
+    t.field("DestinationPoints", &DestinationDraw::DestinationPoints)
+        .field("LineObj", &DestinationDraw::LineObj);
 }
 
 void DestinationDraw::Update() {

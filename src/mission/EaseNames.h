@@ -14,6 +14,8 @@ inline std::vector<std::string> easeNames() {
     return out;
 }
 
-inline std::vector<std::string> loopNames() { return {"none", "loop", "pingPong"}; }
+inline std::vector<std::string> loopNames() {
+    return {"none", "loop", "pingPong"};
+}
 
 }  // namespace sky

@@ -30,7 +30,8 @@ void ExplosionsLightCurves::OnEnable() {
 void ExplosionsLightCurves::Update() {
     if (!canUpdate) return;
     const float t = Time::time() - startTime;
-    if (lightSource) lightSource->intensity = LightCurve.Evaluate(t / GraphTimeMultiplier) * GraphIntensityMultiplier;
+    if (lightSource)
+        lightSource->intensity = LightCurve.Evaluate(t / GraphTimeMultiplier) * GraphIntensityMultiplier;
     if (t >= GraphTimeMultiplier) canUpdate = false;
 }
 

@@ -18,7 +18,8 @@ void PassengerFigure::Describe(TypeInfo<PassengerFigure>& t) {
         .field("Speed", &PassengerFigure::Speed)
         .field("Stride", &PassengerFigure::Stride)
         .property<bool>(
-            "Boarded", [](const PassengerFigure& p) { return p.boarded(); }, [](PassengerFigure&, const bool&) {})
+            "Boarded", [](const PassengerFigure& p) { return p.boarded(); },
+            [](PassengerFigure&, const bool&) {})
         .validate([](const PassengerFigure& p) -> std::string {
             if (!(p.Speed >= 0 && p.Speed <= 10)) return "Speed must be 0 to 10";
             if (!(p.Stride >= 0 && p.Stride <= 10)) return "Stride must be 0 to 10";
@@ -26,7 +27,9 @@ void PassengerFigure::Describe(TypeInfo<PassengerFigure>& t) {
         });
 }
 
-void PassengerFigure::Start() { animator_ = GetComponent<Animator>(); }
+void PassengerFigure::Start() {
+    animator_ = GetComponent<Animator>();
+}
 
 void PassengerFigure::pose(float legs, float arms, float knees) {
     // Legs swing opposite each other, each arm against its leg.

@@ -17,8 +17,8 @@ public:
     GameObject* RightLeg = nullptr;
     GameObject* LeftArm = nullptr;  // pivots at the shoulder
     GameObject* RightArm = nullptr;
-    Vector3 BoardAt;     // the aeroplane's door, in the parent's space
-    float Speed = 1.4f;  // metres per second
+    Vector3 BoardAt;       // the aeroplane's door, in the parent's space
+    float Speed = 1.4f;    // metres per second
     float Stride = 0.85f;  // strides (a step of each foot) per second; 0.85 at 1.4 m/s for legs of 0.9 m
 
     void Start() override;

@@ -61,7 +61,9 @@ GameObject* RandomOpner::bus() const {
     return MyBuses[static_cast<std::size_t>(randomm)];
 }
 
-bool RandomOpner::running() const { return myroutine != 0 && Routines::isRunning(myroutine); }
+bool RandomOpner::running() const {
+    return myroutine != 0 && Routines::isRunning(myroutine);
+}
 
 void RandomOpner::StartBus() {
     GameObject* chosen = bus();

@@ -31,13 +31,13 @@ class RandomOpner : public Component {
 public:
     static RandomOpner* mee;  // set when it starts
 
-    std::vector<GameObject*> MyBuses;  // inactive until one is picked
-    int randomm = 0;                   // the picked bus
-    GameObject* CamObj = nullptr;      // bus camera holder, moved under the picked bus
-    FollowCameraBus* FObj = nullptr;   // the boarding scene's camera
-    GameObject* MainCam = nullptr;     // the gameplay camera, off while boarding
-    AlphaScript* AlphaObj = nullptr;   // full-screen fade overlay
-    std::vector<GameObject*> AllChars;  // the six passengers
+    std::vector<GameObject*> MyBuses;                  // inactive until one is picked
+    int randomm = 0;                                   // the picked bus
+    GameObject* CamObj = nullptr;                      // bus camera holder, moved under the picked bus
+    FollowCameraBus* FObj = nullptr;                   // the boarding scene's camera
+    GameObject* MainCam = nullptr;                     // the gameplay camera, off while boarding
+    AlphaScript* AlphaObj = nullptr;                   // full-screen fade overlay
+    std::vector<GameObject*> AllChars;                 // the six passengers
     Vector3 P1Pos, p2pos, p3pos, p4pos, p5pos, p6pos;  // their stands (local)
     std::uint64_t myroutine = 0;
     // Where the passengers wait: put beside the aeroplane, on the ground the

@@ -4,7 +4,9 @@
 
 namespace sky {
 
-void RoateObj::Update() { transform()->Rotate(Vector3(-5, 0, 0)); }
+void RoateObj::Update() {
+    transform()->Rotate(Vector3(-5, 0, 0));
+}
 
 SKY_COMPONENT(RoateObj)
 

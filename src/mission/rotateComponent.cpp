@@ -19,7 +19,9 @@ void rotateComponent::Start() {
     zz *= k;
 }
 
-void rotateComponent::Update() { transform()->Rotate(Vector3(xx, yy, zz)); }
+void rotateComponent::Update() {
+    transform()->Rotate(Vector3(xx, yy, zz));
+}
 
 SKY_COMPONENT(rotateComponent)
 

@@ -19,12 +19,18 @@ void show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-int stage() { return PlayerPrefs::GetInt(MyGamePrefs::Training); }
+int stage() {
+    return PlayerPrefs::GetInt(MyGamePrefs::Training);
+}
 
-bool onLevelOne() { return PlayerPrefs::GetInt(MyGamePrefs::Selected_Level) == 1; }
+bool onLevelOne() {
+    return PlayerPrefs::GetInt(MyGamePrefs::Selected_Level) == 1;
+}
 
 // The sound manager is optional: without it the lessons advance silently.
-void sound(const char* field) { Partner::call("SoundsManager", "PlaySound", std::string(field)); }
+void sound(const char* field) {
+    Partner::call("SoundsManager", "PlaySound", std::string(field));
+}
 
 }  // namespace
 
@@ -84,7 +90,9 @@ void HelpManager::Describe(TypeInfo<HelpManager>& t) {
         .instance(&HelpManager::myScript);
 }
 
-void HelpManager::Awake() { myScript = this; }
+void HelpManager::Awake() {
+    myScript = this;
+}
 
 void HelpManager::OnDestroy() {
     if (myScript == this) myScript = nullptr;
@@ -135,7 +143,9 @@ void HelpManager::CheckHelp() {
     }
 }
 
-void HelpManager::off_TotalHelp() { show(HelpCanvas, false); }
+void HelpManager::off_TotalHelp() {
+    show(HelpCanvas, false);
+}
 
 void HelpManager::Show_AltitudeHelp() {
     show(Btn_OkSpeed, false);
@@ -216,27 +226,37 @@ void HelpManager::OnWait_Help() {
     show(WaitHelp, true);
     Invoke("OffWait_Help", 6.0f);
 }
-void HelpManager::OffWait_Help() { show(WaitHelp, false); }
+void HelpManager::OffWait_Help() {
+    show(WaitHelp, false);
+}
 
 void HelpManager::OnCollect_Help() {
     show(CollectHelp, true);
     Invoke("OffCollect_Help", 6.0f);
 }
-void HelpManager::OffCollect_Help() { show(CollectHelp, false); }
+void HelpManager::OffCollect_Help() {
+    show(CollectHelp, false);
+}
 
 void HelpManager::OnCheckPoint_help() {
     show(CheckPOintHelp_obj, true);
     Invoke("OffCheckPoint_help", 3.0f);
 }
-void HelpManager::OffCheckPoint_help() { show(CheckPOintHelp_obj, false); }
+void HelpManager::OffCheckPoint_help() {
+    show(CheckPOintHelp_obj, false);
+}
 
 void HelpManager::OnLanding_Help() {
     show(LandingHelp_Obj, true);
     show(StarsCollectHelp_Obj, true);
     Invoke("OffstarHelp", 3.0f);
 }
-void HelpManager::OffstarHelp() { show(StarsCollectHelp_Obj, false); }
-void HelpManager::OFFLanding_Help() { show(LandingHelp_Obj, false); }
+void HelpManager::OffstarHelp() {
+    show(StarsCollectHelp_Obj, false);
+}
+void HelpManager::OFFLanding_Help() {
+    show(LandingHelp_Obj, false);
+}
 
 SKY_COMPONENT(HelpManager)
 

@@ -14,7 +14,9 @@ void Hints::Describe(TypeInfo<Hints>& t) {
         .instance(&Hints::myScript);
 }
 
-void Hints::Awake() { myScript = this; }
+void Hints::Awake() {
+    myScript = this;
+}
 
 void Hints::OnDestroy() {
     if (myScript == this) myScript = nullptr;
@@ -26,7 +28,8 @@ void Hints::SetHint() {
         Text_Hint->text.clear();
         return;
     }
-    Text_Hint->text = HintsText[static_cast<std::size_t>(Random::Range(0, static_cast<int>(HintsText.size())))];
+    Text_Hint->text =
+        HintsText[static_cast<std::size_t>(Random::Range(0, static_cast<int>(HintsText.size())))];
 }
 
 SKY_COMPONENT(Hints)

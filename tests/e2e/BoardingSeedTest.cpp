@@ -33,7 +33,8 @@ std::string boardingDump(const std::string& name, int seed) {
     return readText(dir / "dump.json");
 }
 
-const json* fieldOf(const json& dump, const std::string& path, const std::string& type, const std::string& name) {
+const json* fieldOf(const json& dump, const std::string& path, const std::string& type,
+                    const std::string& name) {
     for (const json& scene : dump["scenes"])
         for (const json& o : scene["objects"])
             if (o.value("path", "") == path)

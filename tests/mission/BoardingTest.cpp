@@ -51,12 +51,12 @@ protected:
             opener->PassengerGroup = s.createObject("Passengers");
             // 3.5 to 8.2 m from the door: all aboard within the 6 s drive at 1.4 m/s.
             const Vector3 stands[] = {{-4.5f, 0, -3.5f}, {-5.5f, 0, -4.5f}, {-4, 0, -6},
-                                      {-6.5f, 0, -5.5f}, {-5, 0, -7.5f}, {-7, 0, -7.5f}};
+                                      {-6.5f, 0, -5.5f}, {-5, 0, -7.5f},    {-7, 0, -7.5f}};
             Vector3* fields[] = {&opener->P1Pos, &opener->p2pos, &opener->p3pos,
                                  &opener->p4pos, &opener->p5pos, &opener->p6pos};
             for (int i = 0; i < 6; ++i) {
-                GameObject* p = s.createObject("Passenger" + std::to_string(i + 1),
-                                               opener->PassengerGroup->transform());
+                GameObject* p =
+                    s.createObject("Passenger" + std::to_string(i + 1), opener->PassengerGroup->transform());
                 p->AddComponent<Animator>();
                 p->AddComponent<CharacterAnimSelector>()->idle = true;
                 p->AddComponent<PassengerFigure>()->BoardAt = Vector3(-2, 0, -1);
@@ -104,7 +104,8 @@ TEST_F(Boarding, TheSequenceDrivesTheBusUpFadesAndStartsTheTask) {
     const Quaternion wheel = bus()->GetComponent<BusScript>()->Wheels[0]->transform()->localRotation();
     seconds(3.0f);
     EXPECT_GT(bus()->transform()->position().z, plane.z - 100 + 20);
-    EXPECT_NE(bus()->GetComponent<BusScript>()->Wheels[0]->transform()->localRotation(), wheel) << "wheels turn";
+    EXPECT_NE(bus()->GetComponent<BusScript>()->Wheels[0]->transform()->localRotation(), wheel)
+        << "wheels turn";
     EXPECT_NEAR(fade(), 0.0f, 1e-3f);
     EXPECT_FALSE(LevelManager::myScript->Is_LevelStarted);
     // Every passenger has walked to the door and stepped aboard by the end of the drive.

@@ -139,7 +139,8 @@ TEST_F(Scenery, SplittingAHierarchyMovesChildrenAndGrandchildrenToTheirLayers) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(lod->TopLayerObjects[i]->name(), names[i]) << i;
     // In the order found: placeholder, two grandchildren, placeholder, two, placeholder.
     ASSERT_EQ(lod->SecondLayerObjects.size(), 7u);
-    const char* second[] = {"Placeholder", "Grand10", "Grand11", "Placeholder", "Grand30", "Grand31", "Placeholder"};
+    const char* second[] = {"Placeholder", "Grand10", "Grand11",    "Placeholder",
+                            "Grand30",     "Grand31", "Placeholder"};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(lod->SecondLayerObjects[i]->name(), second[i]) << i;
 }
 

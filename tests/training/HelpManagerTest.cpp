@@ -26,17 +26,18 @@ namespace {
 
 // Every object field of the help layer, by name.
 const char* const kParts[] = {
-    "HelpCanvas",     "Btn_Brake",        "Panel_Altitude",   "Panel_Time",     "ThrottleObj",
-    "Collectables_Obj", "MapObj",         "HelpObj_Speed",    "Btn_OkSpeed",    "HelpObj_Altitude",
-    "Btn_OkAltitude", "HelpObj_Time",     "Btn_OkTime",       "HelpObj_Radar",  "Btn_OkRadar",
-    "HelpObj_Stars",  "Btn_OkStars",      "Throttle_Obj",     "HelpMObj",       "WaitHelp",
-    "CollectHelp",    "CheckPOintHelp_obj", "LandingHelp_Obj", "StarsCollectHelp_Obj", "TiltHelp_Obj",
-    "TiltSideHelp_Obj",
+    "HelpCanvas",   "Btn_Brake",          "Panel_Altitude",  "Panel_Time",
+    "ThrottleObj",  "Collectables_Obj",   "MapObj",          "HelpObj_Speed",
+    "Btn_OkSpeed",  "HelpObj_Altitude",   "Btn_OkAltitude",  "HelpObj_Time",
+    "Btn_OkTime",   "HelpObj_Radar",      "Btn_OkRadar",     "HelpObj_Stars",
+    "Btn_OkStars",  "Throttle_Obj",       "HelpMObj",        "WaitHelp",
+    "CollectHelp",  "CheckPOintHelp_obj", "LandingHelp_Obj", "StarsCollectHelp_Obj",
+    "TiltHelp_Obj", "TiltSideHelp_Obj",
 };
 // Parts the scene shows from the start; lesson cards and hints start hidden.
 bool shownAtStart(const std::string& name) {
-    return name == "HelpCanvas" || name == "Btn_Brake" || name.rfind("Panel_", 0) == 0 || name == "ThrottleObj" ||
-           name == "Collectables_Obj" || name == "MapObj";
+    return name == "HelpCanvas" || name == "Btn_Brake" || name.rfind("Panel_", 0) == 0 ||
+           name == "ThrottleObj" || name == "Collectables_Obj" || name == "MapObj";
 }
 
 class Help : public ::testing::Test {
@@ -122,9 +123,15 @@ TEST_F(Help, TheFirstLessonsGoAltitudeTimeMinimapThrottle) {
         const char* closes[2];
         const char* opens[3];
     } steps[] = {
-        {&HelpManager::Show_TimeHelp, {"HelpObj_Altitude", "Btn_OkAltitude"}, {"Panel_Time", "HelpObj_Time", "Btn_OkTime"}},
-        {&HelpManager::Show_RadarHelp, {"HelpObj_Time", "Btn_OkTime"}, {"HelpObj_Radar", "Btn_OkRadar", "Panel_Time"}},
-        {&HelpManager::Show_Throttle, {"HelpObj_Radar", "Btn_OkRadar"}, {"ThrottleObj", "Throttle_Obj", "HelpMObj"}},
+        {&HelpManager::Show_TimeHelp,
+         {"HelpObj_Altitude", "Btn_OkAltitude"},
+         {"Panel_Time", "HelpObj_Time", "Btn_OkTime"}},
+        {&HelpManager::Show_RadarHelp,
+         {"HelpObj_Time", "Btn_OkTime"},
+         {"HelpObj_Radar", "Btn_OkRadar", "Panel_Time"}},
+        {&HelpManager::Show_Throttle,
+         {"HelpObj_Radar", "Btn_OkRadar"},
+         {"ThrottleObj", "Throttle_Obj", "HelpMObj"}},
     };
     for (const auto& step : steps) {
         (help().*step.ok)();
@@ -170,27 +177,26 @@ TEST_F(Help, PastTheTrainingTheWholeDisplayShowsAtOnce) {
     part("Panel_Time")->SetActive(false);
     part("MapObj")->transform()->setLocalPosition(Vector3(0, 10, 0));
     help().CheckHelp();
-    for (const char* p : {"Panel_Altitude", "Panel_Time", "ThrottleObj", "Collectables_Obj"}) EXPECT_TRUE(shown(p)) << p;
+    for (const char* p : {"Panel_Altitude", "Panel_Time", "ThrottleObj", "Collectables_Obj"})
+        EXPECT_TRUE(shown(p)) << p;
     EXPECT_FLOAT_EQ(mapX(), 548);
     EXPECT_FALSE(shown("HelpObj_Altitude"));
 }
 
 TEST_F(Help, EachRouteVolumeRaisesItsHintOnceAndHidesItOnTime) {
-    volumes_ = {{"Wait", "WaitHelp"},     {"Collect", "CollectHelp"}, {"Check", "CheckpointHelp"},
+    volumes_ = {{"Wait", "WaitHelp"},     {"Collect", "CollectHelp"},   {"Check", "CheckpointHelp"},
                 {"Landing", "Speedhelp"}, {"Landed", "landingOffhelp"}, {"Tilt", ""}};
     load(1);
     std::vector<std::string> lines;
     const int sink = Log::addSink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
     const struct {
         const char* volume;
-        const char* hint;  // shown at once (null: none)
+        const char* hint;   // shown at once (null: none)
         float hiddenAfter;  // seconds; 0: stays
         bool rendererOff;
     } cases[] = {
-        {"Wait", "WaitHelp", 6, false},
-        {"Collect", "CollectHelp", 6, false},
-        {"Check", "CheckPOintHelp_obj", 3, true},
-        {"Landing", "StarsCollectHelp_Obj", 3, true},
+        {"Wait", "WaitHelp", 6, false},           {"Collect", "CollectHelp", 6, false},
+        {"Check", "CheckPOintHelp_obj", 3, true}, {"Landing", "StarsCollectHelp_Obj", 3, true},
         {"Tilt", "TiltHelp_Obj", 0, true},
     };
     for (const auto& c : cases) {
@@ -221,7 +227,8 @@ TEST_F(Help, AVolumeWithNoKindOnLevelTwoFiresButShowsNoTiltHint) {
     load(1, 2);
     pass("Tilt");
     EXPECT_FALSE(shown("TiltHelp_Obj"));
-    EXPECT_FALSE(SceneManager::get().activeScene()->findByPath("Tilt")->GetComponent<MeshRenderer>()->enabled());
+    EXPECT_FALSE(
+        SceneManager::get().activeScene()->findByPath("Tilt")->GetComponent<MeshRenderer>()->enabled());
     EXPECT_FALSE(SceneManager::get().activeScene()->findByPath("Tilt")->GetComponent<HelpObj>()->Is_OnlyOnce);
 }
 

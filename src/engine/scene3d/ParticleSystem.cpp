@@ -65,7 +65,9 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::birth(Vector3 at, Vector3 dir, Vector3 side, Vector3 up) {
-    if (static_cast<int>(particles_.size()) >= std::min(maxParticles, static_cast<int>(particles_.capacity()))) return;
+    if (static_cast<int>(particles_.size()) >=
+        std::min(maxParticles, static_cast<int>(particles_.capacity())))
+        return;
     // A direction inside the cone: uniform over the cap's solid angle.
     const float cosMax = std::cos(spreadAngle * Mathf::Deg2Rad);
     const float c = 1.0f - random01() * (1.0f - cosMax);
@@ -82,7 +84,8 @@ void ParticleSystem::birth(Vector3 at, Vector3 dir, Vector3 side, Vector3 up) {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (particles_.capacity() == 0) particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 1, 20000)));
+    if (particles_.capacity() == 0)
+        particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 1, 20000)));
     const Transform* t = transform();
     Vector3 dir = t->TransformDirection(direction);
     dir = dir.sqrMagnitude() > 1e-12f ? dir.normalized() : Vector3(0, 1, 0);

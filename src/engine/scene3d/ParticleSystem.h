@@ -29,10 +29,10 @@ public:
     };
 
     bool emitting = true;
-    float emissionRate = 0;  // particles per second of game time
-    int burst = 0;           // born at once each time the component is enabled
-    int maxParticles = 100;  // 1 .. 20000
-    float lifetime = 2;      // seconds
+    float emissionRate = 0;       // particles per second of game time
+    int burst = 0;                // born at once each time the component is enabled
+    int maxParticles = 100;       // 1 .. 20000
+    float lifetime = 2;           // seconds
     float lifetimeSpread = 0.3f;  // 0 .. 1: lifetimes vary by up to this share
     float speed = 2;              // m/s at birth
     float speedSpread = 0.5f;     // 0 .. 1

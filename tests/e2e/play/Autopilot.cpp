@@ -204,7 +204,8 @@ void Autopilot::sceneLoaded(Scene&) {
 }
 
 Autopilot::Widgets& Autopilot::widgets() {
-    const bool all = widgets_.throttle && widgets_.brake && widgets_.yawLeft && widgets_.yawRight && widgets_.airBrake;
+    const bool all =
+        widgets_.throttle && widgets_.brake && widgets_.yawLeft && widgets_.yawRight && widgets_.airBrake;
     // A widget not on the screen yet (the training run shows the throttle
     // lever with its lesson) is looked for again now and then, as eyes do.
     if (widgets_.looked && (all || --widgets_.retryIn > 0)) return widgets_;

@@ -3,12 +3,12 @@
 // the door and step aboard, the screen fades out and in and the task begins.
 // SKIP during the drive starts the flight at once.
 #include "Scenario.h"
+#include "cameras/FollowCameraBus.h"
 #include "core/LevelManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene3d/Animator.h"
 #include "engine/ui/Image.h"
 #include "mission/BusScript.h"
-#include "cameras/FollowCameraBus.h"
 #include "mission/RandomOpner.h"
 #include "mission/TimerScript.h"
 
@@ -52,7 +52,8 @@ TEST_F(Boarding, TheBusDrivesUpThePassengersBoardAndTheTaskBegins) {
     EXPECT_NEAR(bus()->transform()->position().x, plane.x, 0.01f);
     EXPECT_TRUE(bus()->GetComponent<BusScript>()->canRotate);
     EXPECT_TRUE(passenger(5)->GetComponent<Animator>()->GetBool("Walk"));
-    EXPECT_GT(Vector3::Distance(passenger(5)->transform()->position(), stand), 2.0f) << "walking, to the door";
+    EXPECT_GT(Vector3::Distance(passenger(5)->transform()->position(), stand), 2.0f)
+        << "walking, to the door";
     // Walking, not sliding: the legs swing apart.
     const float legs = passenger(5)->transform()->Find("LeftLeg")->localEulerAngles().x;
     EXPECT_GT(std::min(legs, 360 - legs), 3.0f);

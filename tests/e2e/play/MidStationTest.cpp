@@ -7,9 +7,10 @@
 // on Runway1, which fires only once the aeroplane has stopped inside it.
 #include <ostream>
 
-#include "Scenario.h"
 #include <cmath>
+#include "Scenario.h"
 
+#include "cameras/FollowCameraBus.h"
 #include "controls/BreakLogic.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
@@ -18,7 +19,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "flight/WheelBreakNew.h"
-#include "cameras/FollowCameraBus.h"
 #include "mission/RandomOpner.h"
 #include "mission/TimerScript.h"
 
@@ -102,7 +102,8 @@ TEST_P(MidStation, TheStopNamesTheStationWhenHalfTheRingsAreThrough) {
     Rigidbody* body = LevelManager::MyPlayer->GetComponent<Rigidbody>();
     ASSERT_TRUE(s.run(4));
     EXPECT_TRUE(body->isKinematic()) << "held while the passengers board";
-    EXPECT_LT(std::fabs(bus->transform()->position().x - LevelManager::MyPlayer->transform()->position().x), 0.01f);
+    EXPECT_LT(std::fabs(bus->transform()->position().x - LevelManager::MyPlayer->transform()->position().x),
+              0.01f);
     ASSERT_TRUE(s.runUntil([&] { return !body->isKinematic(); }, 5)) << s.logTail();
     EXPECT_EQ(RandomOpner::mee->randomm, picked);
     EXPECT_FALSE(LevelManager::myScript->ApplyBrakes);

@@ -18,7 +18,9 @@ namespace sky::e2e {
 namespace {
 
 constexpr const char* kHelp = "Canvas/Help/";
-std::string help(const char* part) { return std::string(kHelp) + part; }
+std::string help(const char* part) {
+    return std::string(kHelp) + part;
+}
 
 TEST(TrainingFlight, AFreshPlayerLearnsTheDisplayFliesTheRouteAndFinishesTheTraining) {
     GameplaySession::Options o;
@@ -31,7 +33,8 @@ TEST(TrainingFlight, AFreshPlayerLearnsTheDisplayFliesTheRouteAndFinishesTheTrai
     ASSERT_TRUE(s.click("Canvas/MainPage/Btn_Fly"));
     ASSERT_TRUE(s.runUntilScene("Loading", 1)) << s.logTail();
     ASSERT_TRUE(s.run(0.1f));
-    EXPECT_EQ(s.text("Canvas/Tip").rfind("Tip: ", 0), 0u) << "the loading screen gives a tip: " << s.text("Canvas/Tip");
+    EXPECT_EQ(s.text("Canvas/Tip").rfind("Tip: ", 0), 0u)
+        << "the loading screen gives a tip: " << s.text("Canvas/Tip");
     ASSERT_TRUE(s.runUntilScene("GameplayEurope", 8)) << s.logTail();
     ASSERT_TRUE(s.run(1.0f));
     EXPECT_EQ(s.prefInt(MyGamePrefs::Training), 1);
@@ -47,7 +50,8 @@ TEST(TrainingFlight, AFreshPlayerLearnsTheDisplayFliesTheRouteAndFinishesTheTrai
     ASSERT_TRUE(s.run(0.1f));
     EXPECT_TRUE(LevelManager::myScript->Is_LevelStarted);
     EXPECT_FALSE(s.shown("Canvas/Skip_btn"));
-    const char* lessons[] = {"HelpObj_Speed", "HelpObj_Altitude", "HelpObj_Time", "HelpObj_Radar", "HelpObj_Stars"};
+    const char* lessons[] = {"HelpObj_Speed", "HelpObj_Altitude", "HelpObj_Time", "HelpObj_Radar",
+                             "HelpObj_Stars"};
     for (const char* l : lessons) EXPECT_EQ(s.shown(help(l)), std::string(l) == "HelpObj_Altitude") << l;
     EXPECT_TRUE(s.shown("Canvas/HUD/AltitudePanel"));
 
@@ -79,7 +83,7 @@ TEST(TrainingFlight, AFreshPlayerLearnsTheDisplayFliesTheRouteAndFinishesTheTrai
     EXPECT_FALSE(s.shown(help("Throttle_Obj")));
 
     // Which hints the player saw, and when each was first and last on screen.
-    const char* hints[] = {"WaitHelp",        "TiltHelp_Obj",         "CollectHelp",   "CheckPOintHelp_Obj",
+    const char* hints[] = {"WaitHelp",         "TiltHelp_Obj",         "CollectHelp",    "CheckPOintHelp_Obj",
                            "TiltSideHelp_Obj", "StarsCollectHelp_Obj", "LandingHelp_Obj"};
     std::map<std::string, std::pair<float, float>> seen;
     ASSERT_TRUE(s.runUntil(
