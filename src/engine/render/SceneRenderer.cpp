@@ -1082,15 +1082,16 @@ void SceneRenderer::drawEffects(const View& v) {
     // out before it can cover the view (a blast seen from the chase camera).
     for (const ParticleSystem* ps : particles_) {
         for (const ParticleSystem::Particle& p : ps->particles()) {
-            const float life = ParticleSystem::lifeOf(p);
+            if (!ps->alive(p)) continue;  // its time is up; the next sweep takes it out
+            const float life = ps->lifeOf(p);
             const float size = Mathf::Lerp(ps->startSize, ps->endSize, life) * p.sizeScale;
             if (size <= 0) continue;
             Color col = Color::Lerp(ps->startColor, ps->endColor, life);
-            const float dist = Vector3::Distance(p.position, v.position);
+            const Vector3 c0 = ps->positionOf(p);
+            const float dist = Vector3::Distance(c0, v.position);
             col.a *= Mathf::Clamp01((dist - size * 0.6f) / std::max(1.0f, size * 1.5f));
             if (col.a <= 0.004f) continue;
             const Vector3 r = camRight * (size * 0.5f), u = camUp * (size * 0.5f);
-            const Vector3 c0 = p.position;
             push(c0 - r - u, col, 0, 0, 4), push(c0 - r + u, col, 0, 1, 4), push(c0 + r + u, col, 1, 1, 4);
             push(c0 - r - u, col, 0, 0, 4), push(c0 + r + u, col, 1, 1, 4), push(c0 + r - u, col, 1, 0, 4);
         }

@@ -65,7 +65,10 @@ TEST_F(Particles, EmissionIsCappedAndSteadyAtRateTimesLifetime) {
             s.lifetimeSpread = 0;
         });
         frames(150);  // 3 s: past one lifetime
-        EXPECT_NEAR(p->particleCount(), c.steady, 2) << c.rate << " per s, cap " << c.cap;
+        EXPECT_NEAR(p->liveCount(), c.steady, 2) << c.rate << " per s, cap " << c.cap;
+        EXPECT_LE(p->particleCount(), c.cap);
+        EXPECT_LE(p->particleCount() - p->liveCount(), c.rate * ParticleSystem::kSweepInterval + 2)
+            << "the dead go at the next sweep";
         const std::size_t storage = p->particles().capacity();
         frames(50);
         EXPECT_EQ(p->particles().capacity(), storage) << "no new storage once running";
@@ -88,15 +91,19 @@ TEST_F(Particles, AMovingEmitterLeavesAnEvenTrailAndParticlesMoveOnTheirOwn) {
     // The frame's ten births are spread along the way, not piled at the end.
     float lowestZ = 1000, highestZ = -1000;
     for (const auto& q : p->particles()) {
-        if (q.age > 0.02f) continue;  // born in the last frame
-        lowestZ = std::min(lowestZ, q.position.z);
-        highestZ = std::max(highestZ, q.position.z);
+        if (p->ageOf(q) > 0.02f) continue;  // born in the last frame
+        lowestZ = std::min(lowestZ, p->positionOf(q).z);
+        highestZ = std::max(highestZ, p->positionOf(q).z);
     }
     EXPECT_LT(lowestZ, 15);
     EXPECT_GT(highestZ, 95);
-    const float y = p->particles().front().position.y;
     frames(50);
-    EXPECT_GT(p->particles().front().position.y, y + 1) << "lifted by the gravity set";
+    // Still, so lifted by the gravity set alone: half of 2 m/s^2 times the age squared.
+    const auto& q = p->particles().front();
+    const float age = p->ageOf(q);
+    EXPECT_GT(age, 1.0f);
+    EXPECT_NEAR(p->positionOf(q).y - q.origin.y, age * age, 1e-3f);
+    EXPECT_NEAR(p->velocityOf(q).y, 2 * age, 1e-3f);
 }
 
 TEST_F(Particles, TheSameSeedGivesTheSameParticles) {
@@ -110,13 +117,40 @@ TEST_F(Particles, TheSameSeedGivesTheSameParticles) {
             seed);
         frames(30);
         std::vector<Vector3> out;
-        for (const auto& q : p->particles()) out.push_back(q.position);
+        for (const auto& q : p->particles()) out.push_back(p->positionOf(q));
         return out;
     };
     const auto a = run(7), b = run(7), c = run(8);
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+}
+
+// Drag slows a particle towards the speed gravity alone would keep, the
+// same whatever the frame time.
+TEST_F(Particles, DragSettlesOnTheSameSpeedAtAnyFrameRate) {
+    const struct {
+        float frame;
+    } cases[] = {{0.01f}, {0.05f}};
+    for (const auto& c : cases) {
+        ParticleSystem* p = make([](ParticleSystem& s) {
+            s.burst = 1;
+            s.lifetime = 100;
+            s.lifetimeSpread = 0;
+            s.speed = 10;
+            s.speedSpread = 0;
+            s.spreadAngle = 0;
+            s.direction = Vector3(1, 0, 0);
+            s.drag = 2;
+            s.gravity = Vector3(0, -4, 0);
+        });
+        frames(static_cast<int>(5 / c.frame + 0.5f), c.frame);
+        const Vector3 v = p->velocityOf(p->particles().front());
+        EXPECT_NEAR(v.x, 0, 1e-3f) << c.frame;
+        EXPECT_NEAR(v.y, -2, 1e-3f) << c.frame << ": gravity over drag";
+        // It coasted v0 / k = 5 m along x, and fell at about 2 m/s.
+        EXPECT_NEAR(p->positionOf(p->particles().front()).x, 5, 0.01f) << c.frame;
+    }
 }
 
 TEST_F(Particles, DirectionsStayInsideTheCone) {
