@@ -14,10 +14,10 @@
 //                  cases have only the smoke or only the boarding.
 //
 // Run with --benchmark_repetitions=5 or more on a quiet machine, or compare
-// instruction counts under callgrind (above measuredFrame). Each repetition measures 3000 frames (the boarding is started again every
-// five measured seconds). Counters: frame_us (wall time per frame), allocs_per_frame (heap
-// allocations per measured frame), live_particles. Compare frame_us of
-// BM_Boarding with BM_Idle; the budget is 10 % more.
+// instruction counts under callgrind (above measuredFrame). Each repetition measures 3000 frames (the
+// boarding is started again every five measured seconds). Counters: frame_us (wall time per frame),
+// allocs_per_frame (heap allocations per measured frame), live_particles. Compare frame_us of BM_Boarding
+// with BM_Idle; the budget is 10 % more.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -46,7 +46,9 @@ struct Measured {
 
 // One measured frame; on its own so that instruction counters can be
 // limited to it (valgrind --tool=callgrind --toggle-collect='*measuredFrame*').
-__attribute__((noinline)) void measuredFrame(GameplaySession& s) { s.run(kFrame); }
+__attribute__((noinline)) void measuredFrame(GameplaySession& s) {
+    s.run(kFrame);
+}
 
 // Runs one measured frame an iteration and reports them; `check` must hold
 // all along. `between` runs before each frame, unmeasured (it may move the
@@ -135,7 +137,8 @@ void BM_Boarding(benchmark::State& state) {
         startedAt = s.seconds();
         s.run(1.2f);
     };
-    measure(state, s, [&] { return RandomOpner::mee->running() == boarding; }, restart);
+    measure(
+        state, s, [&] { return RandomOpner::mee->running() == boarding; }, restart);
     state.counters["live_particles"] = ps ? ps->liveCount() : 0;
 }
 BENCHMARK(BM_Boarding)

@@ -107,7 +107,9 @@ void ParticleSystem::birth(Vector3 at, Vector3 dir, Vector3 side, Vector3 up) {
     particles_.push_back(p);
 }
 
-bool ParticleSystem::alive(const Particle& p) const { return Time::time() < p.born + p.lifetime; }
+bool ParticleSystem::alive(const Particle& p) const {
+    return Time::time() < p.born + p.lifetime;
+}
 
 int ParticleSystem::liveCount() const {
     const float now = Time::time();
@@ -116,7 +118,9 @@ int ParticleSystem::liveCount() const {
     return n;
 }
 
-float ParticleSystem::ageOf(const Particle& p) const { return std::max(0.0f, Time::time() - p.born); }
+float ParticleSystem::ageOf(const Particle& p) const {
+    return std::max(0.0f, Time::time() - p.born);
+}
 
 float ParticleSystem::lifeOf(const Particle& p) const {
     return p.lifetime > 0 ? Mathf::Clamp01(ageOf(p) / p.lifetime) : 1.0f;
@@ -139,7 +143,8 @@ Vector3 ParticleSystem::velocityOf(const Particle& p) const {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (particles_.capacity() == 0) particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 1, 20000)));
+    if (particles_.capacity() == 0)
+        particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 1, 20000)));
     const Transform* t = transform();
     Vector3 dir = t->TransformDirection(direction);
     dir = dir.sqrMagnitude() > 1e-12f ? dir.normalized() : Vector3(0, 1, 0);

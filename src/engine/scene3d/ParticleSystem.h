@@ -82,8 +82,8 @@ private:
     void birth(Vector3 at, Vector3 dir, Vector3 side, Vector3 up);
 
     std::vector<Particle> particles_;
-    float owed_ = 0;  // particles due but not yet born (fractions of one)
-    float nextDeath_ = 0;  // game time the first of the living particles dies
+    float owed_ = 0;        // particles due but not yet born (fractions of one)
+    float nextDeath_ = 0;   // game time the first of the living particles dies
     float lastSweep_ = -1;  // game time the dead were last swept out
     Vector3 lastPosition_;
     bool placed_ = false;

@@ -129,9 +129,7 @@ TEST_F(Particles, TheSameSeedGivesTheSameParticles) {
 // Drag slows a particle towards the speed gravity alone would keep, the
 // same whatever the frame time.
 TEST_F(Particles, DragSettlesOnTheSameSpeedAtAnyFrameRate) {
-    const struct {
-        float frame;
-    } cases[] = {{0.01f}, {0.05f}};
+    const struct { float frame; } cases[] = {{0.01f}, {0.05f}};
     for (const auto& c : cases) {
         ParticleSystem* p = make([](ParticleSystem& s) {
             s.burst = 1;
