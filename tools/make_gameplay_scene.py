@@ -223,7 +223,8 @@ def sea():
     width = east - west
     centre = (west + width / 2, WATER_TOP - 1, FAR_CORNER[1] + FAR_SPAN / 2)
     water = obj("Water", [comp("MeshRenderer", mesh="plane", size=[width, 0, FAR_SPAN], color=[0.1, 0.3, 0.42, 1],
-                               texture="@water", castShadows=False, params=[8])], position=(0, 1, 0))
+                               texture="@water", castShadows=False, params=[8]),
+                            comp("ScrollingUVs", uvAnimationRate=[0.004, 0.0025])], position=(0, 1, 0))
     return obj("Sea", [comp("BoxCollider", size=[width, 2, FAR_SPAN])], [water], position=centre, tag="Water")
 
 
@@ -269,7 +270,13 @@ def ship(name, centre):
         look("Funnel", "cylinder", [9, 14, 9], red, (0, 22, -22)),
         look("FunnelTop", "cylinder", [9.4, 3, 9.4], [0.1, 0.1, 0.1, 1], (0, 30, -22)),
     ], position=(x + w / 2 + 12, SHIP_DECK_TOP + 15 - 10, z + length / 4), tag="Objects")
-    return obj(name + "Group", children=[deck, hull, bridge])
+    # Buoys off the bow and stern, bobbing on the swell.
+    buoys = [obj("Buoy%d" % (i + 1), [comp("pingPongMove", speed=1.1 + 0.3 * i, factor=1, startPos=[0, -0.6, 0],
+                                            endPos=[0, 0.6, 0])], [
+        look("Float", "cylinder", [3, 2, 3], [0.9, 0.3, 0.1, 1], (0, 0, 0), castShadows=False),
+        look("Top", "cone", [2, 2.5, 2], [0.95, 0.95, 0.9, 1], (0, 2.2, 0), castShadows=False),
+    ], position=(x + dx, WATER_TOP + 0.5, z + dz)) for i, (dx, dz) in enumerate([(-80, 650), (80, -650)])]
+    return obj(name + "Group", children=[deck, hull, bridge] + buoys)
 
 
 BATCH_CELL = 256.0  # the renderer batches still things by the square of this size their centre lies in
@@ -341,6 +348,11 @@ def airport(index, origin):
     ], [
         look("Cab", "cylinder", [16, 6, 16], [0.16, 0.27, 0.36, 1], (0, 20, 0), params=[8]),
         look("Cap", "cone", [18, 2.5, 18], [0.4, 0.4, 0.42, 1], (0, 24.2, 0), params=[8]),
+        # The radar on the roof sweeps round, a fixed step each frame.
+        obj("Radar", [comp("rotateComponent", yy=90, speed=1)], [
+            look("Mast", "cylinder", [0.5, 3, 0.5], [0.3, 0.3, 0.32, 1], (0, 1.5, 0), castShadows=False),
+            look("Dish", "box", [7, 1.2, 0.5], [0.9, 0.9, 0.92, 1], (0, 3.3, 0), castShadows=False),
+        ], position=(0, 25.4, 0)),
     ], position=(x - 120, 17, z + 400), tag="Objects")
     hangar = obj("Hangar", [
         comp("BoxCollider", size=[60, 18, 40]),
@@ -350,13 +362,45 @@ def airport(index, origin):
         look("RoofWest", "wedge", [60, 6, 20], [0.55, 0.14, 0.13, 1], (-10, 10, 0), rotation=(0, -90, 0)),
         look("Door", "box", [0.4, 11, 44], [0.17, 0.18, 0.2, 1], (20.1, -1.5, 0)),
     ], position=(x - 130, 7, z + 900), tag="Objects")
+    # The sock swings round on its pole with the gusts, back and forth.
     windsock = obj("Windsock", [comp("MeshRenderer", mesh="cylinder", size=[0.3, 8, 0.3], color=[0.85, 0.85, 0.85, 1],
-                                     params=[5])], [
+                                     params=[5]), comp("ScaleEffect", Is_Rotate=True, Delayy=0.5 * index)], [
         look("Sock", "cone", [1.6, 4, 1.6], [0.95, 0.45, 0.1, 1], (1.8, 3.6, 0), rotation=(0, 0, 90), params=[8]),
     ], position=(x + 60, 4, z + 250))
     houses = [house("House%d" % i, (x - 260 - 30 * (i % 3), z + 1300 + 45 * i), 90 + 8 * i,
                     [[0.9, 0.87, 0.78, 1], [0.82, 0.85, 0.9, 1], [0.93, 0.9, 0.85, 1]][i % 3]) for i in range(6)]
-    return obj("Airport%d" % index, children=[runway, taxiway, apron, tower, hangar, windsock] + houses)
+    # Arrows painted along the taxiway, running towards the runway.
+    arrows = obj("TaxiArrows", [
+        comp("MeshRenderer", mesh="box", size=[6, 0.05, 120], color=[1, 0.85, 0.2, 1], texture="@arrows",
+             mainTextureScale=[1, 10], castShadows=False),
+        comp("ArrowPanelAnimation", AnimationSpeed=0.25, front=True),
+    ], position=(x - 75, 0.12, z + 500))
+    return obj("Airport%d" % index, children=[runway, taxiway, apron, tower, hangar, windsock, arrows,
+                                                  wind_turbine(index, (x - 420, z + 1500))] + houses)
+
+
+def wind_turbine(index, at):
+    """A wind turbine beside the airport. Airport 1's spins a fixed step each
+    frame; Airport 2's makes one slow turn as the scene opens, then rests."""
+    x, z = at
+    blades = [look("Blade%d" % (i + 1), "box", [1.2, 22, 0.4], [0.93, 0.93, 0.93, 1], (0, 0, 0),
+                   rotation=(0, 0, 120 * i), castShadows=False) for i in range(3)]
+    # Each blade reaches out from the hub: the box sits half its length away.
+    for i, b in enumerate(blades):
+        a = math.radians(120 * i)
+        b["position"] = [round(-11 * math.sin(a), 3), round(11 * math.cos(a), 3), 0]
+    hub = look("Hub", "sphere", [2.2, 2.2, 2.2], [0.85, 0.85, 0.85, 1], (0, 0, 0), castShadows=False)
+    if index == 1:
+        # Turned about its right axis: the rotor disc faces along x.
+        rotor = obj("Rotor", [comp("RoateObj")], [obj("Disc", children=[hub] + blades, rotation=(0, 90, 0))],
+                    position=(0, 62, 0))
+    else:
+        rotor = obj("Rotor", [comp("Rotate")], [hub] + blades, position=(0, 62, -2.2))
+    return obj("WindTurbine", [comp("MeshRenderer", mesh="cylinder", size=[2.4, 60, 2.4], color=[0.9, 0.9, 0.9, 1],
+                                    params=[8])], [
+        look("Nacelle", "box", [2.6, 2.6, 6], [0.88, 0.88, 0.88, 1], (0, 31, 1), castShadows=False),
+        rotor,
+    ], position=(x, 30, z))
 
 
 def control_point(name, position, yaw):
@@ -394,7 +438,10 @@ def start_lights(planes):
             lamps.append(obj("Lamp%s%d" % (side, i + 1), [
                 comp("MeshRenderer", mesh="cylinder", size=[0.25, 0.9, 0.25], color=[0.25, 0.25, 0.28, 1]),
             ], [obj("Glow", [comp("MeshRenderer", mesh="sphere", size=[0.7, 0.7, 0.7], color=[1, 0.85, 0.35, 1],
-                                  texture="@glow", castShadows=False)], position=(0, 0.6, 0))],
+                                  texture="@glow", castShadows=False),
+                             # The lamps pulse, the rows one after the other.
+                             comp("ScaleObj", _xx=1.6, _yy=1.6, _time=0.6, _delay=0.15 * i, _easetype="easeInOutSine",
+                                  _looptype="pingPong")], position=(0, 0.6, 0))],
                 position=(x, drop + 0.45, z)))
     return obj("Lights", children=lamps)
 
@@ -563,10 +610,7 @@ def aeroplane(entry, index):
         children.insert(0, obj("Body", colliders, tag="Body"))
     names = {c["name"] for c in children}
     if "Visual" not in names:
-        blast = obj("Blast", [
-            comp("MeshRenderer", mesh="sphere", size=[14, 14, 14], color=[1, 0.45, 0.1, 0.9], castShadows=False),
-            comp("Light", lightType="Point", intensity=4, range=80, color=[1, 0.6, 0.2, 1]),
-        ], active=False)
+        blast = blast_effect()
         # Air-brake panels on the wings, raised while the air brakes are on.
         span, length = size[2] * 1.25, size[2]
         flaps = [obj("AirBrake%s" % side, [comp("MeshRenderer", mesh="box",
@@ -580,7 +624,8 @@ def aeroplane(entry, index):
         e["components"].append(comp("AirBrakeFlaps", Flaps=[p + "Visual/Model/AirBrakeL", p + "Visual/Model/AirBrakeR"]))
         children.append(obj("Visual", children=[model]))
     if "Smoke" not in names:
-        children.append(obj("Smoke", [comp("TrailRenderer")], position=(0, 0, -5), active=False))
+        children.append(engine_smoke(size))
+    e["components"].append(comp("SmokeCtrl", SmokeObj=p + "Smoke"))
     gear = wheels(entry)
     if gear:
         low = min(child.get("position", [0, 0, 0])[1] for child, _ in gear)
@@ -592,6 +637,37 @@ def aeroplane(entry, index):
                                      comp("WheelTrigger")], position=(0, low, 0)))
     children.extend(camera_set(name, size))
     return e
+
+
+def engine_smoke(size):
+    """Grey smoke from a damaged engine (level 7 of theme 2 switches it on):
+    puffs born at the nose, left behind in the air, growing and thinning."""
+    return obj("Smoke", [comp(
+        "ParticleSystem", emissionRate=45, maxParticles=260, lifetime=4.0, lifetimeSpread=0.3, speed=1.5,
+        speedSpread=0.6, direction=[0, 1, 0], spreadAngle=60, gravity=[0, 0.6, 0], drag=0.4, startSize=1.6,
+        endSize=7.0, sizeSpread=0.35, startColor=[0.22, 0.22, 0.24, 0.75], endColor=[0.55, 0.55, 0.58, 0])],
+        position=(0, round(size[1] * 0.3, 2), round(size[2] * 0.3, 2)), active=False)
+
+
+def blast_effect():
+    """The crash: a burst of fire that rises and dies to embers, over a dark
+    cloud of smoke that lingers and grows, and a flash of light that swells
+    and fades. The fire is a child, so it is drawn over the smoke. Kept small
+    enough that the chase camera sees the blast, not a screen of fire."""
+    fire = obj("Fire", [comp("ParticleSystem", burst=90, emissionRate=30, maxParticles=140, lifetime=1.1,
+                             lifetimeSpread=0.5, speed=8, speedSpread=0.7, direction=[0, 1, 0], spreadAngle=85,
+                             gravity=[0, 3, 0], drag=1.8, startSize=3.0, endSize=6.5, sizeSpread=0.5,
+                             startColor=[1, 0.62, 0.18, 0.8], endColor=[0.55, 0.12, 0.04, 0])])
+    smoke = comp("ParticleSystem", burst=25, emissionRate=14, maxParticles=120, lifetime=6, lifetimeSpread=0.3,
+                 speed=3, speedSpread=0.5, direction=[0, 1, 0], spreadAngle=40, gravity=[0, 1.8, 0], drag=0.6,
+                 startSize=3, endSize=14, sizeSpread=0.3, startColor=[0.16, 0.15, 0.14, 0.55],
+                 endColor=[0.4, 0.39, 0.38, 0])
+    return obj("Blast", [
+        smoke,
+        comp("Light", lightType="Point", intensity=0, range=80, color=[1, 0.6, 0.2, 1]),
+        comp("ExplosionsLightCurves", LightCurve={"keys": [[0, 0, 0, 0], [0.15, 1, 0, 0], [1, 0, 0, 0]]},
+             GraphTimeMultiplier=1.5, GraphIntensityMultiplier=5),
+    ], [fire], active=False)
 
 
 # ---- screen -------------------------------------------------------------------
@@ -707,6 +783,10 @@ RINGS_ANCHOR = (0.07, 0.8)
 RINGS_FROM_CENTRE = ((RINGS_ANCHOR[0] - 0.5) * REF[0], (RINGS_ANCHOR[1] - 0.5) * REF[1], 0)
 
 
+MAP_SHOWN_X = 548
+MAP_ANCHOR_X = round(0.12 - MAP_SHOWN_X / REF[0], 4)
+
+
 def hud():
     h = "Canvas/HUD"
 
@@ -723,7 +803,9 @@ def hud():
         text("Text_Collectable", "0/0", (0.65, 0.5), (140, 60), 40),
     ])
     time = readout("TimePanel", (0.5, 0.92), "TIME", "Text_Time", "00:00", width=260)
-    minimap = ui("MiniMap", (0.12, 0.38), (300, 300), [
+    # The minimap's place is local x MAP_SHOWN_X from its anchor: the training
+    # run keeps it off the screen until its lesson slides it there.
+    minimap = ui("MiniMap", (MAP_ANCHOR_X, 0.38), (300, 300), [
         comp("Image", kind="Rounded", cornerRadius=150, color=[0.05, 0.15, 0.1, 0.6]),
         comp("MiniMap", PlayerIcon=h + "/MiniMap/PlayerIcon", Markers=h + "/MiniMap/Markers",
              Range=5000, RotateWithPlayer=True, ClampToEdge=False, MarkerSize=14),
@@ -731,7 +813,7 @@ def hud():
     ], [
         ui("Markers", (0, 0), (0, 0), [], stretch=True),
         image("PlayerIcon", (0.5, 0.5), (22, 30), color=WHITE, kind="Solid"),
-    ])
+    ], position=(MAP_SHOWN_X, 0, 0))
     star = ui("FlyingStar", (0.5, 0.5), (110, 110), [
         comp("Image", kind="Star", color=ACCENT, raycastTarget=False),
         comp("TrailRenderer", time=0.4, startWidth=0.5, endWidth=0, emitting=False),
@@ -764,6 +846,91 @@ def hud():
             "Canvas/Cockpit/CameraButton",
         ]),
     ], [effect, guide, speed, altitude, rings, time, minimap, target, star], stretch=True)
+
+
+def button_give():
+    """A button that gives under the finger (its scale punched in and back)."""
+    return comp("ButtonAnimation", effectType="easeOutQuad", valueX=-0.12, valueY=-0.12, timeValue=0.3)
+
+
+# ---- the help layer -----------------------------------------------------------
+#
+# The training run's lessons point at the heads-up part they explain (a card
+# beside it, OK under the card); the flight hints are banners across the top
+# middle, where the eyes are while flying, above the route guide's label. HelpManager shows and hides them.
+
+HELP = "Canvas/Help"
+HELP_TEXT = {
+    "Speed": ("SPEED", "How fast you fly. From about 40 the wings can lift you off."),
+    "Altitude": ("ALTITUDE", "How high you fly, in feet. Keep clear of the hills and the sea."),
+    "Time": ("TIME", "The clock of your task: finish before it runs out."),
+    "Radar": ("MAP", "You are the white mark in the middle; the dots are the rings, stars, checkpoints and "
+                     "your destination."),
+    "Stars": ("STARS", "Collect every star on the way for the third star of the level."),
+}
+THROTTLE_MESSAGE = "Push the throttle lever up to half or more: the engine roars and you roll."
+FLIGHT_HINTS = [
+    ("WaitHelp", (0.5, 0.8), "Let the speed build up: past 40, tilt back to lift off."),
+    ("CollectHelp", (0.5, 0.8), "A star ahead: fly into it to collect it."),
+    ("CheckPOintHelp", (0.5, 0.8), "Checkpoint ahead: fly through it. After a crash you go on from there."),
+    ("LandingHelp", (0.5, 0.8), "Land on the runway ahead: throttle down, nose a little up, touch down gently, "
+                                 "then brake."),
+    ("StarsCollectHelp", (0.5, 0.72), "Every star and ring you collect pays coins."),
+    ("TiltHelp", (0.5, 0.8), "Tilt the phone towards you (arrow down) to climb."),
+    ("TiltSideHelp", (0.5, 0.72), "Tilt it left or right (the arrows) to bank and turn."),
+]
+
+
+def help_card(name, anchor, title, body, width=640):
+    return image(name, anchor, (width, 210), color=[0.06, 0.1, 0.2, 0.92], active=False, children=[
+        text("Title", title, (0.5, 0.8), (width - 40, 50), 34, ACCENT),
+        text("Body", body, (0.5, 0.38), (width - 40, 110), 26),
+    ])
+
+
+def help_ok(name, anchor, op):
+    return button(name, "OK", anchor, (200, 90), call("HelpManager", op), active=False, extra=[button_give()])
+
+
+def help_layer():
+    lessons = [
+        help_card("HelpObj_Speed", (0.16, 0.74), *HELP_TEXT["Speed"]),
+        help_ok("Btn_OkSpeed", (0.16, 0.6), "Show_AltitudeHelp"),
+        help_card("HelpObj_Altitude", (0.27, 0.74), *HELP_TEXT["Altitude"]),
+        help_ok("Btn_OkAltitude", (0.27, 0.6), "Show_TimeHelp"),
+        help_card("HelpObj_Time", (0.5, 0.74), *HELP_TEXT["Time"]),
+        help_ok("Btn_OkTime", (0.5, 0.6), "Show_RadarHelp"),
+        help_card("HelpObj_Radar", (0.36, 0.42), *HELP_TEXT["Radar"], width=700),
+        help_ok("Btn_OkRadar", (0.36, 0.27), "Show_Throttle"),
+        help_card("HelpObj_Stars", (0.5, 0.62), *HELP_TEXT["Stars"]),
+        help_ok("Btn_OkStars", (0.5, 0.48), "StartPlaying"),
+        ui("Throttle_Obj", (0.84, 0.42), (200, 200), [], [
+            text("Label", "PUSH\nUP", (0.5, 0.75), (200, 100), 34, ACCENT),
+            ui("Arrow", (0.5, 0.3), (60, 70), [comp("Image", kind="Arrow", color=ACCENT, raycastTarget=False)]),
+        ], active=False),
+        image("HelpMObj", (0.5, 0.34), (1000, 130), color=[0.06, 0.1, 0.2, 0.92], active=False, children=[
+            text("Message", "", (0.5, 0.5), (960, 110), 30),
+        ]),
+    ]
+    hints = [image(name + ("_Obj" if name not in ("WaitHelp", "CollectHelp") else ""), anchor, (1100, 90),
+                   color=[0.06, 0.1, 0.2, 0.85], active=False,
+                   children=[text("Text", words, (0.5, 0.5), (1060, 80), 30)])
+             for name, anchor, words in FLIGHT_HINTS]
+    return ui("Help", (0, 0), (0, 0), [], lessons + hints, stretch=True)
+
+
+def help_manager():
+    h = "Canvas/HUD/"
+    fields = {name: HELP + "/" + name for name in [
+        "HelpObj_Speed", "Btn_OkSpeed", "HelpObj_Altitude", "Btn_OkAltitude", "HelpObj_Time", "Btn_OkTime",
+        "HelpObj_Radar", "Btn_OkRadar", "HelpObj_Stars", "Btn_OkStars", "Throttle_Obj", "HelpMObj", "WaitHelp",
+        "CollectHelp", "LandingHelp_Obj", "StarsCollectHelp_Obj", "TiltHelp_Obj", "TiltSideHelp_Obj"]}
+    fields["CheckPOintHelp_obj"] = HELP + "/CheckPOintHelp_Obj"
+    return obj("HelpManager", [comp(
+        "HelpManager", HelpCanvas=HELP, Btn_Brake="Canvas/Cockpit/BrakeButton", Panel_Altitude=h + "AltitudePanel",
+        Panel_Time=h + "TimePanel", ThrottleObj="Canvas/Cockpit/ThrottleLever", Collectables_Obj=h + "RingsPanel",
+        MapObj=h + "MiniMap", MainText=HELP + "/HelpMObj/Message", Text_ToShow=[THROTTLE_MESSAGE],
+        MapShownX=MAP_SHOWN_X, MapHiddenX=MAP_SHOWN_X - 700, **fields)])
 
 
 def task_popup():
@@ -887,10 +1054,14 @@ def defeat_page():
 
 
 def canvas():
-    skip = button("Skip_btn", "SKIP", (0.82, 0.9), (220, 90), call("LevelManager", "SkipIntro"), active=False)
+    skip = button("Skip_btn", "SKIP", (0.82, 0.9), (220, 90), call("LevelManager", "SkipIntro"), active=False,
+                  extra=[button_give()])
+    # The boarding scene's fade, under the skip button so SKIP stays in sight.
+    fade = ui("BoardingFade", (0, 0), (0, 0), [comp("Image", kind="Solid", color=[0, 0, 0, 0], raycastTarget=False),
+                                               fader(time=0.5, to=0.0)], stretch=True)
     stretch = [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF)), comp("UiRect")]
-    return obj("Canvas", stretch, [cockpit(), fs_panel(), hud()] + task_popup() + [skip] + continue_popups() +
-               mid_station_popup() + [victory_page(), defeat_page()])
+    return obj("Canvas", stretch, [cockpit(), fs_panel(), hud(), help_layer()] + task_popup() + [fade, skip] +
+               continue_popups() + mid_station_popup() + [victory_page(), defeat_page()])
 
 
 def tilt_sources():
@@ -923,16 +1094,144 @@ def shot_camera():
                position=(0, 60, -150))
 
 
-def boarding_camera():
-    # The boarding scene's follow camera. The boarding scene itself arrives
-    # later; until then nothing switches this camera on.
-    return obj("BoardingCamera", [
-        comp("Camera", fieldOfView=50, nearClipPlane=0.3, farClipPlane=10000),
-        comp("FollowCameraBus", targetObj="LevelPos/Country0/Start1", LookObj="LevelPos/Country0/Start1",
-             targetObj2="LevelPos/Country0/Start3", LookObj2="LevelPos/Country0/Start3"),
-        comp("CaneraTumble", tumbleSensitivity=0.3, pivotPoint="LevelPos/Country0/Start1", naturalMotion=True,
-             StartRot=False),
-    ], position=(-60, 12, 20), active=False)
+# ---- boarding -------------------------------------------------------------------
+#
+# Three buses wait, inactive, for the boarding scene to pick one (RandomOpner,
+# with the seeded generator). The picked bus gets the camera rig: the camera
+# rides beside it, behind and to the left, looking ahead past its front to the
+# aeroplane, so the bus, the aeroplane and the passengers walking to its door
+# are all in the picture. Bus origins are on the ground: the boarding scene
+# puts a bus at local (0, 0, 0) and then keeps its height.
+
+BUS_COLOURS = [("Bus1", [0.95, 0.74, 0.12, 1]), ("Bus2", [0.78, 0.16, 0.13, 1]), ("Bus3", [0.16, 0.36, 0.74, 1])]
+BUS_LENGTH, BUS_WIDTH, BUS_HEIGHT = 11.0, 2.6, 2.7
+# Passengers' stands and the aeroplane's door, in the aeroplane's frame on the
+# ground (x to its right, z ahead): a loose queue off the left wing root.
+# 3.5 to 8.2 m from the door: all aboard within the 6 s drive.
+PASSENGER_STANDS = [(-4.5, -3.5), (-5.5, -4.5), (-4.0, -6.0), (-6.5, -5.5), (-5.0, -7.5), (-7.0, -7.5)]
+BOARDING_DOOR = (-2.0, -1.0)
+SKIN = [[0.93, 0.76, 0.62, 1], [0.62, 0.42, 0.3, 1], [0.85, 0.64, 0.5, 1], [0.45, 0.3, 0.22, 1],
+        [0.96, 0.82, 0.7, 1], [0.7, 0.5, 0.36, 1]]
+SHIRTS = [[0.2, 0.45, 0.8, 1], [0.85, 0.3, 0.25, 1], [0.25, 0.65, 0.35, 1], [0.9, 0.8, 0.3, 1],
+          [0.55, 0.3, 0.65, 1], [0.95, 0.95, 0.95, 1]]
+TROUSERS = [[0.15, 0.17, 0.25, 1], [0.3, 0.25, 0.2, 1], [0.2, 0.2, 0.22, 1], [0.35, 0.38, 0.45, 1],
+            [0.12, 0.12, 0.14, 1], [0.4, 0.32, 0.22, 1]]
+HAIR = [[0.12, 0.08, 0.05, 1], [0.05, 0.05, 0.05, 1], [0.55, 0.35, 0.15, 1], [0.08, 0.06, 0.05, 1],
+        [0.85, 0.7, 0.4, 1], [0.3, 0.3, 0.3, 1]]
+
+
+def part(name, mesh, size, colour, position, rotation=None, children=None):
+    return obj(name, [comp("MeshRenderer", mesh=mesh, size=size, color=colour, castShadows=False)], children,
+               position=position, rotation=rotation)
+
+
+def bus(name, colour):
+    y = RUNWAY_TOP
+    glass = [0.12, 0.18, 0.26, 1]
+    dark = [0.08, 0.08, 0.09, 1]
+    half_l, half_w = BUS_LENGTH / 2, BUS_WIDTH / 2
+    wheels = []
+    for i, (wx, wz) in enumerate([(-half_w + 0.1, 3.6), (half_w - 0.1, 3.6), (-half_w + 0.1, -3.4),
+                                  (half_w - 0.1, -3.4)]):
+        # The holder turns about its right axis; the tyre's own axis lies along it.
+        wheels.append(obj("Wheel%d" % (i + 1), children=[
+            part("Tyre", "cylinder", [1.0, 0.34, 1.0], dark, (0, 0, 0), rotation=(0, 0, 90)),
+            part("Hub", "box", [0.36, 0.62, 0.14], [0.7, 0.7, 0.72, 1], (0, 0, 0)),
+        ], position=(wx, y + 0.5, wz)))
+    doors = []
+    for i, dz in enumerate((3.7, 2.9)):
+        # Hinged at their outer edges, on the left side (the side the camera sees).
+        sign = 1 if i == 0 else -1
+        doors.append(obj("Door%d" % (i + 1), children=[
+            part("Panel", "box", [0.06, 2.0, 0.78], [0.2, 0.28, 0.36, 1], (0, 1.0, -0.39 * sign)),
+        ], position=(-half_w - 0.04, y + 0.45, dz + 0.39 * sign)))
+    body = [
+        part("Body", "box", [BUS_WIDTH, BUS_HEIGHT - 0.45, BUS_LENGTH], colour, (0, y + 0.45 + (BUS_HEIGHT - 0.45) / 2, 0)),
+        part("Windows", "box", [BUS_WIDTH + 0.04, 0.85, BUS_LENGTH - 2.2], glass, (0, y + 2.1, -0.6)),
+        part("Windscreen", "box", [BUS_WIDTH - 0.3, 1.15, 0.06], glass, (0, y + 2.0, half_l + 0.01)),
+        part("Roof", "box", [BUS_WIDTH - 0.1, 0.14, BUS_LENGTH - 0.4], [0.92, 0.92, 0.9, 1], (0, y + BUS_HEIGHT + 0.07, 0)),
+        part("Stripe", "box", [BUS_WIDTH + 0.04, 0.18, BUS_LENGTH + 0.02], [0.95, 0.95, 0.95, 1], (0, y + 1.3, 0)),
+        part("Bumper", "box", [BUS_WIDTH + 0.06, 0.3, 0.2], dark, (0, y + 0.6, half_l + 0.05)),
+        part("LampL", "sphere", [0.3, 0.3, 0.1], [1, 0.95, 0.75, 1], (-0.9, y + 0.95, half_l + 0.02)),
+        part("LampR", "sphere", [0.3, 0.3, 0.1], [1, 0.95, 0.75, 1], (0.9, y + 0.95, half_l + 0.02)),
+        part("Sign", "box", [1.6, 0.3, 0.05], [1, 0.55, 0.1, 1], (0, y + 2.8, half_l + 0.02)),
+    ]
+    b = "Buses/" + name
+    return obj(name, [comp("BusScript", Doors=[b + "/Door1", b + "/Door2"],
+                           Wheels=[b + "/Wheel%d" % i for i in range(1, 5)], canRotate=True)],
+               body + wheels + doors, active=False)
+
+
+def bus_camera_rig():
+    """The bus camera rides behind the bus, up and to its left (the boarding
+    scene makes the rig a child of the picked bus), and keeps looking at the
+    aeroplane's door, where the passengers board: far at first, with the bus
+    in the foreground, closer as the bus draws up."""
+    r = "BusCamRig/"
+    look = "Passengers/LookPoint"
+    return obj("BusCamRig", children=[
+        obj("BoardingCamera", [
+            comp("Camera", fieldOfView=28, nearClipPlane=0.3, farClipPlane=10000),
+            comp("FollowCameraBus", targetObj=r + "BoardingCamera", LookObj=look, targetObj2=r + "Shot",
+                 LookObj2=look),
+        ], position=(-7, 3.6, -9), active=False),
+        obj("Shot", position=(-7, 3.6, -9)),
+    ])
+
+
+def passenger(i):
+    n = i + 1
+    p = "Passengers/Passenger%d/" % n
+    skin, shirt, trousers, hair = SKIN[i], SHIRTS[i], TROUSERS[i], HAIR[i]
+    tall = 1.0 + 0.04 * ((i * 5) % 4 - 1.5)
+    leg, arm = round(0.86 * tall, 3), round(0.6 * tall, 3)
+    hip, shoulder = round(leg + 0.04, 3), round(leg + 0.62 * tall, 3)
+
+    def limb(name, x, top, length, width, colour, end_mesh, end_colour, extra=None):
+        kids = [part("Upper", "box", [width, length, width + 0.02], colour, (0, -length / 2, 0)),
+                part("End", end_mesh, [width + 0.01, 0.1, width + 0.1] if end_mesh == "box" else [0.11] * 3,
+                     end_colour, (0, -length, 0.04 if end_mesh == "box" else 0))]
+        if extra:
+            kids.append(extra)
+        return obj(name, children=kids, position=(x, top, 0))
+
+    case = part("Suitcase", "box", [0.14, 0.42, 0.5], [0.35, 0.2, 0.12, 1], (0.1, -arm - 0.12, 0)) \
+        if i % 2 == 0 else None
+    body = [
+        part("Hips", "box", [0.38, 0.2, 0.24], trousers, (0, hip, 0)),
+        part("Torso", "box", [0.42, round(0.58 * tall, 3), 0.25], shirt, (0, round(hip + 0.36 * tall, 3), 0)),
+        part("Neck", "cylinder", [0.1, 0.08, 0.1], skin, (0, round(shoulder + 0.06, 3), 0)),
+        part("Head", "sphere", [0.24, 0.28, 0.26], skin, (0, round(shoulder + 0.24, 3), 0)),
+        part("Hair", "sphere", [0.26, 0.14, 0.28], hair, (0, round(shoulder + 0.34, 3), -0.02)),
+        part("Nose", "box", [0.04, 0.05, 0.04], skin, (0, round(shoulder + 0.23, 3), 0.13)),
+        limb("LeftLeg", -0.1, hip, leg, 0.14, trousers, "box", [0.1, 0.08, 0.07, 1]),
+        limb("RightLeg", 0.1, hip, leg, 0.14, trousers, "box", [0.1, 0.08, 0.07, 1]),
+        limb("LeftArm", -0.27, shoulder, arm, 0.1, shirt, "sphere", skin),
+        limb("RightArm", 0.27, shoulder, arm, 0.1, shirt, "sphere", skin, case),
+    ]
+    sx, sz = PASSENGER_STANDS[i]
+    flags = {"idle": True} if i % 3 else {"talkingOnPhone": True}
+    return obj("Passenger%d" % n, [
+        comp("Animator"),
+        comp("CharacterAnimSelector", _changeState=True, **flags),
+        comp("PassengerFigure", LeftLeg=p + "LeftLeg", RightLeg=p + "RightLeg", LeftArm=p + "LeftArm",
+             RightArm=p + "RightArm", BoardAt=[BOARDING_DOOR[0], 0, BOARDING_DOOR[1]], Speed=1.35 + 0.05 * (i % 3)),
+    ], body, position=(sx, 0, sz), rotation=(0, 40, 0), active=False)
+
+
+def boarding():
+    stands = {"P1Pos": 0, "p2pos": 1, "p3pos": 2, "p4pos": 3, "p5pos": 4, "p6pos": 5}
+    fields = {k: [PASSENGER_STANDS[i][0], 0, PASSENGER_STANDS[i][1]] for k, i in stands.items()}
+    return [
+        obj("Buses", children=[bus(n, c) for n, c in BUS_COLOURS]),
+        bus_camera_rig(),
+        obj("Passengers", children=[passenger(i) for i in range(6)] + [obj("LookPoint", position=(-3.5, 1.4, -5))],
+            position=(0, RUNWAY_TOP, 60)),
+        obj("Boarding", [comp(
+            "RandomOpner", MyBuses=["Buses/" + n for n, _ in BUS_COLOURS], CamObj="BusCamRig",
+            FObj="BusCamRig/BoardingCamera", MainCam="CameraRig", AlphaObj="Canvas/BoardingFade",
+            AllChars=["Passengers/Passenger%d" % (i + 1) for i in range(6)], PassengerGroup="Passengers", **fields)]),
+    ]
 
 
 # ---- levels -----------------------------------------------------------------
@@ -1114,6 +1413,56 @@ def traffic(name):
                position=(3110, 3, 7200), rotation=(0, -90, 0), tag="Objects", active=False)
 
 
+def route_line(path, stops):
+    """A faint line in the sky through a level's stops, in order (DestinationDraw
+    keeps it on them). `stops` are paths below the holder."""
+    return obj("RouteLine", [
+        comp("LineRenderer", startWidth=2.5, endWidth=2.5, startColor=[0.55, 1, 0.6, 0.35],
+             endColor=[0.55, 1, 0.6, 0.35], positions=[[0, 0, 0]] * len(stops)),
+        comp("DestinationDraw", DestinationPoints=[path + "/" + st for st in stops],
+             LineObj=path + "/RouteLine"),
+    ])
+
+
+def stop_names(items, prefix=""):
+    out = []
+    for item in items:
+        if item[0] == "station":
+            out += stop_names(item[2], prefix + item[1] + "/")
+        else:
+            out.append(prefix + item[1])
+    return out
+
+
+# The training flight (the help level of level 1): off Runway 1 northwards,
+# a star, a checkpoint, then down onto Runway 2 to stop at Airport 2. Hint
+# volumes along the way raise the flight hints: wait for the speed on the
+# runway, tilt back once off it, the star and the checkpoint ahead, the
+# landing (a wall across the approach) and the end of it on the runway.
+_airport2 = runway_volume(3000.0, 6200.0, 9000.0, 12.0)
+TRAINING_ROUTE = [
+    ("star", "Star1", (200, 160, 3000)),
+    ("checkpoint", "Checkpoint1", (900, 240, 4500)),
+    ("stay", "Airport 2", _airport2[0], _airport2[1]),
+]
+TRAINING_HINTS = [
+    ("WaitHint", {"WaitHelp": True}, (0, 10, 300), (80, 20, 220)),
+    ("TiltHint", {}, (0, 100, 1500), (300, 200, 200)),
+    ("StarHint", {"CollectHelp": True}, (100, 160, 2300), (500, 320, 60)),
+    ("CheckpointHint", {"CheckpointHelp": True}, (600, 200, 3800), (600, 380, 60)),
+    ("LandingHint", {"Speedhelp": True}, (3000, 220, 5500), (3000, 440, 60)),
+    ("LandedHint", {"landingOffhelp": True}, (3000, 6, 6300), (100, 12, 600)),
+]
+
+
+def training_level():
+    path = "HelpLevels/Training1"
+    hints = [obj(name, [comp("BoxCollider", isTrigger=True, size=list(size)), comp("HelpObj", **flags)],
+                 position=centre) for name, flags, centre, size in TRAINING_HINTS]
+    children = route_objects(path, TRAINING_ROUTE) + hints + [route_line(path, stop_names(TRAINING_ROUTE))]
+    return obj("Training1", [comp("LevelFullData", LeveL_Time=6000, Level_Rings=0)], children, active=False)
+
+
 def level_holders():
     countries = []
     for c in range(COUNTRIES):
@@ -1121,7 +1470,8 @@ def level_holders():
         if c == 0:
             for n, lv in enumerate(LEVELS, start=1):
                 path = "CountryLevelObj/Country0/Level%d" % n
-                children = route_objects(path, lv.route) + [traffic(t) for t in lv.traffic]
+                children = route_objects(path, lv.route) + [traffic(t) for t in lv.traffic] + \
+                    [route_line(path, stop_names(lv.route))]
                 kids.append(obj("Level%d" % n, [comp("LevelFullData", LeveL_Time=lv.time,
                                                      Level_Rings=lv.count("ring"), LevelReward=lv.reward,
                                                      DelayAiPlanes=[path + "/" + t for t in lv.traffic])],
@@ -1347,8 +1697,7 @@ def scene():
         start_holders(planes),
         level_holders(),
         obj("HelpPos", position=(x1, h, z1), rotation=(0, yaw1, 0)),
-        obj("HelpLevels", children=[obj("Training1", [comp("LevelFullData", LeveL_Time=6000, Level_Rings=0)],
-                                        active=False)]),
+        obj("HelpLevels", children=[training_level()]),
         # Templates only: the level places a copy of the chosen one. The holder
         # stays inactive, so the templates themselves never fly.
         obj("Flights", children=[aeroplane(p, i) for i, p in enumerate(planes)], active=False),
@@ -1357,10 +1706,11 @@ def scene():
             position=(0, -500, 0)),
         obj("SavePointPos", position=(x1, h, z1)),
         game_manager(),
+        help_manager(),
         level_manager(planes),
         camera_rig(COUNTRY0_STARTS[0]),
         shot_camera(),
-        boarding_camera(),
+    ] + boarding() + [
         tilt_sources(),
         canvas(),
     ]

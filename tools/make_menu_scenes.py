@@ -587,6 +587,16 @@ def menu_scene():
     return {"name": "Menu", "objects": objects}
 
 
+LOADING_TIPS = [
+    "Tip: past half throttle the engine gives all it has; bring the lever down to slow for a landing.",
+    "Tip: fly through every ring; a level asks for all of them before its destination counts.",
+    "Tip: checkpoints are where a continued crash puts you back.",
+    "Tip: beat the level's time for the second star, collect every star for the third.",
+    "Tip: land with the wheels down and gently; faster than 15 on the ground is a crash.",
+    "Tip: the green ring on the screen shows where you are heading: put it inside the frame.",
+]
+
+
 def loading_scene():
     stretch = [comp("Canvas", scaleMode="ScaleWithScreenSize", referenceResolution=list(REF)), comp("UiRect")]
     bar = C + "/Bar"
@@ -598,6 +608,10 @@ def loading_scene():
             ui("Fill", (0.5, 0.5), (1000, 50), [comp("Image", kind="Solid", color=ACCENT, fillMethod="Horizontal")]),
         ]),
         text("Percent", "0%", (0.5, 0.22), (300, 60), 40, WHITE),
+        # A tip for the flight ahead, a different one each time (Hints picks it).
+        ui("Tip", (0.5, 0.1), (1500, 60), [comp("Text", text="", fontSize=30, alignment="MiddleCenter",
+                                                   color=[0.75, 0.82, 0.95, 1]),
+                                              comp("Hints", Text_Hint=C + "/Tip", HintsText=LOADING_TIPS)]),
     ])
     return {"name": "Loading", "objects": [
         obj("Camera", [comp("Camera", clearFlags="SolidColor", backgroundColor=[0.05, 0.1, 0.2, 1]),

@@ -374,6 +374,11 @@ void LevelManager::AssignFlightValues2() {
 void LevelManager::StartPlane() {
     if (BreakLogic::myScript) BreakLogic::myScript->Is_Breaks = false;
     ApplyBrakes = false;
+    // The stop held the wheel brakes on every frame; released here too, or the
+    // journey would go on with braked wheels under a button that says they
+    // are off (and the first tap on it would brake them again).
+    if (WheelBreakNew::myScript) WheelBreakNew::myScript->Remove_Break();
+    if (MyPlayer && !AirframeSpeed::isArcade(MyPlayer)) Partner::call("WheelBrake", "Remove_Break");
     if (Rigidbody* rb = playerBody()) {
         rb->setConstraints(RigidbodyConstraints::None);
         rb->setIsKinematic(false);
@@ -425,7 +430,12 @@ void LevelManager::LevelCompleteCheck() {
     // button shows exactly while the wheels are on the ground.
     bool onGround = false;
     if (!Partner::getBool(Partner::find("WheelGroundCheck"), "Is_OnGround", onGround)) return;
-    setActive(Partner::getObject(Partner::find("HelpManager"), "Btn_Brake"), onGround);
+    // Looked up once: reading a reference field by name builds its path.
+    if (!tutorialBrakeLooked_) {
+        tutorialBrake_ = Partner::getObject(Partner::find("HelpManager"), "Btn_Brake");
+        tutorialBrakeLooked_ = true;
+    }
+    if (tutorialBrake_ && !tutorialBrake_->isDestroyed()) setActive(tutorialBrake_, onGround);
 }
 
 void LevelManager::LevelCompleteCheck2() {

@@ -128,6 +128,9 @@ private:
     bool selectionChecked_ = false;
     // Set when the completion sequence starts or the defeat page opens.
     bool resultReported_ = false;
+    // The tutorial layer's brake button, found at the first completion check.
+    GameObject* tutorialBrake_ = nullptr;
+    bool tutorialBrakeLooked_ = false;
 };
 
 }  // namespace sky

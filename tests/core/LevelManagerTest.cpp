@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "flight/AeroplaneController.h"
+#include "flight/WheelBreakNew.h"
 
 namespace sky::test {
 
@@ -297,6 +298,25 @@ TEST_F(LevelManagerTest, OutsideTrainingTheStartShowsTheSkipControl) {
 }
 
 // ---- Completion and mid-stations -----------------------------------------
+
+// The stop at a mid-station holds the wheel brakes every frame; the release
+// after its boarding lets them go, so the journey does not go on braked.
+TEST_F(LevelManagerTest, ReleasingTheAeroplaneAfterAStopFreesItsWheels) {
+    load();
+    lm->AssignLevelTask();
+    LevelManager::MyPlayer->AddComponent<WheelBreakNew>();
+    engine.runFrame(0.02f);
+    lm->ApplyBrakes = true;
+    engine.runFrame(0.02f);
+    ASSERT_TRUE(WheelBreakNew::Is_BreakPressing);
+    lm->StopPlane();
+    lm->StartPlane();
+    EXPECT_FALSE(lm->ApplyBrakes);
+    EXPECT_FALSE(WheelBreakNew::Is_BreakPressing);
+    EXPECT_FALSE(LevelManager::MyPlayer->GetComponent<Rigidbody>()->isKinematic());
+    engine.runFrame(0.02f);
+    EXPECT_FALSE(WheelBreakNew::Is_BreakPressing) << "nothing brakes them again";
+}
 
 TEST_F(LevelManagerTest, CompletionRunsItsTimedStepsOnce) {
     PlayerPrefs::SetInt("w1", 1);

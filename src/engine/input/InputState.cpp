@@ -38,6 +38,7 @@ void InputState::reset() {
     for (Button& b : mouseButtons_) b = Button{};
     acceleration_ = Vector3(0, -1, 0);  // upright, at rest: gravity along the device's -y
     mousePosition_ = mouseAtFrameStart_ = Vector2();
+    mouseSeen_ = false;
     mouseMovedLastFrame_ = false;
     desktopMapping_ = true;
     focused_ = true;
@@ -137,6 +138,10 @@ bool InputState::apply(const InputEvent& e) {
             return true;
         case K::MouseMove:
             mousePosition_ = Vector2(e.vector.x, e.vector.y);
+            // Where the pointer is first seen is not a movement (a window
+            // opening under it would read as a sweep from the corner).
+            if (!mouseSeen_) mouseAtFrameStart_ = mousePosition_;
+            mouseSeen_ = true;
             return true;
         case K::TouchBegin: {
             bool edgedNow = std::find(touchEdged_.begin(), touchEdged_.end(), e.id) != touchEdged_.end();

@@ -108,6 +108,7 @@ private:
     Vector3 acceleration_;
     Vector2 mousePosition_, mouseAtFrameStart_;
     bool mouseMovedLastFrame_ = false;
+    bool mouseSeen_ = false;  // a position has been reported since the reset
     bool desktopMapping_ = true;
     bool focused_ = true, focusLost_ = false;
     std::uint64_t frame_ = 0;

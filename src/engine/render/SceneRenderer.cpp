@@ -20,6 +20,7 @@
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/Light.h"
 #include "engine/scene3d/LineRenderer.h"
+#include "engine/scene3d/ParticleSystem.h"
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/QualitySettings.h"
 #include "engine/scene3d/TrailRenderer.h"
@@ -366,6 +367,7 @@ void SceneRenderer::collect() {
     static const TypeInfoBase* meshT = typeOf(typeid(MeshRenderer));
     static const TypeInfoBase* trailT = typeOf(typeid(TrailRenderer));
     static const TypeInfoBase* lineT = typeOf(typeid(LineRenderer));
+    static const TypeInfoBase* particleT = typeOf(typeid(ParticleSystem));
     static const TypeInfoBase* textT = typeOf(typeid(WorldText));
     static const TypeInfoBase* lightT = typeOf(typeid(Light));
     live_.clear();
@@ -373,6 +375,7 @@ void SceneRenderer::collect() {
     blended_.clear();
     trails_.clear();
     lines_.clear();
+    particles_.clear();
     texts_.clear();
     points_.clear();
     bool haveSun = false;
@@ -387,6 +390,7 @@ void SceneRenderer::collect() {
                 if (t == meshT) live_.push_back(static_cast<const MeshRenderer*>(c));
                 else if (t == trailT) trails_.push_back(static_cast<const TrailRenderer*>(c));
                 else if (t == lineT) lines_.push_back(static_cast<const LineRenderer*>(c));
+                else if (t == particleT) particles_.push_back(static_cast<const ParticleSystem*>(c));
                 else if (t == textT) texts_.push_back(static_cast<const WorldText*>(c));
                 else if (t == lightT) {
                     const auto* l = static_cast<const Light*>(c);
@@ -1079,6 +1083,24 @@ void SceneRenderer::drawEffects(const View& v) {
         ribbon(
             count, at, [&](int i) { return Mathf::Lerp(l->startWidth, l->endWidth, f(i)); },
             [&](int i) { return Color::Lerp(l->startColor, l->endColor, f(i)); }, 0.0f);
+    }
+    // Particles: soft discs facing the camera. One close to the camera fades
+    // out before it can cover the view (a blast seen from the chase camera).
+    for (const ParticleSystem* ps : particles_) {
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            if (!ps->alive(p)) continue;  // its time is up; the next sweep takes it out
+            const float life = ps->lifeOf(p);
+            const float size = Mathf::Lerp(ps->startSize, ps->endSize, life) * p.sizeScale;
+            if (size <= 0) continue;
+            Color col = Color::Lerp(ps->startColor, ps->endColor, life);
+            const Vector3 c0 = ps->positionOf(p);
+            const float dist = Vector3::Distance(c0, v.position);
+            col.a *= Mathf::Clamp01((dist - size * 0.6f) / std::max(1.0f, size * 1.5f));
+            if (col.a <= 0.004f) continue;
+            const Vector3 r = camRight * (size * 0.5f), u = camUp * (size * 0.5f);
+            push(c0 - r - u, col, 0, 0, 4), push(c0 - r + u, col, 0, 1, 4), push(c0 + r + u, col, 1, 1, 4);
+            push(c0 - r - u, col, 0, 0, 4), push(c0 + r + u, col, 1, 1, 4), push(c0 + r - u, col, 1, 0, 4);
+        }
     }
     // World-space texts: laid out once per change at a fixed raster size, placed in metres.
     constexpr float kRaster = 48.0f;

@@ -41,6 +41,7 @@ class Camera;
 class Light;
 class TrailRenderer;
 class LineRenderer;
+class ParticleSystem;
 class WorldText;
 class Rigidbody;
 class Transform;
@@ -281,6 +282,7 @@ private:
     std::vector<const Camera*> cameras_;
     std::vector<const TrailRenderer*> trails_;
     std::vector<const LineRenderer*> lines_;
+    std::vector<const ParticleSystem*> particles_;
     std::vector<const WorldText*> texts_;
     std::vector<PointLight> points_;
     std::array<int, 4> picked_{};

@@ -263,7 +263,7 @@ out vec4 vColor;
 out vec2 vUv;
 out float vMode;
 void main() {
-    float f = aMode > 2.5 ? 0.0 : length(uCameraPos - aPos) * uFogDensity;  // the sun is beyond the haze
+    float f = (aMode > 2.5 && aMode < 3.5) ? 0.0 : length(uCameraPos - aPos) * uFogDensity;  // the sun is beyond the haze
     vColor = vec4(mix(aColor.rgb, uFogColor, clamp(1.0 - exp(-f * f), 0.0, 1.0)), aColor.a);
     vUv = aUv;
     vMode = aMode;
@@ -279,7 +279,12 @@ uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() {
     float a = 1.0;
-    if (vMode > 2.5) {
+    if (vMode > 3.5) {
+        // A particle: a soft disc, a little uneven so a cloud of them reads as puffs.
+        vec2 d = vUv * 2.0 - 1.0;
+        float r = length(d);
+        a = (1.0 - smoothstep(0.25, 1.0, r)) * (0.85 + 0.15 * sin(d.x * 7.0 + d.y * 5.0));
+    } else if (vMode > 2.5) {
         // The sun's disc: a bright core with a soft rim.
         a = 1.0 - smoothstep(0.55, 1.0, length(vUv * 2.0 - 1.0));
     } else if (vMode > 1.5) {

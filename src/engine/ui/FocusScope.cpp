@@ -27,8 +27,11 @@ bool onScreen(const Selectable* s) {
 
 void collect(GameObject* go, std::vector<Selectable*>& out) {
     if (go->isDestroyed() || !go->activeInHierarchy()) return;
-    for (Selectable* s : go->GetComponents<Selectable>())
-        if (s->isInteractableHere() && onScreen(s)) out.push_back(s);
+    // Walked in place: the focus looks every frame, and a list per object would cost an allocation each.
+    for (const auto& c : go->components()) {
+        auto* s = c->template as<Selectable>();
+        if (s && !c->isDestroyed() && s->isInteractableHere() && onScreen(s)) out.push_back(s);
+    }
     for (Transform* child : go->transform()->children()) collect(child->gameObject(), out);
 }
 }  // namespace
@@ -57,8 +60,13 @@ FocusScope::~FocusScope() {
 
 std::vector<Selectable*> FocusScope::candidates() const {
     std::vector<Selectable*> out;
-    if (gameObject()) collect(gameObject(), out);
+    candidates(out);
     return out;
+}
+
+void FocusScope::candidates(std::vector<Selectable*>& out) const {
+    out.clear();
+    if (gameObject()) collect(gameObject(), out);
 }
 
 SKY_COMPONENT(FocusScope)

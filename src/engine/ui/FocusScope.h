@@ -27,6 +27,8 @@ public:
     unsigned long long openedAt() const { return openedAt_; }
     // The buttons under it that a player could press now, in page order.
     std::vector<Selectable*> candidates() const;
+    // The same into `out` (emptied first), keeping its storage.
+    void candidates(std::vector<Selectable*>& out) const;
 
     // Open pages, in no particular order.
     static const std::vector<FocusScope*>& open();

@@ -90,7 +90,10 @@ void UiFocus::beginFrame() {
         g_focused = nullptr;
         return;
     }
-    const std::vector<Selectable*> candidates = scope->candidates();
+    // Kept from frame to frame: looking for the focus allocates nothing once it has room.
+    static std::vector<Selectable*> buffer;
+    scope->candidates(buffer);
+    const std::vector<Selectable*>& candidates = buffer;
     const bool valid = std::find(candidates.begin(), candidates.end(), g_focused) != candidates.end();
     Selectable* first = scope->firstSelected;
     const bool firstOk = std::find(candidates.begin(), candidates.end(), first) != candidates.end();

@@ -204,14 +204,24 @@ void Autopilot::sceneLoaded(Scene&) {
 }
 
 Autopilot::Widgets& Autopilot::widgets() {
-    if (widgets_.looked) return widgets_;
+    const bool all =
+        widgets_.throttle && widgets_.brake && widgets_.yawLeft && widgets_.yawRight && widgets_.airBrake;
+    // A widget not on the screen yet (the training run shows the throttle
+    // lever with its lesson) is looked for again now and then, as eyes do.
+    if (widgets_.looked && (all || --widgets_.retryIn > 0)) return widgets_;
     widgets_.looked = true;
+    widgets_.retryIn = 30;
     auto get = [](const std::string& path) -> GameObject* { return GameObject::Find(path); };
-    if (GameObject* o = get(cockpit_.throttle)) widgets_.throttle = o->GetComponent<Scrollbar>();
-    if (GameObject* o = get(cockpit_.brake)) widgets_.brake = o->GetComponent<Button>();
-    if (GameObject* o = get(cockpit_.yawLeft)) widgets_.yawLeft = o->GetComponent<Selectable>();
-    if (GameObject* o = get(cockpit_.yawRight)) widgets_.yawRight = o->GetComponent<Selectable>();
-    if (GameObject* o = get(cockpit_.airBrake)) widgets_.airBrake = o->GetComponent<Selectable>();
+    auto look = [&](auto*& slot, const std::string& path) {
+        using T = std::remove_pointer_t<std::remove_reference_t<decltype(slot)>>;
+        if (!slot)
+            if (GameObject* o = get(path)) slot = o->GetComponent<T>();
+    };
+    look(widgets_.throttle, cockpit_.throttle);
+    look(widgets_.brake, cockpit_.brake);
+    look(widgets_.yawLeft, cockpit_.yawLeft);
+    look(widgets_.yawRight, cockpit_.yawRight);
+    look(widgets_.airBrake, cockpit_.airBrake);
     return widgets_;
 }
 

@@ -180,6 +180,7 @@ private:
     // The cockpit's widgets, found once per scene.
     struct Widgets {
         bool looked = false;
+        int retryIn = 0;  // frames until the widgets not found are looked for again
         Scrollbar* throttle = nullptr;
         Button* brake = nullptr;
         Selectable* yawLeft = nullptr;

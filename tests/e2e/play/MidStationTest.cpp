@@ -2,12 +2,15 @@
 // and lands on Runway2, where the station Bay City lies. With half the
 // level's rings through, the stop opens the pop-up "Next Destination is Bay
 // City"; with fewer, the flight ends as "notcollected", for good (the clock
-// stops with it). Continued (the boarding scene's end releasing the
-// aeroplane), the journey goes on to the final destination on Runway1, which
-// fires only once the aeroplane has stopped inside it.
+// stops with it). Continued, a new boarding plays at the station and its
+// end releases the aeroplane; the journey goes on to the final destination
+// on Runway1, which fires only once the aeroplane has stopped inside it.
 #include <ostream>
 
+#include <cmath>
 #include "Scenario.h"
+
+#include "cameras/FollowCameraBus.h"
 #include "controls/BreakLogic.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
@@ -15,6 +18,8 @@
 #include "core/MyGamePrefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "flight/WheelBreakNew.h"
+#include "mission/RandomOpner.h"
 #include "mission/TimerScript.h"
 
 namespace sky::e2e {
@@ -83,12 +88,28 @@ TEST_P(MidStation, TheStopNamesTheStationWhenHalfTheRingsAreThrough) {
     EXPECT_TRUE(BreakLogic::myScript->Is_Breaks);
     EXPECT_FALSE(s.shown(screen::kDefeat));
 
-    // On with the journey: the boarding scene would run now and end by
-    // releasing the aeroplane; there is none yet, so its last call is made here.
+    // On with the journey: a new boarding at the station, the same bus
+    // driving up behind the aeroplane, which stays held until its end.
     ASSERT_TRUE(s.click(screen::kMidStationContinue));
     EXPECT_TRUE(LevelManager::ISDestinTemp);
     EXPECT_FALSE(s.shown(screen::kMidStationPopUp));
-    LevelManager::myScript->StartPlane();
+    ASSERT_NE(RandomOpner::mee, nullptr);
+    GameObject* bus = RandomOpner::mee->bus();
+    const int picked = RandomOpner::mee->randomm;
+    EXPECT_TRUE(RandomOpner::mee->running());
+    EXPECT_TRUE(s.shown(RandomOpner::mee->FObj->gameObject()->path()));
+    EXPECT_FALSE(s.shown("CameraRig"));
+    Rigidbody* body = LevelManager::MyPlayer->GetComponent<Rigidbody>();
+    ASSERT_TRUE(s.run(4));
+    EXPECT_TRUE(body->isKinematic()) << "held while the passengers board";
+    EXPECT_LT(std::fabs(bus->transform()->position().x - LevelManager::MyPlayer->transform()->position().x),
+              0.01f);
+    ASSERT_TRUE(s.runUntil([&] { return !body->isKinematic(); }, 5)) << s.logTail();
+    EXPECT_EQ(RandomOpner::mee->randomm, picked);
+    EXPECT_FALSE(LevelManager::myScript->ApplyBrakes);
+    EXPECT_FALSE(BreakLogic::myScript->Is_Breaks);
+    EXPECT_FALSE(WheelBreakNew::Is_BreakPressing) << "the wheels roll free again";
+    EXPECT_TRUE(s.shown("CameraRig"));
 
     s.pilot().clear();
     s.pilot().takeOff(120);

@@ -227,8 +227,13 @@ TEST_F(InputTest, KeyboardAxisRampsSnapsOnReversalAndFallsBack) {
 }
 
 TEST_F(InputTest, ControlKeyPressesFire1AndMouseMovesTheMouseAxes) {
+    // Where the pointer is first seen (a window opening under it) is no movement.
+    InputFeed::mouseMove({600, 400});
+    frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 0.0f);
     InputFeed::setKey(KeyCode::LeftControl, true);
-    InputFeed::mouseMove({10, 0});
+    InputFeed::mouseMove({610, 400});
     frame();
     EXPECT_TRUE(Input::GetButtonDown("Fire1"));
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f);

@@ -1,0 +1,13 @@
+#include "mission/RoateObj.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace sky {
+
+void RoateObj::Update() {
+    transform()->Rotate(Vector3(-5, 0, 0));
+}
+
+SKY_COMPONENT(RoateObj)
+
+}  // namespace sky

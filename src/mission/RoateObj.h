@@ -1,0 +1,14 @@
+#pragma once
+// Spins its object 5 degrees backwards about its own right axis each frame
+// (a wheel, a propeller, a radar dish on its side).
+#include "engine/scene/TypeInfo.h"
+
+namespace sky {
+
+class RoateObj : public Component {
+public:
+    void Update() override;
+    static void Describe(TypeInfo<RoateObj>&) {}
+};
+
+}  // namespace sky
