@@ -314,6 +314,9 @@ void SceneRenderer::refreshItem(const MeshRenderer& r, Item& it) {
     if (it.tint != tint || !(it.uv.x == uv.x && it.uv.y == uv.y && it.uv.z == uv.z && it.uv.w == uv.w) ||
         it.layer != layer || it.cast != r.castShadows || it.receive != r.receiveShadows) {
         leaveGroup(key, it);
+        // A look that keeps changing (water ripples, moving arrows) keeps it
+        // out of batches: joining one for a frame costs the batch a rebuild.
+        it.stillFrames = 0;
         it.tint = tint;
         it.uv = uv;
         it.layer = layer;
