@@ -18,13 +18,7 @@ using nlohmann::json;
 std::string boardingDump(const std::string& name, int seed) {
     fs::path dir = scratchDir("boarding-seed-" + name);
     const std::string prefs = (dir / "prefs.db").string();
-    for (const auto& [key, value] : {std::pair{"Training", "5"},
-                                     {"Selected_LevelB", "1"},
-                                     {"Selected_ThemeA", "1"},
-                                     {"Selected_FlightC", "1"}}) {
-        RunResult r = runGame({"prefs", "set", key, value, "--prefs", prefs});
-        EXPECT_EQ(r.status, 0) << r.output;
-    }
+    storeLevelOneAfterTraining(prefs);
     std::ofstream(dir / "script.json") << R"([{"at": 0.5, "do": "click", "target": "Canvas/Btn_Start"}])";
     RunResult r = runGame({"--headless", "--scene", "GameplayEurope", "--seconds", "4", "--seed",
                            std::to_string(seed), "--prefs", prefs, "--script", (dir / "script.json").string(),

@@ -1,9 +1,11 @@
 #pragma once
 // Runs the real `skyferry` executable, as a player or a CI job would, and
 // collects its exit status and output.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <utility>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,18 @@ inline std::filesystem::path scratchDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Level 1 of country 0 with the Trainer, past the training, through the
+// game's own prefs command.
+inline void storeLevelOneAfterTraining(const std::string& prefs) {
+    for (const auto& [key, value] : {std::pair{"Training", "5"},
+                                     {"Selected_LevelB", "1"},
+                                     {"Selected_ThemeA", "1"},
+                                     {"Selected_FlightC", "1"}}) {
+        RunResult r = runGame({"prefs", "set", key, value, "--prefs", prefs});
+        EXPECT_EQ(r.status, 0) << r.output;
+    }
 }
 
 inline std::string fixtureContent() { return std::string(SKY_SOURCE_DIR) + "/tests/e2e/fixtures/content"; }

@@ -21,13 +21,7 @@ struct Played {
 Played play(const std::string& name, const std::string& answer, double seconds) {
     fs::path dir = scratchDir("timeout-script-" + name);
     const std::string prefs = (dir / "prefs.db").string();
-    for (const auto& [key, value] : {std::pair{"Training", "5"},
-                                     {"Selected_LevelB", "1"},
-                                     {"Selected_ThemeA", "1"},
-                                     {"Selected_FlightC", "1"}}) {
-        RunResult r = runGame({"prefs", "set", key, value, "--prefs", prefs});
-        EXPECT_EQ(r.status, 0) << r.output;
-    }
+    storeLevelOneAfterTraining(prefs);
     std::ofstream(dir / "script.json") << R"([
       {"at": 0.5, "do": "click", "target": "Canvas/Btn_Start"},
       {"at": 1.0, "do": "click", "target": "Canvas/Skip_btn"},
