@@ -1233,6 +1233,15 @@ void SceneRenderer::drawRange(const View& v, bool sky) {
     drawEffects(v);
 }
 
+std::size_t SceneRenderer::firstSeenCamera(const std::vector<const Camera*>& cameras) {
+    // Every camera fills the whole screen: one that clears the colour hides
+    // all the cameras below it.
+    for (std::size_t i = cameras.size(); i-- > 0;)
+        if (cameras[i]->clearFlags == Camera::ClearFlags::Skybox || cameras[i]->clearFlags == Camera::ClearFlags::SolidColor)
+            return i;
+    return 0;
+}
+
 // Depth and stencil clear together: one pass over the packed buffer.
 constexpr GLbitfield kDepthStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 
@@ -1257,13 +1266,20 @@ void SceneRenderer::draw(int width, int height) {
         return;
     }
     const Camera* main = Camera::main();
+    const Camera* shadowCamera = main ? main : cameras_.front();
+    const std::size_t from = firstSeenCamera(cameras_);
     bool first = true;
-    for (const Camera* cam : cameras_) {
+    for (std::size_t i = 0; i < cameras_.size(); ++i) {
+        const Camera* cam = cameras_[i];
+        // A camera a later one paints over draws nothing; the shadows still
+        // follow the main camera.
+        if (i < from && cam != shadowCamera) continue;
         View v;
         setupView(*cam, width, height, v);
         // Haze thick enough to hide the edge of the world, thin enough to see far from the air.
         fogDensity_ = 1.0f / std::clamp(v.farPlane * 0.55f, 300.0f, 9000.0f);
-        if (cam == main || (first && !main)) renderShadows(v);
+        if (cam == shadowCamera) renderShadows(v);
+        if (i < from) continue;
         gl::Viewport(0, 0, width, height);
         switch (cam->clearFlags) {
             case Camera::ClearFlags::Skybox:  // the ground colour below the sky's cells
@@ -1282,11 +1298,11 @@ void SceneRenderer::draw(int width, int height) {
         first = false;
         View ranges[2];
         const int n = depthRanges(*cam, v, width, height, ranges);
-        for (int i = 0; i < n; ++i) {
-            if (i > 0)
+        for (int r = 0; r < n; ++r) {
+            if (r > 0)
                 gl::Clear(
                     kDepthStencil);  // the nearer range starts afresh, in front of all the farther one drew
-            drawRange(ranges[i], i == 0 && cam->clearFlags == Camera::ClearFlags::Skybox);
+            drawRange(ranges[r], r == 0 && cam->clearFlags == Camera::ClearFlags::Skybox);
         }
     }
     gl::Disable(GL_CULL_FACE);

@@ -3,7 +3,8 @@
 // shadow map, opaque meshes near to far, the sky behind them, then blended
 // meshes and the effects (trails, lines, world-space texts, the sun's disc).
 // A view deeper than one depth range holds (a far plane a million metres
-// out) goes through that order twice, the far range first.
+// out) goes through that order twice, the far range first. Cameras a later
+// one paints over (every camera fills the screen) are not drawn.
 //
 // Shadows follow the quality level and the shadow switch: level 2 (high)
 // every caster in the first 120 m of the view, edges smoothed; level 1
@@ -82,6 +83,9 @@ public:
     // The distance a perspective view from `nearPlane` to `farPlane` is cut
     // at into a far and a near depth range; 0 when one range holds it.
     static float depthSplit(float nearPlane, float farPlane);
+    // Of cameras in drawing order, the first whose picture shows: the last
+    // that clears the colour (0 when none does).
+    static std::size_t firstSeenCamera(const std::vector<const Camera*>& cameras);
     // Static batches larger than this (metres across) are drawn in chunks this big.
     static constexpr float kChunk = 512.0f;
     // ...and each chunk holds about this many triangles at least.
