@@ -474,6 +474,8 @@ void SceneRenderer::cutIntoChunks(Group& g, Vector3 mn, Vector3 mx) {
         ch.count = sorted.size() - ch.first;
         ch.centre = (lo + hi) * 0.5f;
         ch.radius = (hi - lo).magnitude() * 0.5f;
+        ch.min = lo;
+        ch.max = hi;
         g.chunks.push_back(ch);
     }
     idx.swap(sorted);
@@ -616,6 +618,27 @@ bool SceneRenderer::visible(const View& v, Vector3 c, float radius, int layer) c
     for (const Vector4& p : v.planes)
         if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
     return true;
+}
+
+bool SceneRenderer::boxInView(const View& v, Vector3 mn, Vector3 mx) {
+    for (const Vector4& p : v.planes) {
+        // The corner farthest along the plane's normal: if even it is outside, all of the box is.
+        const float x = p.x >= 0 ? mx.x : mn.x, y = p.y >= 0 ? mx.y : mn.y, z = p.z >= 0 ? mx.z : mn.z;
+        if (p.x * x + p.y * y + p.z * z + p.w < 0) return false;
+    }
+    return true;
+}
+
+std::pair<int, float> SceneRenderer::opaqueOrder(const View& v, int material, Vector3 mn, Vector3 mx) {
+    const Vector3 p = v.position;
+    const Vector3 nearest(std::clamp(p.x, mn.x, mx.x), std::clamp(p.y, mn.y, mx.y), std::clamp(p.z, mn.z, mx.z));
+    const float distance = Vector3::Distance(nearest, p);
+    // A broad, thin slab seen from above (a runway, a deck) hides the ground
+    // under it: it goes first, or the ground is shaded and then painted over.
+    // The sea stays last: it lies under the land.
+    const bool slabBelow = mx.y - mn.y < 2.0f && std::min(mx.x - mn.x, mx.z - mn.z) > 20.0f && p.y > mx.y;
+    const int tier = material == kWater ? 3 : slabBelow ? 0 : 1 + (material == kPaint ? 1 : 0);
+    return {tier, distance};
 }
 
 void SceneRenderer::pickLights(Vector3 centre, float radius) {
@@ -986,16 +1009,21 @@ void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
         for (auto& [key, g] : groups_) {
             if (!visible(v, g.centre, g.radius, key.layer)) continue;
             for (const Chunk& ch : g.chunks)
-                if (g.chunks.size() == 1 || visible(v, ch.centre, ch.radius, key.layer))
-                    draws_.push_back({materialOf(key.pattern, key.texture), Vector3::Distance(ch.centre, v.position) - ch.radius,
-                                      &key, &g, &ch, nullptr});
+                if ((g.chunks.size() == 1 || visible(v, ch.centre, ch.radius, key.layer)) && boxInView(v, ch.min, ch.max)) {
+                    const auto [tier, distance] = opaqueOrder(v, materialOf(key.pattern, key.texture), ch.min, ch.max);
+                    draws_.push_back({tier, distance, &key, &g, &ch, nullptr});
+                }
         }
     }
     for (const MeshRenderer* m : blendedPass ? blended_ : lone_) {
         const Item& it = items_[m];
-        if (it.entry && visible(v, it.centre, it.radius, it.layer))
-            draws_.push_back({materialOf(it.pattern, it.texture), Vector3::Distance(it.centre, v.position) - (blendedPass ? 0 : it.radius),
-                              nullptr, nullptr, nullptr, &it});
+        if (!it.entry || !visible(v, it.centre, it.radius, it.layer)) continue;
+        if (blendedPass) {
+            draws_.push_back({0, Vector3::Distance(it.centre, v.position), nullptr, nullptr, nullptr, &it});
+        } else if (boxInView(v, it.worldMin, it.worldMax)) {
+            const auto [tier, distance] = opaqueOrder(v, materialOf(it.pattern, it.texture), it.worldMin, it.worldMax);
+            draws_.push_back({tier, distance, nullptr, nullptr, nullptr, &it});
+        }
     }
     if (blendedPass) std::sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
     else

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/GpuMesh.h"
@@ -145,6 +146,7 @@ private:
         std::size_t first = 0, count = 0;  // index range in the group's mesh
         Vector3 centre;
         float radius = 0;
+        Vector3 min, max;  // world bounds
     };
     struct Group {
         std::vector<const MeshRenderer*> members;
@@ -193,6 +195,11 @@ private:
     int depthRanges(const Camera& cam, const View& whole, int width, int height, View* out) const;
     void drawRange(const View& v, bool sky);
     bool visible(const View& v, Vector3 centre, float radius, int layer) const;
+    // Whether a world box reaches into the view (sharper than its sphere for long, flat pieces).
+    static bool boxInView(const View& v, Vector3 mn, Vector3 mx);
+    // An opaque piece's place in the drawing order: its tier (earlier tiers
+    // draw first) and its distance from the camera.
+    static std::pair<int, float> opaqueOrder(const View& v, int material, Vector3 mn, Vector3 mx);
     void renderShadows(const View& v);
     void placeShadowBox(const View& v, int level);
     void drawProjectedShadows(const View& v);
@@ -262,7 +269,7 @@ private:
     };
     std::vector<Caster> casters_;
     struct Draw {
-        int cost;  // dearer pixels draw later, when more of them fail the depth test
+        int cost;  // the tier: dearer pixels draw later, when more of them fail the depth test
         float distance;
         const GroupKey* key;
         Group* group;
