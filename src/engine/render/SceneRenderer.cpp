@@ -414,10 +414,19 @@ void SceneRenderer::collect() {
     if (!haveSun) sun_ = Sun{Vector3(0.35f, -0.8f, 0.5f).normalized(), {1.0f, 0.96f, 0.88f}, true};
 
     flats_.clear();
+    groundCover_ = {};
     for (const MeshRenderer* r : live_) {
         Item& it = items_[r];
         it.seen = frame_;
         refreshItem(*r, it);
+        if (it.entry && it.mesh == "terrain") {
+            Ground& g = groundCover_;
+            g.min = g.any ? Vector3::Min(g.min, it.worldMin) : it.worldMin;
+            g.max = g.any ? Vector3::Max(g.max, it.worldMax) : it.worldMax;
+            g.area += (it.worldMax.x - it.worldMin.x) * (it.worldMax.z - it.worldMin.z);
+            g.layers |= 1 << std::clamp(it.layer, 0, 31);
+            g.any = true;
+        }
         // Runways, aprons, decks: flat things shadows can fall on, collider or not.
         if (it.entry && it.receive && it.worldMax.y - it.worldMin.y < 2.0f &&
             std::min(it.worldMax.x - it.worldMin.x, it.worldMax.z - it.worldMin.z) > 3.0f)
@@ -920,20 +929,49 @@ bool SceneRenderer::inShadowBox(Vector3 p, float r) const {
            l.z - r < c.z + shadowRadius_ && l.z + r > c.z - shadowRadius_ * 4;
 }
 
+bool SceneRenderer::rayMeetsGround(const Ground& g, Vector3 p, Vector3 forward, float farPlane, Vector3 d) {
+    if (!g.any || !(d.y < 0)) return false;
+    // The pieces must tile their bounds: a hole, or pieces overlapping to
+    // hide one, and the sky below the horizon may show.
+    const float bounds = (g.max.x - g.min.x) * (g.max.z - g.min.z);
+    if (!(std::fabs(g.area - bounds) <= bounds * 1e-3f)) return false;
+    const float reach = 2 * farPlane;  // beyond any point in the view, screen corners included
+    if (p.x - reach < g.min.x || p.x + reach > g.max.x || p.z - reach < g.min.z || p.z + reach > g.max.z) return false;
+    // Over a surface that lies nowhere below g.min.y, a ray going down meets
+    // it before it reaches that height: is that still nearer than the far plane?
+    const float drop = p.y - g.min.y;
+    if (!(drop > 0)) return false;
+    const float along = drop / -d.normalized().y;
+    return along * Vector3::Dot(d.normalized(), forward) < farPlane * 0.98f;
+}
+
+bool SceneRenderer::groundDrawnOut(const View& v) const {
+    const Ground& g = groundCover_;
+    if (!g.any || !v.camera) return false;
+    for (int layer = 0; layer < 32; ++layer)
+        if ((g.layers & (1 << layer)) &&
+            (!(v.camera->cullingMask & (1 << layer)) || v.camera->cullDistanceFor(layer) < v.farPlane))
+            return false;
+    return true;
+}
+
 void SceneRenderer::drawSky(const View& v) {
     Matrix4x4 turn = v.view;
     turn.m[12] = turn.m[13] = turn.m[14] = 0;
     const Matrix4x4 inv = (v.proj * turn).inverse();
-    // Only the cells that look above the ground band: a software rasteriser
-    // pays for every pixel a pass covers, and below the band the cleared
-    // ground colour is the sky already.
+    // Only the cells that look above the ground band and that the terrain
+    // will not cover: a software rasteriser pays for every pixel a pass
+    // covers, even those the depth test then rejects, and below the band the
+    // cleared ground colour is the sky already.
     constexpr int cols = kSkyCols, rows = kSkyRows;
+    const bool ground = groundDrawnOut(v);
     std::array<bool, (kSkyCols + 1) * (kSkyRows + 1)> above{};
     for (int j = 0; j <= rows; ++j)
         for (int i = 0; i <= cols; ++i) {
             const Vector4 far = inv * Vector4(-1.0f + 2.0f * i / cols, -1.0f + 2.0f * j / rows, 1.0f, 1.0f);
             const Vector3 d = Vector3(far.x, far.y, far.z).normalized() * (far.w < 0 ? -1.0f : 1.0f);
-            above[static_cast<std::size_t>(j * (cols + 1) + i)] = d.y > -kGroundBand - 0.02f;
+            above[static_cast<std::size_t>(j * (cols + 1) + i)] =
+                d.y > -kGroundBand - 0.02f && !(ground && rayMeetsGround(groundCover_, v.position, v.forward, v.farPlane, d));
         }
     skyCells_.indices.clear();
     for (std::uint32_t j = 0; j < rows; ++j)
@@ -964,6 +1002,7 @@ void SceneRenderer::drawSky(const View& v) {
     gl::Uniform1f(sky_.uniform("uBand"), 1.0f / kGroundBand);
     skyMesh_.draw();
     ++stats_.drawCalls;
+    gl::Enable(GL_DEPTH_TEST);
     gl::DepthMask(GL_TRUE);
     gl::Enable(GL_CULL_FACE);
 }

@@ -92,6 +92,20 @@ public:
     // ...and each chunk holds about this many triangles at least.
     static constexpr float kChunkTriangles = 512.0f;
 
+    // The terrain pieces together: the box they fill, the sum of their
+    // footprints (equal to the box's when they tile it without a hole a ray
+    // could fall through) and their layers.
+    struct Ground {
+        Vector3 min, max;
+        float area = 0;
+        int layers = 0;
+        bool any = false;
+    };
+    // Whether a ray from `eye` along `direction` surely meets that ground
+    // nearer than `farPlane` (a depth along `forward`). The sky is not drawn
+    // where it does: the ground will cover those pixels.
+    static bool rayMeetsGround(const Ground& g, Vector3 eye, Vector3 forward, float farPlane, Vector3 direction);
+
 private:
     struct MeshEntry {
         MeshData data;
@@ -246,6 +260,9 @@ private:
     // the ground colour, as the sine of the angle).
     static constexpr int kSkyCols = 12, kSkyRows = 24;  // rows close enough for the gradient near the horizon
     static constexpr float kGroundBand = 1.0f / 6.0f;
+    Ground groundCover_;
+    // Whether this camera draws the terrain all the way to its far plane.
+    bool groundDrawnOut(const View& v) const;
     MeshData skyCells_;
     GpuMesh skyMesh_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
