@@ -4,6 +4,9 @@
 // or the player sees the bare clear colour there.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "engine/render/SceneRenderer.h"
 
 namespace sky {
@@ -38,6 +41,14 @@ TEST_P(GroundCover, TheSkyIsSkippedOnlyWhereTheGroundSurelyCovers) {
         << r.what;
 }
 
+// Test names from the case's words (the default prints the object's bytes,
+// pointers included, which differ from run to run).
+std::string nameOf(const ::testing::TestParamInfo<Ray>& info) {
+    std::string n;
+    for (const char* c = info.param.what; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return n;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rays, GroundCover,
     ::testing::Values(
@@ -52,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         Ray{"a far plane longer than the world", world(kTiled), {0, 3, 0}, {0, -0.5f, 1}, 1000000, false},
         Ray{"a piece missing: a hole somewhere", world(kTiled * 8 / 9), {0, 3, 0}, {0, -0.5f, 1}, 10000, false},
         Ray{"below the lowest ground", world(kTiled), {0, -60, 0}, {0, -0.5f, 1}, 10000, false},
-        Ray{"no terrain at all", SceneRenderer::Ground{}, {0, 3, 0}, {0, -0.5f, 1}, 10000, false}));
+        Ray{"no terrain at all", SceneRenderer::Ground{}, {0, 3, 0}, {0, -0.5f, 1}, 10000, false}), nameOf);
 
 }  // namespace
 }  // namespace sky

@@ -4,7 +4,9 @@
 // ones after it, which only clear depth or nothing, draw on top of it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/SceneRenderer.h"
@@ -35,6 +37,14 @@ TEST_P(HiddenCameras, DrawingStartsAtTheLastCameraThatClearsTheColour) {
     EXPECT_EQ(SceneRenderer::firstSeenCamera(cameras), s.firstSeen) << s.what;
 }
 
+// Test names from the case's words (the default prints the object's bytes,
+// pointers included, which differ from run to run).
+std::string nameOf(const ::testing::TestParamInfo<Stack>& info) {
+    std::string n;
+    for (const char* c = info.param.what; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return n;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stacks, HiddenCameras,
     ::testing::Values(Stack{"one camera", {Clear::Skybox}, 0},
@@ -43,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Stack{"an overlay that clears depth only", {Clear::Skybox, Clear::Depth}, 0},
                       Stack{"an overlay that clears nothing", {Clear::SolidColor, Clear::Skybox, Clear::Nothing}, 1},
                       Stack{"no camera clears the colour", {Clear::Depth, Clear::Nothing}, 0},
-                      Stack{"the hidden ones are all below", {Clear::Skybox, Clear::Skybox, Clear::Skybox, Clear::Depth}, 2}));
+                      Stack{"the hidden ones are all below", {Clear::Skybox, Clear::Skybox, Clear::Skybox, Clear::Depth}, 2}), nameOf);
 
 }  // namespace
 }  // namespace sky
