@@ -52,7 +52,7 @@ KeyCode fromScancode(int sc) {
 bool isTouchAction(DesktopAction a) {
     switch (a) {
         case DesktopAction::YawLeft: case DesktopAction::YawRight: case DesktopAction::Brake:
-        case DesktopAction::AirBrakes: case DesktopAction::Camera: case DesktopAction::Pause: return true;
+        case DesktopAction::AirBrakes: case DesktopAction::Camera: return true;
         default: return false;
     }
 }
@@ -138,6 +138,11 @@ void DesktopControls::press(DesktopAction a, bool down) {
             return;
         case DesktopAction::Screenshot:
             if (now) screenshot_ = true;
+            return;
+        case DesktopAction::Pause:
+            // The game's own pause key, whatever is bound: it pauses a flight
+            // and resumes from the pause page, which covers the pause control.
+            InputFeed::setKey(KeyCode::P, now);
             return;
         default: break;
     }

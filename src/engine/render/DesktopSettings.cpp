@@ -81,7 +81,6 @@ DesktopSettings::DesktopSettings() {
     target(A::Brake, B::Call, "Call_Break");
     target(A::AirBrakes, B::Call, "SetDownState");
     target(A::Camera, B::Call, "Set_Cam");
-    target(A::Pause, B::Call, "Pause_In");
 }
 
 std::string DesktopSettings::defaultPath() {

@@ -19,7 +19,8 @@
 //   throttleUp / throttleDown    W / S, triggers       move the throttle lever
 //   yawLeft / yawRight           A / D, shoulders      hold the rudder buttons
 //   brake Space / a, airBrakes B / x, camera C / y,   touch those screen buttons
-//   pause P / start, back Escape / back                the phone's back key
+//   pause P / start                                    the game's P: pause, resume
+//   back Escape / back                                 the phone's back key
 //   fullscreen F11, screenshot F12                     window only
 // A target picks the screen element an action touches: "path" (object path),
 // "call" (the button whose onClick, onDown or onUp calls that operation) or

@@ -149,6 +149,7 @@ TEST(DesktopControls, GamepadAndWindowEventsReachTheGameAsItsKeysAndFocus) {
         KeyCode key;
     } cases[] = {{SDL_CONTROLLER_BUTTON_A, KeyCode::Return},
                  {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape},
+                 {SDL_CONTROLLER_BUTTON_START, KeyCode::P},  // the game's pause key, both ways
                  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::DownArrow},
                  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow}};
     for (const auto& c : cases) {
