@@ -768,7 +768,8 @@ def cockpit():
         comp("CameraSwitch"),
         fader(off_at_end=True),
     ], [text("Label", "CAM", size=(100, 100), font=28)])
-    return ui("Cockpit", (0, 0), (0, 0), [], [
+    # The group hides the whole cockpit until the aeroplane is released (LevelManager.FlightControls).
+    return ui("Cockpit", (0, 0), (0, 0), [comp("CanvasGroup")], [
         throttle, brake, rudder, camera,
         yaw("YawLeft", (0.62, 0.2), "SetAxisNegativeState", "<"),
         yaw("YawRight", (0.72, 0.2), "SetAxisPositiveState", ">"),
@@ -1517,6 +1518,7 @@ def level_manager(planes):
         Skip_btn="Canvas/Skip_btn",
         SavePointPos="SavePointPos",
         MainCamm="CameraRig/Pivot/MainCamera",
+        FlightControls=["Canvas/Cockpit", "Canvas/FSPanel"],
     )])
 
 
@@ -1588,6 +1590,7 @@ def fs_panel():
         readout("GUIRateOfClimb", (0.12, 0.62)),
     ], active=False, stretch=True)
     return ui("FSPanel", (0, 0), (0, 0), [
+        comp("CanvasGroup"),
         comp("FS_Controls", Obj_Throttel=c + "/Throttle", Btn_Gear=c + "/Gear", Btn_Breaks=c + "/Brake",
              Sprite_GearOn="gear_on", Sprite_GearOff="gear_off", Sprite_BreaksOn="brake_on",
              Sprite_BreaksOff="brake_off", Panel=c, ArcadeCockpit="Canvas/Cockpit"),

@@ -24,6 +24,7 @@
 #include "engine/scene3d/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "flight/AeroplaneAudio.h"
@@ -144,6 +145,7 @@ void LevelManager::Describe(TypeInfo<LevelManager>& t) {
         .field("SavePointPos", &LevelManager::SavePointPos)
         .field("MainCamm", &LevelManager::MainCamm)
         .field("_LFULLDATA", &LevelManager::_LFULLDATA)
+        .field("FlightControls", &LevelManager::FlightControls)
         .field("ApplyBrakes", &LevelManager::ApplyBrakes)
         .operation("StartBusScene", &LevelManager::StartBusScene)
         .operation("SkipIntro", &LevelManager::SkipIntro)
@@ -236,6 +238,17 @@ Rigidbody* LevelManager::playerBody() const {
     return MyPlayer ? MyPlayer->GetComponent<Rigidbody>() : nullptr;
 }
 
+void LevelManager::showFlightControls(bool on) const {
+    // A group, not the objects' active flags: the wing-element panel and the
+    // training lessons switch parts of these branches on and off themselves.
+    for (GameObject* branch : FlightControls)
+        if (CanvasGroup* g = branch ? branch->GetComponent<CanvasGroup>() : nullptr) {
+            g->setAlpha(on ? 1.0f : 0.0f);
+            g->setInteractable(on);
+            g->setBlocksRaycasts(on);
+        }
+}
+
 void LevelManager::Start() {
     AdPageEvent::RunActions(AdPageEvent::PageType::InGame, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level));
     if (GameObject* s = Partner::getObject(Partner::find("SoundsManager"), "Sound_InFlight"))
@@ -257,6 +270,7 @@ void LevelManager::Start() {
     placeOn(isTraining() ? HelpPos : start);
     TotalRings = entry(TotalRingsInLevel, Selected_Level - 1);
     checkPointScore = 0;
+    showFlightControls(false);
 }
 
 void LevelManager::OnDestroy() {
@@ -296,6 +310,9 @@ void LevelManager::StartBusScene() {
 }
 
 void LevelManager::SkipIntro() {
+    // Nothing to skip once the flight runs (a training start, or a second
+    // skip): the task again would put the aeroplane back on its start point.
+    if (Is_LevelStarted) return;
     Partner::call("RandomOpner", "StopIt");
     AssignLevelTask();
 }
@@ -354,6 +371,7 @@ void LevelManager::AssignLevelTask() {
     Partner::call(hud, "UpdateCollectText");
     if (MyPlayer)
         if (auto* pilot = MyPlayer->GetComponent<AeroplaneUserControl4Axis>()) pilot->setEnabled(true);
+    showFlightControls(true);
 }
 
 void LevelManager::AssignFlightValues2() {
@@ -383,6 +401,7 @@ void LevelManager::StartPlane() {
         rb->setConstraints(RigidbodyConstraints::None);
         rb->setIsKinematic(false);
     }
+    showFlightControls(true);
 }
 
 void LevelManager::StopPlane() {
@@ -390,6 +409,7 @@ void LevelManager::StopPlane() {
 }
 
 void LevelManager::StartNextBusScene() {
+    showFlightControls(false);
     setActive(boardingCamera(), true);
     setActive(boardingMainCamera(), false);
     Partner::call("RandomOpner", "StartBus");
