@@ -730,6 +730,7 @@ def cockpit():
         comp("InputAxisScrollbar", axis="Vertical"),
         fader(off_at_end=True),
     ], [ui("Handle", (0.5, 0.0), (90, 60), [comp("Image", kind="Rounded", cornerRadius=10, color=ACCENT)])])
+    throttle["tag"] = "Throttle"  # the desktop's throttle keys move the control with this tag
     # The faces brake_on / brake_off are pictures BreakLogic swaps; until the
     # content has them the button is a plain disc with its label.
     brake = ui("BrakeButton", (0.8, 0.12), (140, 140), [
@@ -1563,6 +1564,7 @@ def fs_panel():
         comp("Slider", direction="BottomToTop", minValue=0, maxValue=1, handleRect=c + "/Throttle/Handle"),
     ], [ui("Handle", (0.5, 0.0), (100, 64), [comp("Image", kind="Rounded", cornerRadius=10, color=ACCENT)]),
         text("Caption", "THROTTLE", (0.5, 1.08), (160, 40), 22, ACCENT)])
+    throttle["tag"] = "Throttle"  # as the arcade lever: the throttle keys move it
 
     def push(name, caption, anchor, on_click=None, on_down=None, on_up=None, colour=ACCENT):
         b = comp("Button")

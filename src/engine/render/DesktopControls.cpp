@@ -113,6 +113,10 @@ GameObject* DesktopControls::findTarget(const ElementSelector& sel) const {
         for (const auto& obj : scene->objects()) {
             GameObject* g = obj.get();
             if (g->isDestroyed() || !g->activeInHierarchy()) continue;
+            if (sel.by == ElementSelector::By::Tag) {
+                if (g->CompareTag(sel.value)) return g;
+                continue;
+            }
             for (const auto& c : g->components()) {
                 if (c->isDestroyed() || !c->enabled()) continue;
                 if (sel.by == ElementSelector::By::Component && c->typeName() == sel.value) return g;

@@ -9,6 +9,13 @@
 #include "engine/render/DesktopControls.h"
 #include "engine/render/DesktopSettings.h"
 #include "engine/render/Window.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 
 namespace sky {
 namespace {
@@ -60,7 +67,8 @@ TEST(DesktopSettings, DefaultsFollowTheDocumentedMapping) {
     EXPECT_TRUE(s.actionsFor(KeyCode::Q).empty());
     EXPECT_EQ(s.targets[idx(DesktopAction::Brake)].by, ElementSelector::By::Call);
     EXPECT_EQ(s.targets[idx(DesktopAction::Brake)].value, "Call_Break");
-    EXPECT_EQ(s.targets[idx(DesktopAction::ThrottleUp)].value, "InputAxisScrollbar");
+    EXPECT_EQ(s.targets[idx(DesktopAction::ThrottleUp)].by, ElementSelector::By::Tag);
+    EXPECT_EQ(s.targets[idx(DesktopAction::ThrottleUp)].value, "Throttle");
 }
 
 TEST(DesktopSettings, FileOverridesWhatItNamesAndKeepsTheRest) {
@@ -203,6 +211,59 @@ TEST(DesktopControls, GamepadAndWindowEventsReachTheGameAsItsKeysAndFocus) {
     key(SDL_SCANCODE_Q, true);
     EXPECT_TRUE(controls.quitRequested());
     in.reset();
+}
+
+// W and S move whichever throttle control is on the screen: the arcade lever
+// (a scroll bar) or the wing-element panel's slider, found by their tag.
+TEST(DesktopControls, ThrottleKeysMoveWhicheverThrottleIsOnTheScreen) {
+    const std::string scene = R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "UiRect"}], "children": [
+        {"name": "Lever", "tag": "Throttle", "components": [{"type": "UiRect", "size": [90, 360]}, {"type": "Image"},
+          {"type": "Scrollbar"}]},
+        {"name": "Rudder", "components": [{"type": "UiRect", "size": [400, 60]}, {"type": "Image"},
+          {"type": "Slider", "minValue": 0, "maxValue": 2, "value": 1}]},
+        {"name": "Panel", "active": false, "children": [
+          {"name": "Slider", "tag": "Throttle", "components": [{"type": "UiRect", "size": [100, 400]}, {"type": "Image"},
+            {"type": "Slider", "minValue": 0, "maxValue": 10}]}]}]}]})";
+    Engine engine;
+    std::string error;
+    SceneManager::get().registerBuilder("Throttles", [scene](Scene& s, std::string& e) {
+        Json doc;
+        return SceneLoader::parse(scene, "throttles.json", doc, e) &&
+               SceneLoader::build(doc, "throttles.json", s, e);
+    });
+    ASSERT_TRUE(SceneManager::get().loadNow("Throttles", error)) << error;
+    auto find = [](const char* path) { return SceneManager::get().activeScene()->findByPath(path); };
+    GameObject* panel = find("Canvas/Panel");
+    auto* lever = find("Canvas/Lever")->GetComponent<Scrollbar>();
+    auto* rudder = find("Canvas/Rudder")->GetComponent<Slider>();
+    auto* slider = find("Canvas/Panel/Slider")->GetComponent<Slider>();
+    ASSERT_TRUE(lever && rudder && panel && slider);
+
+    Window window;
+    DesktopControls controls(window, DesktopSettings());
+    auto hold = [&](SDL_Scancode sc, float seconds) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = sc;
+        controls.handle(e);
+        controls.update(seconds);
+        e.type = SDL_KEYUP;
+        controls.handle(e);
+        controls.update(0.0f);
+    };
+    hold(SDL_SCANCODE_W, 0.5f);  // 0.6 of the travel a second
+    EXPECT_NEAR(lever->value(), 0.3f, 1e-4f);
+    EXPECT_FLOAT_EQ(rudder->value(), 1.0f) << "the rudder slider is no throttle";
+
+    find("Canvas/Lever")->SetActive(false);  // a wing-element aircraft: the panel instead
+    panel->SetActive(true);
+    hold(SDL_SCANCODE_W, 1.0f);
+    EXPECT_NEAR(slider->value(), 6.0f, 1e-3f);
+    hold(SDL_SCANCODE_S, 0.5f);
+    EXPECT_NEAR(slider->value(), 3.0f, 1e-3f);
+    EXPECT_NEAR(lever->value(), 0.3f, 1e-4f);
+    InputState::get().reset();
 }
 
 }  // namespace
