@@ -31,6 +31,7 @@
 #include "flight/AeroplaneController.h"
 #include "flight/AeroplaneUserControl4Axis.h"
 #include "flight/AirframeSpeed.h"
+#include "flight/Engine.h"
 #include "flight/WheelBreakNew.h"
 
 namespace sky {
@@ -538,6 +539,14 @@ void LevelManager::soundEnd(const char* soundField) const {
         audio->m_AdvancedSetttings.engineMasterVolume = 0.0f;
         audio->m_AdvancedSetttings.windMasterVolume = 0.2f;
     }
+    // A wing-element aircraft has no such volume: its engines are switched
+    // off and no longer take the start button, so they wind down to silence
+    // and push no more.
+    if (MyPlayer && !AirframeSpeed::isArcade(MyPlayer))
+        for (flight::Engine* engine : MyPlayer->GetComponentsInChildren<flight::Engine>()) {
+            engine->CurrentEngineState = flight::Engine::EngineState::Off;
+            engine->SetControllable(false);
+        }
 }
 
 void LevelManager::LevelComplete_Call() {
@@ -583,6 +592,8 @@ void LevelManager::LevelComplete_Call() {
 void LevelManager::MakeDelayComplete() {
     Component* overlay = Partner::find("PlayArea_Tween");
     Partner::call(overlay, "PlayArea_Out");
+    // The wing-element panel is no part of that overlay; it goes with it.
+    showFlightControls(false);
     if (GameObject* eighth = Partner::getObjectAt(overlay, "PlayAreaObjs", 7))
         if (Transform* parent = eighth->transform()->parent()) parent->setPosition(Vector3(1500, 1500, 1500));
     Log::info("Level Completed");
@@ -662,6 +673,7 @@ void LevelManager::Defeat_In(std::string _reson) {
             DefeatMeassageTxt->text = "Oops..Time is out";
     }
     soundEnd("Sound_LF");
+    showFlightControls(false);  // nothing left to fly on the defeat page
     AdPageEvent::RunActions(AdPageEvent::PageType::LF, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level));
     setActive(Defeat_Page, true);
 }

@@ -70,8 +70,8 @@ public:
     LevelFullData* _LFULLDATA = nullptr;
     bool ApplyBrakes = false;
     // The on-screen flight controls (each branch with a CanvasGroup): hidden
-    // and untouchable while the aeroplane waits and during a boarding, when
-    // they would do nothing, and shown once it is released.
+    // and untouchable while the aeroplane waits, during a boarding and on the
+    // result pages, when they would do nothing; shown once it is released.
     std::vector<GameObject*> FlightControls;
 
     static void Describe(TypeInfo<LevelManager>& t);
