@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene3d/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 #include "flight/Aircraft.h"
@@ -189,6 +190,14 @@ TEST(WingCircuit, StartTakeOffGearStallLandAndBrakeToAStopOnRunway1) {
         << pilot.trace();
     EXPECT_GE(aircraft->AltitudeValue, 11);
     EXPECT_EQ(s.find(me + "/WheelLeft")->GetComponent<WheelAudio>()->WheelRoll->volume, 0);
+    // Nothing of an undercarriage is drawn any more: the gear's model is
+    // hidden and the painted model has no wheels of its own (recipe param 2).
+    EXPECT_FALSE(s.shown(me + "/GearModel"));
+    for (const MeshRenderer* r : plane->GetComponentsInChildren<MeshRenderer>())
+        if (r->gameObject()->activeInHierarchy() && r->mesh == "aircraft") {
+            ASSERT_GE(r->params.size(), 3u) << r->gameObject()->path();
+            EXPECT_EQ(r->params[2], 0.0f) << r->gameObject()->path();
+        }
     ASSERT_TRUE(fly(
         s, [&] { return pilot.idle(); }, 90))
         << pilot.trace();
