@@ -740,6 +740,7 @@ def cockpit():
              ThrotleStickGo=c + "/ThrottleLever"),
         fader(off_at_end=True),
     ], [text("Label", "BRAKE", size=(120, 100), font=26)])
+    brake["tag"] = "Brake"  # the desktop's brake key touches the control with this tag
     rudder = ui("RudderSlider", (0.5, 0.08), (420, 60), [
         comp("Image", kind="Rounded", cornerRadius=12, color=PANEL),
         comp("Slider", minValue=0, maxValue=2, handleRect=c + "/RudderSlider/Handle",
@@ -1585,7 +1586,8 @@ def fs_panel():
         throttle,
         push("Start", "HOLD TO\nSTART", (0.07, 0.12), on_down="EngineStart_Down", on_up="EngineStart_Up"),
         push("Gear", "GEAR", (0.18, 0.12), on_click="Call_LandGears"),
-        push("Brake", "BRAKE", (0.29, 0.12), on_click="Toggle_Break", colour=[0.85, 0.3, 0.25, 1]),
+        dict(push("Brake", "BRAKE", (0.29, 0.12), on_click="Toggle_Break", colour=[0.85, 0.3, 0.25, 1]),
+             tag="Brake"),  # as the arcade brake button: the brake key touches it
         push("Camera", "CAMERA", (0.93, 0.7), on_click="Set_Cam", colour=[0.7, 0.8, 0.95, 1]),
         readout("GUIAirspeed", (0.12, 0.72)),
         readout("GUIAltitude", (0.12, 0.67)),

@@ -79,7 +79,7 @@ DesktopSettings::DesktopSettings() {
     target(A::ThrottleDown, B::Tag, "Throttle");
     target(A::YawLeft, B::Call, "SetAxisNegativeState");
     target(A::YawRight, B::Call, "SetAxisPositiveState");
-    target(A::Brake, B::Call, "Call_Break");
+    target(A::Brake, B::Tag, "Brake");  // the arcade brake button or the wing-element panel's
     target(A::AirBrakes, B::Call, "SetDownState");
     target(A::Camera, B::Call, "Set_Cam");
 }

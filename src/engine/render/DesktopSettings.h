@@ -13,7 +13,8 @@
 //     "gamepad": {"brake": "a", "throttleUp": "righttrigger", ...},
 //     "targets": {"brake": {"call": "Call_Break"}, "throttle": {"component": "InputAxisScrollbar"},
 //                 "camera": {"path": "Canvas/Controls/Btn_Camera"}} }
-// (the throttle's default is {"tag": "Throttle"}: whichever throttle control is on screen)
+// (the throttle's default is {"tag": "Throttle"} and the brake's {"tag": "Brake"}:
+// whichever of those controls is on screen)
 //
 // Actions and their default keys / gamepad inputs:
 //   tiltLeft/Right/Forward/Back  arrows / left stick   tilt the emulated phone
