@@ -142,6 +142,11 @@ bool parseJsonInput(const std::string& text, const std::string& label, Json& doc
                 std::to_string(maxNesting) + " levels";
         return false;
     }
+    // Both passes accept the same text (strict, comments allowed), so the
+    // second, which only finds where and why, runs for bad input alone.
+    doc = Json::parse(text, nullptr, false, true);
+    if (!doc.is_discarded()) return true;
+    doc = Json();  // never leave a discarded value for the caller to read
     ErrorFinder finder;
     if (!Json::sax_parse(text, &finder, Json::input_format_t::json, true, true)) {
         const std::string place = placeOf(text, finder.position());
@@ -150,12 +155,8 @@ bool parseJsonInput(const std::string& text, const std::string& label, Json& doc
                     : prefix + "not valid JSON at " + place + ": " + finder.message();
         return false;
     }
-    doc = Json::parse(text, nullptr, false, true);
-    if (doc.is_discarded()) {  // cannot happen after the check above; never read a discarded value
-        error = prefix + "not valid JSON";
-        return false;
-    }
-    return true;
+    error = prefix + "not valid JSON";  // the two passes disagreed: still no value to read
+    return false;
 }
 
 std::string jsonTypeName(const Json& j) {
