@@ -1,3 +1,7 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -147,6 +151,44 @@ TEST_F(RaycastTest, RaycastAllListsEachColliderOnceNearestFirst) {
     EXPECT_NEAR(hits[0].distance, 11.5f, 1e-3f);
     EXPECT_EQ(hits[1].collider->gameObject(), box);
     EXPECT_EQ(hits[2].collider->gameObject(), field);
+}
+
+// Boxes, spheres, capsules, a mesh and a body of two colliders over hills,
+// stacked and overlapping: from every side and slant the nearest hit is the
+// first of the full list, however the objects lie in the broadphase.
+TEST_F(RaycastTest, TheNearestHitIsTheFirstOfAllHitsThroughAClutteredScene) {
+    terrain->setRecipe("hills", 33, {200, 40, 200}, 7, 3);
+    for (int i = 0; i < 5; ++i) {
+        const float f = static_cast<float>(i);
+        make("Box" + std::to_string(i), {-20 + 9 * f, 12 + 3 * f, 4 - 2 * f})
+            ->AddComponent<BoxCollider>()
+            ->setSize(Vector3(6, 2 + f, 5));
+        make("Ball" + std::to_string(i), {-16 + 8 * f, 18, 2 * f})->AddComponent<SphereCollider>()->setRadius(2 + f);
+        make("Post" + std::to_string(i), {-12 + 7 * f, 20, -3})->AddComponent<CapsuleCollider>();
+    }
+    make("Deck", {4, 26, 0})->AddComponent<MeshCollider>()->setRecipe("box", {14, 1, 9});
+    GameObject* cart = make("Cart", {0, 30, 6});
+    body(cart, 1, false);
+    cart->AddComponent<BoxCollider>()->setSize(Vector3(4, 1, 4));
+    make("Lid", {1, 1.5f, 0}, cart->transform())->AddComponent<SphereCollider>();
+    int hitCount = 0;
+    for (int i = 0; i < 60; ++i) {
+        const float a = 0.37f * static_cast<float>(i);
+        const Vector3 origin(30 * std::cos(a), 45 - 0.5f * static_cast<float>(i), 30 * std::sin(a));
+        const Vector3 aim(3 * std::sin(2.1f * a), 16 + static_cast<float>(i % 7), -2 * std::cos(1.3f * a));
+        const Vector3 dir = aim - origin;
+        RaycastHit nearest;
+        std::vector<RaycastHit> all;
+        const bool hit = Physics::Raycast(origin, dir, nearest);
+        ASSERT_EQ(hit, Physics::RaycastAll(origin, dir, all) > 0) << "ray " << i;
+        if (!hit) continue;
+        ++hitCount;
+        EXPECT_EQ(nearest.distance, all[0].distance) << "ray " << i;
+        if (all.size() < 2 || all[1].distance != all[0].distance) {
+            EXPECT_EQ(nearest.collider, all[0].collider) << "ray " << i;
+        }
+    }
+    EXPECT_GT(hitCount, 40);
 }
 
 TEST_F(RaycastTest, PrimitivesAreMetExactlyFromEverySide) {
