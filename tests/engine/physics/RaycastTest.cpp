@@ -191,6 +191,43 @@ TEST_F(RaycastTest, TheNearestHitIsTheFirstOfAllHitsThroughAClutteredScene) {
     EXPECT_GT(hitCount, 40);
 }
 
+// Short rays over a flat field crossed by a ridge along z and a bank along
+// x, just clear of the ground or just reaching it, down and slanted: each
+// hits exactly when a ray without a length meets the ground within reach.
+TEST_F(RaycastTest, ShortRaysHitExactlyWhenTheGroundIsWithinReach) {
+    constexpr int n = 9;  // 25 m cells
+    std::vector<float> heights(n * n, 0.0f);
+    for (int z = 0; z < n; ++z) heights[z * n + 4] = 0.5f;   // ridge at x = 0, 20 m high
+    for (int x = 0; x < n; ++x) heights[2 * n + x] = std::max(heights[2 * n + x], 0.25f);  // bank at z = -50
+    terrain->setHeights(n, {200, 40, 200}, heights);
+    const Vector3 dirs[] = {Vector3::down(), Vector3(0.3f, -1, 0.2f), Vector3(-1, -0.4f, 0.5f), Vector3(0.2f, 1, 0)};
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) {
+            const Vector3 above(-95 + 16.3f * static_cast<float>(i), 0, -95 + 16.1f * static_cast<float>(j));
+            float h = 0;
+            ASSERT_TRUE(terrain->SampleHeight(above, h));
+            for (const Vector3& dir : dirs)
+                for (float lift : {0.05f, 0.4f, 0.9f, 3.0f})
+                    for (float reach : {0.5f, 1.0f, 2.5f}) {
+                        const Vector3 from(above.x, h + lift, above.z);
+                        RaycastHit far, near;
+                        const bool any = Physics::Raycast(from, dir, far);
+                        const bool within = any && far.distance <= reach;
+                        ASSERT_EQ(Physics::Raycast(from, dir, near, reach), within)
+                            << "at " << from.x << ", " << from.y << ", " << from.z << " reach " << reach;
+                        if (!within) {
+                            ++misses;
+                            continue;
+                        }
+                        ++hits;
+                        EXPECT_NEAR(near.distance, far.distance, 1e-3f);
+                    }
+        }
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, 1000);
+}
+
 TEST_F(RaycastTest, PrimitivesAreMetExactlyFromEverySide) {
     GameObject* pole = make("Pole", {0, 5, 0});
     pole->AddComponent<CapsuleCollider>()->setHeight(4);  // y from 3 to 7, radius 0.5
