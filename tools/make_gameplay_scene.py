@@ -730,6 +730,7 @@ def cockpit():
         comp("InputAxisScrollbar", axis="Vertical"),
         fader(off_at_end=True),
     ], [ui("Handle", (0.5, 0.0), (90, 60), [comp("Image", kind="Rounded", cornerRadius=10, color=ACCENT)])])
+    throttle["tag"] = "Throttle"  # the desktop's throttle keys move the control with this tag
     # The faces brake_on / brake_off are pictures BreakLogic swaps; until the
     # content has them the button is a plain disc with its label.
     brake = ui("BrakeButton", (0.8, 0.12), (140, 140), [
@@ -739,6 +740,7 @@ def cockpit():
              ThrotleStickGo=c + "/ThrottleLever"),
         fader(off_at_end=True),
     ], [text("Label", "BRAKE", size=(120, 100), font=26)])
+    brake["tag"] = "Brake"  # the desktop's brake key touches the control with this tag
     rudder = ui("RudderSlider", (0.5, 0.08), (420, 60), [
         comp("Image", kind="Rounded", cornerRadius=12, color=PANEL),
         comp("Slider", minValue=0, maxValue=2, handleRect=c + "/RudderSlider/Handle",
@@ -768,7 +770,8 @@ def cockpit():
         comp("CameraSwitch"),
         fader(off_at_end=True),
     ], [text("Label", "CAM", size=(100, 100), font=28)])
-    return ui("Cockpit", (0, 0), (0, 0), [], [
+    # The group hides the whole cockpit until the aeroplane is released (LevelManager.FlightControls).
+    return ui("Cockpit", (0, 0), (0, 0), [comp("CanvasGroup")], [
         throttle, brake, rudder, camera,
         yaw("YawLeft", (0.62, 0.2), "SetAxisNegativeState", "<"),
         yaw("YawRight", (0.72, 0.2), "SetAxisPositiveState", ">"),
@@ -1517,6 +1520,7 @@ def level_manager(planes):
         Skip_btn="Canvas/Skip_btn",
         SavePointPos="SavePointPos",
         MainCamm="CameraRig/Pivot/MainCamera",
+        FlightControls=["Canvas/Cockpit", "Canvas/FSPanel"],
     )])
 
 
@@ -1561,6 +1565,7 @@ def fs_panel():
         comp("Slider", direction="BottomToTop", minValue=0, maxValue=1, handleRect=c + "/Throttle/Handle"),
     ], [ui("Handle", (0.5, 0.0), (100, 64), [comp("Image", kind="Rounded", cornerRadius=10, color=ACCENT)]),
         text("Caption", "THROTTLE", (0.5, 1.08), (160, 40), 22, ACCENT)])
+    throttle["tag"] = "Throttle"  # as the arcade lever: the throttle keys move it
 
     def push(name, caption, anchor, on_click=None, on_down=None, on_up=None, colour=ACCENT):
         b = comp("Button")
@@ -1581,13 +1586,15 @@ def fs_panel():
         throttle,
         push("Start", "HOLD TO\nSTART", (0.07, 0.12), on_down="EngineStart_Down", on_up="EngineStart_Up"),
         push("Gear", "GEAR", (0.18, 0.12), on_click="Call_LandGears"),
-        push("Brake", "BRAKE", (0.29, 0.12), on_click="Toggle_Break", colour=[0.85, 0.3, 0.25, 1]),
+        dict(push("Brake", "BRAKE", (0.29, 0.12), on_click="Toggle_Break", colour=[0.85, 0.3, 0.25, 1]),
+             tag="Brake"),  # as the arcade brake button: the brake key touches it
         push("Camera", "CAMERA", (0.93, 0.7), on_click="Set_Cam", colour=[0.7, 0.8, 0.95, 1]),
         readout("GUIAirspeed", (0.12, 0.72)),
         readout("GUIAltitude", (0.12, 0.67)),
         readout("GUIRateOfClimb", (0.12, 0.62)),
     ], active=False, stretch=True)
     return ui("FSPanel", (0, 0), (0, 0), [
+        comp("CanvasGroup"),
         comp("FS_Controls", Obj_Throttel=c + "/Throttle", Btn_Gear=c + "/Gear", Btn_Breaks=c + "/Brake",
              Sprite_GearOn="gear_on", Sprite_GearOff="gear_off", Sprite_BreaksOn="brake_on",
              Sprite_BreaksOff="brake_off", Panel=c, ArcadeCockpit="Canvas/Cockpit"),

@@ -258,7 +258,10 @@ def visual(a):
         comp("MeshRenderer", mesh="sphere", size=[14, 14, 14], color=[1, 0.45, 0.1, 0.9], castShadows=False),
         comp("Light", lightType="Point", intensity=4, range=80, color=[1, 0.6, 0.2, 1]),
     ], active=False)
-    model = obj("Model", [comp("MeshRenderer", mesh="aircraft", size=[a["span"], 2.2, 7.5], color=a["colour"])],
+    # No propeller blades and no undercarriage of the model's own: the engine's
+    # propeller spins, and GearModel retracts with the gear.
+    model = obj("Model", [comp("MeshRenderer", mesh="aircraft", size=[a["span"], 2.2, 7.5], params=[0, 0, 0],
+                               color=a["colour"])],
                 [blast], position=(0, 0.2, 0))
     return obj("Visual", children=[model])
 

@@ -24,12 +24,14 @@
 #include "engine/scene3d/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "flight/AeroplaneAudio.h"
 #include "flight/AeroplaneController.h"
 #include "flight/AeroplaneUserControl4Axis.h"
 #include "flight/AirframeSpeed.h"
+#include "flight/Engine.h"
 #include "flight/WheelBreakNew.h"
 
 namespace sky {
@@ -144,6 +146,7 @@ void LevelManager::Describe(TypeInfo<LevelManager>& t) {
         .field("SavePointPos", &LevelManager::SavePointPos)
         .field("MainCamm", &LevelManager::MainCamm)
         .field("_LFULLDATA", &LevelManager::_LFULLDATA)
+        .field("FlightControls", &LevelManager::FlightControls)
         .field("ApplyBrakes", &LevelManager::ApplyBrakes)
         .operation("StartBusScene", &LevelManager::StartBusScene)
         .operation("SkipIntro", &LevelManager::SkipIntro)
@@ -236,6 +239,17 @@ Rigidbody* LevelManager::playerBody() const {
     return MyPlayer ? MyPlayer->GetComponent<Rigidbody>() : nullptr;
 }
 
+void LevelManager::showFlightControls(bool on) const {
+    // A group, not the objects' active flags: the wing-element panel and the
+    // training lessons switch parts of these branches on and off themselves.
+    for (GameObject* branch : FlightControls)
+        if (CanvasGroup* g = branch ? branch->GetComponent<CanvasGroup>() : nullptr) {
+            g->setAlpha(on ? 1.0f : 0.0f);
+            g->setInteractable(on);
+            g->setBlocksRaycasts(on);
+        }
+}
+
 void LevelManager::Start() {
     AdPageEvent::RunActions(AdPageEvent::PageType::InGame, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level));
     if (GameObject* s = Partner::getObject(Partner::find("SoundsManager"), "Sound_InFlight"))
@@ -257,6 +271,7 @@ void LevelManager::Start() {
     placeOn(isTraining() ? HelpPos : start);
     TotalRings = entry(TotalRingsInLevel, Selected_Level - 1);
     checkPointScore = 0;
+    showFlightControls(false);
 }
 
 void LevelManager::OnDestroy() {
@@ -296,6 +311,9 @@ void LevelManager::StartBusScene() {
 }
 
 void LevelManager::SkipIntro() {
+    // Nothing to skip once the flight runs (a training start, or a second
+    // skip): the task again would put the aeroplane back on its start point.
+    if (Is_LevelStarted) return;
     Partner::call("RandomOpner", "StopIt");
     AssignLevelTask();
 }
@@ -354,6 +372,7 @@ void LevelManager::AssignLevelTask() {
     Partner::call(hud, "UpdateCollectText");
     if (MyPlayer)
         if (auto* pilot = MyPlayer->GetComponent<AeroplaneUserControl4Axis>()) pilot->setEnabled(true);
+    showFlightControls(true);
 }
 
 void LevelManager::AssignFlightValues2() {
@@ -383,6 +402,7 @@ void LevelManager::StartPlane() {
         rb->setConstraints(RigidbodyConstraints::None);
         rb->setIsKinematic(false);
     }
+    showFlightControls(true);
 }
 
 void LevelManager::StopPlane() {
@@ -390,6 +410,7 @@ void LevelManager::StopPlane() {
 }
 
 void LevelManager::StartNextBusScene() {
+    showFlightControls(false);
     setActive(boardingCamera(), true);
     setActive(boardingMainCamera(), false);
     Partner::call("RandomOpner", "StartBus");
@@ -518,6 +539,14 @@ void LevelManager::soundEnd(const char* soundField) const {
         audio->m_AdvancedSetttings.engineMasterVolume = 0.0f;
         audio->m_AdvancedSetttings.windMasterVolume = 0.2f;
     }
+    // A wing-element aircraft has no such volume: its engines are switched
+    // off and no longer take the start button, so they wind down to silence
+    // and push no more.
+    if (MyPlayer && !AirframeSpeed::isArcade(MyPlayer))
+        for (flight::Engine* engine : MyPlayer->GetComponentsInChildren<flight::Engine>()) {
+            engine->CurrentEngineState = flight::Engine::EngineState::Off;
+            engine->SetControllable(false);
+        }
 }
 
 void LevelManager::LevelComplete_Call() {
@@ -563,6 +592,8 @@ void LevelManager::LevelComplete_Call() {
 void LevelManager::MakeDelayComplete() {
     Component* overlay = Partner::find("PlayArea_Tween");
     Partner::call(overlay, "PlayArea_Out");
+    // The wing-element panel is no part of that overlay; it goes with it.
+    showFlightControls(false);
     if (GameObject* eighth = Partner::getObjectAt(overlay, "PlayAreaObjs", 7))
         if (Transform* parent = eighth->transform()->parent()) parent->setPosition(Vector3(1500, 1500, 1500));
     Log::info("Level Completed");
@@ -642,6 +673,7 @@ void LevelManager::Defeat_In(std::string _reson) {
             DefeatMeassageTxt->text = "Oops..Time is out";
     }
     soundEnd("Sound_LF");
+    showFlightControls(false);  // nothing left to fly on the defeat page
     AdPageEvent::RunActions(AdPageEvent::PageType::LF, PlayerPrefs::GetInt(MyGamePrefs::Selected_Level));
     setActive(Defeat_Page, true);
 }

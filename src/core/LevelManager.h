@@ -69,6 +69,10 @@ public:
     Camera* MainCamm = nullptr;
     LevelFullData* _LFULLDATA = nullptr;
     bool ApplyBrakes = false;
+    // The on-screen flight controls (each branch with a CanvasGroup): hidden
+    // and untouchable while the aeroplane waits, during a boarding and on the
+    // result pages, when they would do nothing; shown once it is released.
+    std::vector<GameObject*> FlightControls;
 
     static void Describe(TypeInfo<LevelManager>& t);
 
@@ -123,6 +127,7 @@ private:
     void placeOn(const GameObject* point) const;
     void soundEnd(const char* soundField) const;
     Rigidbody* playerBody() const;
+    void showFlightControls(bool on) const;
 
     // Set once the selection has been checked against the scene.
     bool selectionChecked_ = false;

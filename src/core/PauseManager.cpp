@@ -33,13 +33,25 @@ void PauseManager::Describe(TypeInfo<PauseManager>& t) {
         .instance(&PauseManager::myScript);
 }
 
+bool PauseManager::changedThisFrame() const {
+    return changedAtFrame_ == Time::frameCount();
+}
+
 void PauseManager::Update() {
-    // P pauses (the gamepad's Start touches the pause control); a player who
-    // switches away from the window finds the flight paused.
-    if (!(Input::GetKeyDown(KeyCode::P) || Input::focusLost())) return;
+    const bool toggle = Input::GetKeyDown(KeyCode::P), focusLost = Input::focusLost();
+    if (!toggle && !focusLost) return;
     // An ad on the screen holds the game paused itself and gives it back as it was.
     if (const AdNetworkService* ads = AdNetworkService::current(); ads && ads->showing()) return;
-    Pause_In();
+    // P is one key for both ways; a click or the back key that already
+    // opened or closed the page this frame wins over it.
+    if (toggle && !changedThisFrame()) {
+        if (paused_)
+            Pause_Out();
+        else
+            Pause_In();
+    }
+    // A player who switches away from the window finds the flight paused.
+    if (focusLost) Pause_In();
 }
 
 void PauseManager::Pause_In() {
@@ -47,6 +59,7 @@ void PauseManager::Pause_In() {
     if (GameManager* gm = GameManager::myScript; gm && gm->MyGameState != GameManager::GameState::AtInGame)
         return;
     paused_ = true;
+    changedAtFrame_ = Time::frameCount();
     Log::info("Pause");
     if (PausePage) PausePage->SetActive(true);
     AudioListener::setVolume(0);
@@ -60,6 +73,7 @@ void PauseManager::makeTimeScale() {
 void PauseManager::leave() {
     CancelInvoke("makeTimeScale");
     Time::setTimeScale(1);
+    if (paused_) changedAtFrame_ = Time::frameCount();
     paused_ = false;
 }
 

@@ -52,7 +52,7 @@ KeyCode fromScancode(int sc) {
 bool isTouchAction(DesktopAction a) {
     switch (a) {
         case DesktopAction::YawLeft: case DesktopAction::YawRight: case DesktopAction::Brake:
-        case DesktopAction::AirBrakes: case DesktopAction::Camera: case DesktopAction::Pause: return true;
+        case DesktopAction::AirBrakes: case DesktopAction::Camera: return true;
         default: return false;
     }
 }
@@ -113,6 +113,10 @@ GameObject* DesktopControls::findTarget(const ElementSelector& sel) const {
         for (const auto& obj : scene->objects()) {
             GameObject* g = obj.get();
             if (g->isDestroyed() || !g->activeInHierarchy()) continue;
+            if (sel.by == ElementSelector::By::Tag) {
+                if (g->CompareTag(sel.value)) return g;
+                continue;
+            }
             for (const auto& c : g->components()) {
                 if (c->isDestroyed() || !c->enabled()) continue;
                 if (sel.by == ElementSelector::By::Component && c->typeName() == sel.value) return g;
@@ -138,6 +142,11 @@ void DesktopControls::press(DesktopAction a, bool down) {
             return;
         case DesktopAction::Screenshot:
             if (now) screenshot_ = true;
+            return;
+        case DesktopAction::Pause:
+            // The game's own pause key, whatever is bound: it pauses a flight
+            // and resumes from the pause page, which covers the pause control.
+            InputFeed::setKey(KeyCode::P, now);
             return;
         default: break;
     }

@@ -74,14 +74,14 @@ DesktopSettings::DesktopSettings() {
         targets[static_cast<int>(a)] = {by, v};
     };
     using B = ElementSelector::By;
-    target(A::ThrottleUp, B::Component, "InputAxisScrollbar");
-    target(A::ThrottleDown, B::Component, "InputAxisScrollbar");
+    // The arcade lever and the wing-element panel's slider both carry the tag.
+    target(A::ThrottleUp, B::Tag, "Throttle");
+    target(A::ThrottleDown, B::Tag, "Throttle");
     target(A::YawLeft, B::Call, "SetAxisNegativeState");
     target(A::YawRight, B::Call, "SetAxisPositiveState");
-    target(A::Brake, B::Call, "Call_Break");
+    target(A::Brake, B::Tag, "Brake");  // the arcade brake button or the wing-element panel's
     target(A::AirBrakes, B::Call, "SetDownState");
     target(A::Camera, B::Call, "Set_Cam");
-    target(A::Pause, B::Call, "Pause_In");
 }
 
 std::string DesktopSettings::defaultPath() {
@@ -207,9 +207,10 @@ DesktopSettings DesktopSettings::parse(const std::string& text, std::vector<std:
                     if (by == "path") sel.by = ElementSelector::By::Path;
                     else if (by == "call") sel.by = ElementSelector::By::Call;
                     else if (by == "component") sel.by = ElementSelector::By::Component;
+                    else if (by == "tag") sel.by = ElementSelector::By::Tag;
                 }
                 if (slots.empty() || sel.by == ElementSelector::By::None || sel.value.empty()) {
-                    warn.push_back("targets." + name + ": expected {\"path\"|\"call\"|\"component\": name} for a known action");
+                    warn.push_back("targets." + name + ": expected {\"path\"|\"call\"|\"component\"|\"tag\": name} for a known action");
                     continue;
                 }
                 for (int a : slots) s.targets[a] = sel;

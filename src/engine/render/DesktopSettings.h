@@ -13,17 +13,21 @@
 //     "gamepad": {"brake": "a", "throttleUp": "righttrigger", ...},
 //     "targets": {"brake": {"call": "Call_Break"}, "throttle": {"component": "InputAxisScrollbar"},
 //                 "camera": {"path": "Canvas/Controls/Btn_Camera"}} }
+// (the throttle's default is {"tag": "Throttle"} and the brake's {"tag": "Brake"}:
+// whichever of those controls is on screen)
 //
 // Actions and their default keys / gamepad inputs:
 //   tiltLeft/Right/Forward/Back  arrows / left stick   tilt the emulated phone
 //   throttleUp / throttleDown    W / S, triggers       move the throttle lever
 //   yawLeft / yawRight           A / D, shoulders      hold the rudder buttons
 //   brake Space / a, airBrakes B / x, camera C / y,   touch those screen buttons
-//   pause P / start, back Escape / back                the phone's back key
+//   pause P / start                                    the game's P: pause, resume
+//   back Escape / back                                 the phone's back key
 //   fullscreen F11, screenshot F12                     window only
 // A target picks the screen element an action touches: "path" (object path),
-// "call" (the button whose onClick, onDown or onUp calls that operation) or
-// "component" (the first active element with a component of that type).
+// "call" (the button whose onClick, onDown or onUp calls that operation),
+// "component" (the first active element with a component of that type) or
+// "tag" (the first active element with that tag).
 #include <array>
 #include <string>
 #include <vector>
@@ -42,7 +46,7 @@ enum class DesktopAction {
 };
 
 struct ElementSelector {
-    enum class By { None, Path, Call, Component } by = By::None;
+    enum class By { None, Path, Call, Component, Tag } by = By::None;
     std::string value;
 };
 

@@ -67,6 +67,7 @@ void aircraft(const RecipeRequest& r, MeshData& out) {
     const Color prop = part(r, 3, {0.15f, 0.15f, 0.17f}), glass = part(r, 4, {0.18f, 0.26f, 0.36f});
     const Color gear = part(r, 5, {0.12f, 0.12f, 0.12f});
     const bool blades = param(r, 0, 1) > 0.5f, lowWing = param(r, 1, 0) > 0.5f;
+    const bool undercarriage = param(r, 2, 1) > 0.5f;
     const Vector3 nominal(11.0f, 2.7f, 8.0f);
     const Vector3 k(r.size.x / nominal.x, r.size.y / nominal.y, r.size.z / nominal.z);
     MeshBuilder b(out);
@@ -116,6 +117,7 @@ void aircraft(const RecipeRequest& r, MeshData& out) {
         b.setColor(prop).box({0.14f, 1.9f, 0.04f});
     }
     // Undercarriage: legs and wheels (axles along x).
+    if (!undercarriage) return;
     for (const Vector3 w : {Vector3(-1.25f, -1.05f, 0.3f), Vector3(1.25f, -1.05f, 0.3f), Vector3(0, -1.05f, 3.0f)}) {
         at({w.x * 0.6f, -0.72f, w.z}, Quaternion::identity());
         b.setColor(gear).box({w.x == 0 ? 0.08f : 0.9f * std::fabs(w.x) / 1.25f, 0.06f, 0.1f});

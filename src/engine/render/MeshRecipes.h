@@ -19,7 +19,9 @@
 //              like the collider's "hills". colors [shore, grass, rock, snow]
 //   aircraft   a light aeroplane, nose along +z, wingspan size.x, height
 //              size.y, length size.z; params [propeller = 1 (0: spinner only,
-//              for a separate spinning "propeller"), low wing = 0 (1: low wing)]
+//              for a separate spinning "propeller"), low wing = 0 (1: low wing),
+//              undercarriage = 1 (0: none, for an aeroplane whose gear is a
+//              model of its own that retracts)]
 //              colors [fuselage, wings, tail, propeller, canopy, undercarriage]
 //   propeller  blades turning in the xy plane, diameter size.x, depth size.z;
 //              params [blades = 2]; colors [blades, spinner]

@@ -24,6 +24,9 @@ struct Boarding : ::testing::Test {
         ASSERT_TRUE(s->ok()) << s->error();
         ASSERT_TRUE(s->run(0.5f));
         ASSERT_NE(RandomOpner::mee, nullptr);
+        // Waiting for START, the aeroplane is not the player's yet: no flight controls.
+        EXPECT_EQ(cockpitOffer(*s).seen, 0);
+        EXPECT_EQ(cockpitOffer(*s).touchable, 0);
         plane = LevelManager::MyPlayer->transform()->position();
         ASSERT_TRUE(s->click(kStart));
         ASSERT_TRUE(s->run(0.05f));
@@ -58,6 +61,8 @@ TEST_F(Boarding, TheBusDrivesUpThePassengersBoardAndTheTaskBegins) {
     const float legs = passenger(5)->transform()->Find("LeftLeg")->localEulerAngles().x;
     EXPECT_GT(std::min(legs, 360 - legs), 3.0f);
     EXPECT_TRUE(s->shown(kSkip));
+    EXPECT_EQ(cockpitOffer(*s).seen, 0) << "nothing to fly with while the passengers board";
+    EXPECT_FALSE(s->click("Canvas/Cockpit/CameraButton"));
 
     // Everyone is aboard before the fade; at 7.5 s the flight camera is back and the task runs.
     ASSERT_TRUE(s->runUntil([&] { return LevelManager::myScript->Is_LevelStarted; }, 6)) << s->logTail();
@@ -68,6 +73,8 @@ TEST_F(Boarding, TheBusDrivesUpThePassengersBoardAndTheTaskBegins) {
     EXPECT_FALSE(s->shown(opener().FObj->gameObject()->path()));
     EXPECT_FALSE(TimerScript::myScript->Is_Stop);
     EXPECT_NEAR(TimerScript::myScript->TimerTimeInSec, 300, 0.1f) << "level 1's five minutes";
+    EXPECT_EQ(cockpitOffer(*s).seen, 7) << "released: the controls are there";
+    EXPECT_EQ(cockpitOffer(*s).touchable, 7);
     ASSERT_TRUE(s->run(1.6f));
     EXPECT_FALSE(opener().running());
     // Back at their stands, standing, and the aeroplane is theirs to fly.
@@ -83,9 +90,12 @@ TEST_F(Boarding, TheBusDrivesUpThePassengersBoardAndTheTaskBegins) {
 
 TEST_F(Boarding, SkippingDuringTheDriveStartsTheFlightAtOnce) {
     ASSERT_TRUE(s->run(3));
+    EXPECT_EQ(cockpitOffer(*s).touchable, 0);
     ASSERT_TRUE(s->click(kSkip));
     ASSERT_TRUE(s->run(0.05f));
     EXPECT_TRUE(LevelManager::myScript->Is_LevelStarted);
+    EXPECT_EQ(cockpitOffer(*s).seen, 7);
+    EXPECT_EQ(cockpitOffer(*s).touchable, 7);
     EXPECT_FALSE(opener().running());
     EXPECT_FALSE(s->shown(kSkip));
     EXPECT_TRUE(s->shown("CameraRig"));
@@ -99,6 +109,13 @@ TEST_F(Boarding, SkippingDuringTheDriveStartsTheFlightAtOnce) {
     EXPECT_LT(s->find("Canvas/BoardingFade")->GetComponent<Image>()->color.a, 0.01f);
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(passenger(i)->activeSelf()) << i;
     EXPECT_LT(TimerScript::myScript->TimerTimeInSec, 296) << "the clock runs";
+
+    // A second skip (a script's, the button is gone) leaves the running flight
+    // alone: the clock is not wound back to the level's full time.
+    EXPECT_FALSE(s->click(kSkip));
+    const float left = TimerScript::myScript->TimerTimeInSec;
+    LevelManager::myScript->SkipIntro();
+    EXPECT_NEAR(TimerScript::myScript->TimerTimeInSec, left, 0.01f);
 }
 
 }  // namespace

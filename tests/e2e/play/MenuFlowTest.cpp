@@ -414,21 +414,29 @@ TEST(MenuFlow, TheHangarStepsThroughFifteenAeroplanesAndSellsThemForExactlyTheir
     EXPECT_FLOAT_EQ(alpha(menu::kBack), 1.0f);
 }
 
+// The pause control and the resume button, or P (the gamepad's Start) both ways.
 TEST(MenuFlow, PauseSilencesAtOnceAndFreezesOnlyAfterOneAndAHalfSeconds) {
     const struct {
         const char* sounds;  // stored switch, "" for none
         float resumeAfter;   // seconds
         bool frozeBefore;
         float volumeAfter;
-    } cases[] = {{"", 1.0f, false, 1.0f}, {"false", 1.0f, false, 0.0f}, {"true", 2.0f, true, 1.0f}};
+        bool byKey;  // P to pause and P to resume, instead of the two buttons
+    } cases[] = {{"", 1.0f, false, 1.0f, false},    {"false", 1.0f, false, 0.0f, false},
+                 {"true", 2.0f, true, 1.0f, false}, {"", 1.0f, false, 1.0f, true},
+                 {"false", 2.0f, true, 0.0f, true}, {"true", 2.0f, true, 1.0f, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("Sounds=") + c.sounds + " resume after " + std::to_string(c.resumeAfter));
+        SCOPED_TRACE(std::string("Sounds=") + c.sounds + " resume after " + std::to_string(c.resumeAfter) +
+                     (c.byKey ? " by P" : " by the buttons"));
         GameplaySession::Options o = GameplaySession::flight("menu-pause", 1);
         if (*c.sounds) o.strings = {{"Sounds", c.sounds}};
         GameplaySession s(o);
         ASSERT_TRUE(s.ok()) << s.error();
         ASSERT_TRUE(s.startFlight());
-        ASSERT_TRUE(s.click("Canvas/Btn_Pause"));
+        if (c.byKey)
+            s.key(KeyCode::P);
+        else
+            ASSERT_TRUE(s.click("Canvas/Btn_Pause"));
         ASSERT_TRUE(s.run(0.05f));
         EXPECT_TRUE(s.shown("Canvas/PausePage"));
         EXPECT_EQ(AudioListener::volume(), 0.0f);
@@ -441,7 +449,10 @@ TEST(MenuFlow, PauseSilencesAtOnceAndFreezesOnlyAfterOneAndAHalfSeconds) {
             },
             c.resumeAfter);
         EXPECT_EQ(froze, c.frozeBefore);
-        ASSERT_TRUE(s.click("Canvas/PausePage/Panel/Btn_Resume"));
+        if (c.byKey)
+            s.key(KeyCode::P);
+        else
+            ASSERT_TRUE(s.click("Canvas/PausePage/Panel/Btn_Resume"));
         ASSERT_TRUE(s.run(2.0f));
         EXPECT_EQ(Time::timeScale(), 1.0f);
         EXPECT_FALSE(s.shown("Canvas/PausePage"));
@@ -460,6 +471,16 @@ TEST(MenuFlow, PKeyFocusLossAndEscapePauseAndEveryWayOffThePausePageRestoresTime
     EXPECT_EQ(Time::timeScale(), 0.0f);
     s.key(KeyCode::Escape);  // back on the pause page resumes
     ASSERT_TRUE(s.run(0.1f));
+    EXPECT_FALSE(s.shown("Canvas/PausePage"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    // Back and P in the same frame: the page closes once and stays closed.
+    s.key(KeyCode::P);
+    ASSERT_TRUE(s.run(0.5f));
+    ASSERT_TRUE(s.shown("Canvas/PausePage"));
+    s.key(KeyCode::Escape);
+    s.key(KeyCode::P);
+    ASSERT_TRUE(s.run(2.0f));
     EXPECT_FALSE(s.shown("Canvas/PausePage"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
 

@@ -102,6 +102,8 @@ TEST_P(MidStation, TheStopNamesTheStationWhenHalfTheRingsAreThrough) {
     Rigidbody* body = LevelManager::MyPlayer->GetComponent<Rigidbody>();
     ASSERT_TRUE(s.run(4));
     EXPECT_TRUE(body->isKinematic()) << "held while the passengers board";
+    EXPECT_EQ(cockpitOffer(s).seen, 0) << "no flight controls during the boarding";
+    EXPECT_EQ(cockpitOffer(s).touchable, 0);
     EXPECT_LT(std::fabs(bus->transform()->position().x - LevelManager::MyPlayer->transform()->position().x),
               0.01f);
     ASSERT_TRUE(s.runUntil([&] { return !body->isKinematic(); }, 5)) << s.logTail();
@@ -110,6 +112,7 @@ TEST_P(MidStation, TheStopNamesTheStationWhenHalfTheRingsAreThrough) {
     EXPECT_FALSE(BreakLogic::myScript->Is_Breaks);
     EXPECT_FALSE(WheelBreakNew::Is_BreakPressing) << "the wheels roll free again";
     EXPECT_TRUE(s.shown("CameraRig"));
+    EXPECT_EQ(cockpitOffer(s).touchable, 7) << "released: the controls are back";
 
     s.pilot().clear();
     s.pilot().takeOff(120);

@@ -4,6 +4,9 @@
 #include "core/LevelManager.h"
 #include "core/MyGamePrefs.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Selectable.h"
 
 namespace sky::e2e {
 
@@ -16,6 +19,20 @@ void playVideo(AdRewardVideo::RewardVideoCallback done) {
     done(g_rewarded);
 }
 }  // namespace
+
+CockpitOffer cockpitOffer(const GameplaySession& s) {
+    CockpitOffer offer;
+    for (const char* name : {"ThrottleLever", "BrakeButton", "RudderSlider", "YawLeft", "YawRight",
+                             "AirBrakeButton", "CameraButton"}) {
+        const GameObject* o = s.find(std::string("Canvas/Cockpit/") + name);
+        if (!o || !o->activeInHierarchy()) continue;
+        if (CanvasGroup::alphaFor(o) > 0.5f) ++offer.seen;
+        if (const Selectable* control = o->GetComponent<Selectable>();
+            control && control->isInteractableHere())
+            ++offer.touchable;
+    }
+    return offer;
+}
 
 const LevelFullData* levelData() {
     return LevelManager::myScript ? LevelManager::myScript->_LFULLDATA : nullptr;

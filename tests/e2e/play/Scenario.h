@@ -58,7 +58,6 @@ inline constexpr const char* kToastText = "AdManager/Canvas/Toast/Text";
 inline constexpr const char* kWelcomeGiftClaim = "AdManager/Canvas/WelcomeGift/PopUp/ClaimBtn";
 }  // namespace ads
 
-
 // The defeat page's messages.
 inline constexpr const char* kCrashedMessage = "Oops...your flight was crashed";
 inline constexpr const char* kTimeOutMessage = "Oops..Time is out";
@@ -72,6 +71,15 @@ inline std::string levelPath(int level) {
 inline std::vector<RouteStop> levelRoute(const GameplaySession& s, int level) {
     return routeOf(s.find(levelPath(level)));
 }
+
+// How many of the arcade cockpit's seven controls (throttle lever, brake, rudder
+// slider, yaw buttons, air brake, camera) the player can see, and how many a
+// finger can work.
+struct CockpitOffer {
+    int seen = 0;
+    int touchable = 0;
+};
+CockpitOffer cockpitOffer(const GameplaySession& s);
 
 // The running level's data (LevelManager::_LFULLDATA) once the task is assigned.
 const LevelFullData* levelData();

@@ -11,6 +11,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene3d/MeshRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Selectable.h"
 #include "flight/Aircraft.h"
 #include "flight/Engine.h"
 #include "flight/LandingGear.h"
@@ -45,7 +48,7 @@ bool fly(GameplaySession& s, const std::function<bool()>& done, float maxSeconds
         maxSeconds);
 }
 
-[[maybe_unused]] flight::Engine* engineOf() {
+flight::Engine* engineOf() {
     return LevelManager::MyPlayer ? LevelManager::MyPlayer->GetComponentInChildren<flight::Engine>()
                                   : nullptr;
 }
@@ -79,6 +82,24 @@ TEST_P(WingLevelOne, WonThroughEveryRingWithTheWingElementAircraft) {
                                                                                << s.logTail();
     EXPECT_TRUE(s.logged("Level Completed"));
     EXPECT_TRUE(WheelBrake::Is_BreakPressing) << "the won level brakes the aircraft's own wheels";
+    // The won flight switches the engine off: it winds down to silence and
+    // the start button no longer brings it back.
+    flight::Engine* engine = engineOf();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->CurrentEngineState, flight::Engine::EngineState::Off);
+    pilot.clear();
+    pilot.startEngine();  // holds HOLD TO START
+    ASSERT_TRUE(s.run(3));
+    EXPECT_EQ(engine->CurrentEngineState, flight::Engine::EngineState::Off);
+    EXPECT_LT(engine->CurrentRPM, 0.1f * engine->IdleRPM);
+    EXPECT_EQ(engine->EngineRun->volume, 0.0f);
+    // Nor does the panel stay on the victory page.
+    for (const char* control : {"/Throttle", "/Start", "/Gear", "/Brake", "/Camera"}) {
+        GameObject* o = s.find(std::string(kPanel) + control);
+        ASSERT_NE(o, nullptr) << control;
+        EXPECT_EQ(CanvasGroup::alphaFor(o), 0.0f) << control;
+        EXPECT_FALSE(o->GetComponent<Selectable>()->isInteractableHere()) << control;
+    }
     EXPECT_EQ(LevelManager::myScript->CollectedRings, rings);
     EXPECT_EQ(s.text(screen::kRings), std::to_string(rings) + "/" + std::to_string(rings));
     EXPECT_EQ(s.prefInt(MyGamePrefs::Unlocked_Levels_inCountry[0]), 2);
@@ -169,6 +190,14 @@ TEST(WingCircuit, StartTakeOffGearStallLandAndBrakeToAStopOnRunway1) {
         << pilot.trace();
     EXPECT_GE(aircraft->AltitudeValue, 11);
     EXPECT_EQ(s.find(me + "/WheelLeft")->GetComponent<WheelAudio>()->WheelRoll->volume, 0);
+    // Nothing of an undercarriage is drawn any more: the gear's model is
+    // hidden and the painted model has no wheels of its own (recipe param 2).
+    EXPECT_FALSE(s.shown(me + "/GearModel"));
+    for (const MeshRenderer* r : plane->GetComponentsInChildren<MeshRenderer>())
+        if (r->gameObject()->activeInHierarchy() && r->mesh == "aircraft") {
+            ASSERT_GE(r->params.size(), 3u) << r->gameObject()->path();
+            EXPECT_EQ(r->params[2], 0.0f) << r->gameObject()->path();
+        }
     ASSERT_TRUE(fly(
         s, [&] { return pilot.idle(); }, 90))
         << pilot.trace();

@@ -9,6 +9,14 @@
 #include "engine/render/DesktopControls.h"
 #include "engine/render/DesktopSettings.h"
 #include "engine/render/Window.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 
 namespace sky {
 namespace {
@@ -58,9 +66,11 @@ TEST(DesktopSettings, DefaultsFollowTheDocumentedMapping) {
         EXPECT_EQ(acts[0], w.action) << keyCodeName(w.key);
     }
     EXPECT_TRUE(s.actionsFor(KeyCode::Q).empty());
-    EXPECT_EQ(s.targets[idx(DesktopAction::Brake)].by, ElementSelector::By::Call);
-    EXPECT_EQ(s.targets[idx(DesktopAction::Brake)].value, "Call_Break");
-    EXPECT_EQ(s.targets[idx(DesktopAction::ThrottleUp)].value, "InputAxisScrollbar");
+    EXPECT_EQ(s.targets[idx(DesktopAction::Brake)].by, ElementSelector::By::Tag);
+    EXPECT_EQ(s.targets[idx(DesktopAction::Brake)].value, "Brake");
+    EXPECT_EQ(s.targets[idx(DesktopAction::Camera)].value, "Set_Cam");
+    EXPECT_EQ(s.targets[idx(DesktopAction::ThrottleUp)].by, ElementSelector::By::Tag);
+    EXPECT_EQ(s.targets[idx(DesktopAction::ThrottleUp)].value, "Throttle");
 }
 
 TEST(DesktopSettings, FileOverridesWhatItNamesAndKeepsTheRest) {
@@ -104,7 +114,7 @@ TEST(DesktopSettings, BadEntriesAreReportedAndTheirDefaultsKept) {
     EXPECT_TRUE(s.vsync);
     EXPECT_FLOAT_EQ(s.tiltDegrees, 30);
     EXPECT_EQ(s.actionsFor(KeyCode::Space), std::vector<DesktopAction>{DesktopAction::Brake});
-    EXPECT_EQ(s.targets[idx(DesktopAction::Brake)].value, "Call_Break");
+    EXPECT_EQ(s.targets[idx(DesktopAction::Brake)].value, "Brake");
     warn.clear();
     DesktopSettings::parse("not json", warn);
     EXPECT_EQ(warn.size(), 1u);
@@ -149,6 +159,7 @@ TEST(DesktopControls, GamepadAndWindowEventsReachTheGameAsItsKeysAndFocus) {
         KeyCode key;
     } cases[] = {{SDL_CONTROLLER_BUTTON_A, KeyCode::Return},
                  {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape},
+                 {SDL_CONTROLLER_BUTTON_START, KeyCode::P},  // the game's pause key, both ways
                  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::DownArrow},
                  {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow}};
     for (const auto& c : cases) {
@@ -202,6 +213,80 @@ TEST(DesktopControls, GamepadAndWindowEventsReachTheGameAsItsKeysAndFocus) {
     key(SDL_SCANCODE_Q, true);
     EXPECT_TRUE(controls.quitRequested());
     in.reset();
+}
+
+// W and S move whichever throttle control is on the screen, the arcade lever
+// (a scroll bar) or the wing-element panel's slider, and Space touches
+// whichever brake button is: they are found by their tags.
+TEST(DesktopControls, ThrottleAndBrakeKeysWorkWhicheverPanelIsOnTheScreen) {
+    const std::string scene = R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "UiRect"}], "children": [
+        {"name": "Cockpit", "children": [
+          {"name": "Lever", "tag": "Throttle", "components": [{"type": "UiRect", "size": [90, 360]}, {"type": "Image"},
+            {"type": "Scrollbar"}]},
+          {"name": "Brake", "tag": "Brake", "position": [300, -200, 0], "components": [
+            {"type": "UiRect", "size": [140, 140]}, {"type": "Image"}, {"type": "Button"}]}]},
+        {"name": "Rudder", "components": [{"type": "UiRect", "size": [400, 60]}, {"type": "Image"},
+          {"type": "Slider", "minValue": 0, "maxValue": 2, "value": 1}]},
+        {"name": "Panel", "active": false, "children": [
+          {"name": "Slider", "tag": "Throttle", "components": [{"type": "UiRect", "size": [100, 400]}, {"type": "Image"},
+            {"type": "Slider", "minValue": 0, "maxValue": 10}]},
+          {"name": "Brake", "tag": "Brake", "position": [-300, -200, 0], "components": [{"type": "UiRect", "size": [170, 110]},
+            {"type": "Image"}, {"type": "Button"}]}]}]}]})";
+    Engine engine;
+    std::string error;
+    SceneManager::get().registerBuilder("Throttles", [scene](Scene& s, std::string& e) {
+        Json doc;
+        return SceneLoader::parse(scene, "throttles.json", doc, e) &&
+               SceneLoader::build(doc, "throttles.json", s, e);
+    });
+    ASSERT_TRUE(SceneManager::get().loadNow("Throttles", error)) << error;
+    auto find = [](const char* path) { return SceneManager::get().activeScene()->findByPath(path); };
+    GameObject* panel = find("Canvas/Panel");
+    auto* lever = find("Canvas/Cockpit/Lever")->GetComponent<Scrollbar>();
+    auto* rudder = find("Canvas/Rudder")->GetComponent<Slider>();
+    auto* slider = find("Canvas/Panel/Slider")->GetComponent<Slider>();
+    ASSERT_TRUE(lever && rudder && panel && slider);
+
+    Window window;
+    DesktopControls controls(window, DesktopSettings());
+    auto hold = [&](SDL_Scancode sc, float seconds) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = sc;
+        controls.handle(e);
+        controls.update(seconds);
+        e.type = SDL_KEYUP;
+        controls.handle(e);
+        controls.update(0.0f);
+    };
+    auto brakeHeld = [&](const char* path) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+        controls.handle(e);
+        engine.runFrame(0.02f);
+        const bool held = find(path)->GetComponent<Selectable>()->isPressed();
+        e.type = SDL_KEYUP;
+        controls.handle(e);
+        engine.runFrame(0.02f);
+        engine.runFrame(0.02f);
+        return held;
+    };
+    hold(SDL_SCANCODE_W, 0.5f);  // 0.6 of the travel a second
+    EXPECT_NEAR(lever->value(), 0.3f, 1e-4f);
+    EXPECT_FLOAT_EQ(rudder->value(), 1.0f) << "the rudder slider is no throttle";
+    EXPECT_TRUE(brakeHeld("Canvas/Cockpit/Brake"));
+
+    find("Canvas/Cockpit")->SetActive(false);  // a wing-element aircraft: the panel instead
+    panel->SetActive(true);
+    hold(SDL_SCANCODE_W, 1.0f);
+    EXPECT_NEAR(slider->value(), 6.0f, 1e-3f);
+    hold(SDL_SCANCODE_S, 0.5f);
+    EXPECT_NEAR(slider->value(), 3.0f, 1e-3f);
+    EXPECT_NEAR(lever->value(), 0.3f, 1e-4f);
+    EXPECT_TRUE(brakeHeld("Canvas/Panel/Brake"));
+    InputState::get().reset();
 }
 
 }  // namespace

@@ -164,6 +164,18 @@ TEST(MeshRecipes, AircraftFitsItsSizeNoseForwardWithColouredParts) {
     Vector3 wmn, wmx;
     wide.bounds(wmn, wmx);
     EXPECT_NEAR(wmx.x - wmn.x, 22.0f, 0.4f);
+
+    // Without its undercarriage and propeller (an aeroplane whose gear
+    // retracts and whose propeller spins as parts of their own) no wheel or
+    // blade is drawn, and the rest stays.
+    rq.size = {11, 2.7f, 8};
+    rq.params = {0, 0, 0};
+    ASSERT_TRUE(MeshRecipes::build(rq, m));
+    expectWellFormed(m);
+    EXPECT_EQ(colourAt(255, 0, 255, [](Vector3) { return true; }), 0);
+    EXPECT_EQ(colourAt(255, 255, 0, [](Vector3 p) { return std::fabs(p.y) > 0.5f; }), 0) << "no blades";
+    EXPECT_GT(colourAt(255, 255, 0, [](Vector3) { return true; }), 0) << "the spinner stays";
+    EXPECT_GT(colourAt(0, 255, 0, [](Vector3 p) { return std::fabs(p.x) > 4; }), 0);
 }
 
 TEST(MeshBuilder, MirroredPlacementKeepsFacesOutward) {
