@@ -7,7 +7,7 @@
 // for the flight alone (from the lever push to the end):
 //   whole_game_s_per_wall_s, flight_game_s_per_wall_s   game seconds per wall-clock second
 //   load_ms                                            loading the scene and starting the flight
-//   scene_load_ms                                      of which the set-up and the scene file read into objects
+//   scene_load_ms                                      of which set-up and scene file to objects
 //   steady_allocs_per_frame                            heap allocations per frame once airborne
 //   altitude_m                                         where the flight ended (it must fly)
 #include <benchmark/benchmark.h>

@@ -40,7 +40,8 @@ void PassengerFigure::turn(GameObject* limb, LimbAngle& last, float angle) {
     const Quaternion now = t->localRotation();
     // Same bits in and nobody else turned it since: the same rotation again.
     if (last.set && std::bit_cast<std::uint32_t>(angle) == std::bit_cast<std::uint32_t>(last.angle) &&
-        std::bit_cast<std::array<std::uint32_t, 4>>(now) == std::bit_cast<std::array<std::uint32_t, 4>>(last.rotation))
+        std::bit_cast<std::array<std::uint32_t, 4>>(now) ==
+            std::bit_cast<std::array<std::uint32_t, 4>>(last.rotation))
         return;
     t->setLocalEulerAngles(Vector3(angle, 0, 0));
     last = {angle, t->localRotation(), true};

@@ -214,7 +214,8 @@ TEST_F(Boarding, APosedLimbTurnedByAnythingElseIsPosedAgain) {
     EXPECT_EQ(bits(leg->transform()->localRotation()), folded);
     animator->SetBool("Sitting", false);
     frames(1);
-    EXPECT_EQ(bits(leg->transform()->localRotation()), bits(Quaternion::Euler(Vector3(0, 0, 0)).normalized()));
+    EXPECT_EQ(bits(leg->transform()->localRotation()),
+              bits(Quaternion::Euler(Vector3(0, 0, 0)).normalized()));
 }
 
 }  // namespace

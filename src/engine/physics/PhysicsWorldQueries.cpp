@@ -188,7 +188,8 @@ bool castShape(const btCollisionObject* o, const btCollisionShape& shape, const 
 // are checked (a long one spans too many cells to be worth it).
 bool passesAboveTerrain(const ColliderProxy& cp, const btTransform& pose, const Ray& ray) {
     const int n = cp.terrainResolution;
-    if (n < 2 || cp.heightData.size() != static_cast<std::size_t>(n) * static_cast<std::size_t>(n)) return false;
+    if (n < 2 || cp.heightData.size() != static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
+        return false;
     const btVector3 scale = cp.shape->getLocalScaling();
     if (!(scale.x() > 0) || !(scale.z() > 0)) return false;
     const btTransform toLocal = pose.inverse();
@@ -203,12 +204,13 @@ bool passesAboveTerrain(const ColliderProxy& cp, const btTransform& pose, const 
         return lo <= hi && hi - lo <= 8;
     };
     int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-    if (!cellRange(a.x(), b.x(), scale.x(), x0, x1) || !cellRange(a.z(), b.z(), scale.z(), z0, z1)) return false;
+    if (!cellRange(a.x(), b.x(), scale.x(), x0, x1) || !cellRange(a.z(), b.z(), scale.z(), z0, z1))
+        return false;
     float top = -1e30f;
     for (int z = z0; z <= z1; ++z)
         for (int x = x0; x <= x1; ++x)
             top = std::max(top, cp.heightData[static_cast<std::size_t>(z) * static_cast<std::size_t>(n) +
-                                               static_cast<std::size_t>(x)]);
+                                              static_cast<std::size_t>(x)]);
     const float lowest = std::min(a.y(), b.y()) + cp.terrainHalfHeight;
     const float slack = 0.01f + 1e-5f * (std::fabs(top) + std::fabs(lowest));
     return lowest > top + slack;
@@ -221,7 +223,8 @@ void castObject(const btCollisionObject* o, const RayFilter& f, const Ray& ray, 
     float t = 0;
     Vector3 normal;
     if (ref->collider) {
-        if (ref->collider->terrainResolution > 0 && passesAboveTerrain(*ref->collider, o->getWorldTransform(), ray))
+        if (ref->collider->terrainResolution > 0 &&
+            passesAboveTerrain(*ref->collider, o->getWorldTransform(), ray))
             return;
         if (castShape(o, *o->getCollisionShape(), o->getWorldTransform(), ray, t, normal))
             visit(ref->collider, t, normal);

@@ -210,8 +210,10 @@ private:
         }
         if (integer) {
             if (digits > 18) return false;  // the full parser's range checks decide
-            if (negative) out = -static_cast<std::int64_t>(mantissa);
-            else out = mantissa;
+            if (negative)
+                out = -static_cast<std::int64_t>(mantissa);
+            else
+                out = mantissa;
             return true;
         }
         // Both operands exact, so the one rounding of the division or product

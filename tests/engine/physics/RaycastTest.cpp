@@ -163,7 +163,9 @@ TEST_F(RaycastTest, TheNearestHitIsTheFirstOfAllHitsThroughAClutteredScene) {
         make("Box" + std::to_string(i), {-20 + 9 * f, 12 + 3 * f, 4 - 2 * f})
             ->AddComponent<BoxCollider>()
             ->setSize(Vector3(6, 2 + f, 5));
-        make("Ball" + std::to_string(i), {-16 + 8 * f, 18, 2 * f})->AddComponent<SphereCollider>()->setRadius(2 + f);
+        make("Ball" + std::to_string(i), {-16 + 8 * f, 18, 2 * f})
+            ->AddComponent<SphereCollider>()
+            ->setRadius(2 + f);
         make("Post" + std::to_string(i), {-12 + 7 * f, 20, -3})->AddComponent<CapsuleCollider>();
     }
     make("Deck", {4, 26, 0})->AddComponent<MeshCollider>()->setRecipe("box", {14, 1, 9});
@@ -197,10 +199,11 @@ TEST_F(RaycastTest, TheNearestHitIsTheFirstOfAllHitsThroughAClutteredScene) {
 TEST_F(RaycastTest, ShortRaysHitExactlyWhenTheGroundIsWithinReach) {
     constexpr int n = 9;  // 25 m cells
     std::vector<float> heights(n * n, 0.0f);
-    for (int z = 0; z < n; ++z) heights[z * n + 4] = 0.5f;   // ridge at x = 0, 20 m high
+    for (int z = 0; z < n; ++z) heights[z * n + 4] = 0.5f;  // ridge at x = 0, 20 m high
     for (int x = 0; x < n; ++x) heights[2 * n + x] = std::max(heights[2 * n + x], 0.25f);  // bank at z = -50
     terrain->setHeights(n, {200, 40, 200}, heights);
-    const Vector3 dirs[] = {Vector3::down(), Vector3(0.3f, -1, 0.2f), Vector3(-1, -0.4f, 0.5f), Vector3(0.2f, 1, 0)};
+    const Vector3 dirs[] = {Vector3::down(), Vector3(0.3f, -1, 0.2f), Vector3(-1, -0.4f, 0.5f),
+                            Vector3(0.2f, 1, 0)};
     int hits = 0, misses = 0;
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 12; ++j) {

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <cstring>
 #include <filesystem>
-#include <gtest/gtest.h>
 
 #include "engine/scene/JsonInput.h"
 #include "engine/scene/PlainJson.h"

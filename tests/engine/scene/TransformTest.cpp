@@ -1,5 +1,5 @@
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -11,7 +11,8 @@ namespace {
 // World values worked out from the local ones alone, the way the chain of
 // parents defines them, with nothing kept between calls.
 Vector3 chainPoint(const Transform* t, Vector3 p) {
-    for (; t; t = t->parent()) p = t->localRotation() * Vector3::Scale(p, t->localScale()) + t->localPosition();
+    for (; t; t = t->parent())
+        p = t->localRotation() * Vector3::Scale(p, t->localScale()) + t->localPosition();
     return p;
 }
 Vector3 chainPosition(const Transform* t) {
@@ -59,7 +60,8 @@ TEST(Transform, WorldValuesFollowEveryWriteAboveThemExactly) {
         {"hand turned in the world", [](Rig& r) { r.hand->setRotation(Quaternion::Euler(0, 0, 90)); }},
         {"arm translated", [](Rig& r) { r.arm->Translate(Vector3(0, 0, 2)); }},
         {"arm rotated in the world", [](Rig& r) { r.arm->Rotate(Vector3(0, 45, 0), Space::World); }},
-        {"hand rotated around a point", [](Rig& r) { r.hand->RotateAround(Vector3(0, 0, 0), Vector3::up(), 30); }},
+        {"hand rotated around a point",
+         [](Rig& r) { r.hand->RotateAround(Vector3(0, 0, 0), Vector3::up(), 30); }},
         {"root looks at a point", [](Rig& r) { r.root->LookAt(Vector3(0, 10, 50)); }},
         {"hand moved under another parent, world kept", [](Rig& r) { r.hand->SetParent(r.other, true); }},
         {"hand moved under another parent, local kept", [](Rig& r) { r.hand->SetParent(r.other, false); }},
