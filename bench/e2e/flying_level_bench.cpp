@@ -7,6 +7,7 @@
 // for the flight alone (from the lever push to the end):
 //   whole_game_s_per_wall_s, flight_game_s_per_wall_s   game seconds per wall-clock second
 //   load_ms                                            loading the scene and starting the flight
+//   scene_load_ms                                      of which set-up and scene file to objects
 //   steady_allocs_per_frame                            heap allocations per frame once airborne
 //   altitude_m                                         where the flight ended (it must fly)
 #include <benchmark/benchmark.h>
@@ -31,7 +32,8 @@ constexpr float kRunSeconds = 76;
 constexpr float kSteadyFrom = 30;  // climbing straight by then
 
 void BM_FlyingLevel(benchmark::State& state) {
-    double wholeWall = 0, flightWall = 0, loadWall = 0, wholeGame = 0, flightGame = 0, steadyFrames = 0;
+    double wholeWall = 0, flightWall = 0, loadWall = 0, sceneWall = 0, wholeGame = 0, flightGame = 0,
+           steadyFrames = 0;
     long long steadyAllocs = 0;
     float altitude = 0;
     for (auto _ : state) {
@@ -40,6 +42,7 @@ void BM_FlyingLevel(benchmark::State& state) {
         o.captureLog = false;
         o.frame = kFrame;
         GameplaySession s(o);
+        const Clock::time_point loaded = Clock::now();
         // As the script: the lever half a second after SKIP.
         const bool started = s.ok() && s.startFlight() && s.run(0.4f);
         GameObject* lever = started ? s.find("Canvas/Cockpit/ThrottleLever") : nullptr;
@@ -60,6 +63,7 @@ void BM_FlyingLevel(benchmark::State& state) {
         GameObject* plane = s.pilot().plane();
         altitude = plane ? plane->transform()->position().y : 0;
         loadWall += seconds(t0, t1);
+        sceneWall += seconds(t0, loaded);
         flightWall += seconds(t1, t2);
         wholeWall += seconds(t0, t2);
         wholeGame += s.seconds();
@@ -70,6 +74,7 @@ void BM_FlyingLevel(benchmark::State& state) {
     state.counters["whole_game_s_per_wall_s"] = wholeGame / wholeWall;
     state.counters["flight_game_s_per_wall_s"] = flightGame / flightWall;
     state.counters["load_ms"] = loadWall / n * 1e3;
+    state.counters["scene_load_ms"] = sceneWall / n * 1e3;
     state.counters["steady_allocs_per_frame"] = static_cast<double>(steadyAllocs) / steadyFrames;
     state.counters["altitude_m"] = altitude;
 }

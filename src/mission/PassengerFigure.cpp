@@ -1,6 +1,9 @@
 #include "mission/PassengerFigure.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene3d/Animator.h"
@@ -31,12 +34,25 @@ void PassengerFigure::Start() {
     animator_ = GetComponent<Animator>();
 }
 
+void PassengerFigure::turn(GameObject* limb, LimbAngle& last, float angle) {
+    if (!limb) return;
+    Transform* t = limb->transform();
+    const Quaternion now = t->localRotation();
+    // Same bits in and nobody else turned it since: the same rotation again.
+    if (last.set && std::bit_cast<std::uint32_t>(angle) == std::bit_cast<std::uint32_t>(last.angle) &&
+        std::bit_cast<std::array<std::uint32_t, 4>>(now) ==
+            std::bit_cast<std::array<std::uint32_t, 4>>(last.rotation))
+        return;
+    t->setLocalEulerAngles(Vector3(angle, 0, 0));
+    last = {angle, t->localRotation(), true};
+}
+
 void PassengerFigure::pose(float legs, float arms, float knees) {
     // Legs swing opposite each other, each arm against its leg.
-    if (LeftLeg) LeftLeg->transform()->setLocalEulerAngles(Vector3(legs + knees, 0, 0));
-    if (RightLeg) RightLeg->transform()->setLocalEulerAngles(Vector3(-legs + knees, 0, 0));
-    if (LeftArm) LeftArm->transform()->setLocalEulerAngles(Vector3(-arms, 0, 0));
-    if (RightArm) RightArm->transform()->setLocalEulerAngles(Vector3(arms, 0, 0));
+    turn(LeftLeg, limbs_[0], legs + knees);
+    turn(RightLeg, limbs_[1], -legs + knees);
+    turn(LeftArm, limbs_[2], -arms);
+    turn(RightArm, limbs_[3], arms);
 }
 
 void PassengerFigure::Update() {

@@ -5,6 +5,7 @@
 // aboard (hides itself). Standing ("Idle", or nothing set) it stands still
 // with a slight sway; sitting folds the legs. Only walking moves it.
 #include "engine/scene/TypeInfo.h"
+#include "shared/Quaternion.h"
 #include "shared/Vector3.h"
 
 namespace sky {
@@ -31,7 +32,16 @@ public:
     static void Describe(TypeInfo<PassengerFigure>& t);
 
 private:
+    // The angle a limb was last turned to and the rotation that gave, so a
+    // limb already there (a standing figure's legs) is not turned again.
+    struct LimbAngle {
+        float angle = 0;
+        Quaternion rotation;
+        bool set = false;
+    };
     void pose(float legs, float arms, float knees);
+    static void turn(GameObject* limb, LimbAngle& last, float angle);
+    LimbAngle limbs_[4];
     Animator* animator_ = nullptr;
     float phase_ = 0;
     bool boarded_ = false;

@@ -47,9 +47,11 @@ void TimerScript::show() {
     min = c / 60;
     sec = c % 60;
     if (!Text_Time) return;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", min, sec);
-    Text_Time->text = buf;
+    if (c != shownCount_) {
+        std::snprintf(shown_, sizeof shown_, "%02d:%02d", min, sec);
+        shownCount_ = c;
+    }
+    if (Text_Time->text != shown_) Text_Time->text = shown_;
     // Only the hue changes: a fade of the read-out keeps its alpha.
     const Color hue = TimerTimeInSec < kRedBelow ? Color::red() : Color::white();
     Text_Time->color = hue.withAlpha(Text_Time->color.a);

@@ -27,6 +27,10 @@ public:
 
 private:
     void show();
+    // The read-out last formatted, for the count it shows: formatted again
+    // only when the count changes (once a second, not every frame).
+    char shown_[32] = {};
+    int shownCount_ = -1;
 };
 
 }  // namespace sky

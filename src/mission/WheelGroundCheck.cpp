@@ -22,10 +22,17 @@ void WheelGroundCheck::Awake() {
     Is_OnGround = false;
 }
 
+static_assert(WheelGroundCheck::kControlPointReach <= WheelGroundCheck::kReach, "the short ray covers both");
+
 void WheelGroundCheck::Update() {
     RaycastHit hit;
-    if (!Physics::Raycast(transform()->position(), Vector3::down(), hit))
-        return;  // open sky: keep the last state
+    const Vector3 from = transform()->position();
+    // Only what lies within reach can set the state; anything further down
+    // only clears it, so in the air (already clear) the short ray is enough.
+    if (!Physics::Raycast(from, Vector3::down(), hit, kReach)) {
+        if (!Is_OnGround || !Physics::Raycast(from, Vector3::down(), hit))
+            return;  // open sky: keep the last state
+    }
     const GameObject* surface = hit.collider ? hit.collider->gameObject() : nullptr;
     if (!surface) return;
     if (hit.distance <= kControlPointReach && surface->name().find("ControlPoint") != std::string::npos)

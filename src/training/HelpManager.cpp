@@ -203,7 +203,9 @@ void HelpManager::On_Tilt() {
 }
 
 void HelpManager::OFF_Tilt() {
-    if (onLevelOne()) show(TiltHelp_Obj, false);
+    // Called every frame the aeroplane is high: the stored level is read
+    // only while there is still a tip to hide.
+    if (TiltHelp_Obj && TiltHelp_Obj->activeSelf() && onLevelOne()) show(TiltHelp_Obj, false);
     if (RunOnceA) {
         RunOnceA = false;
         Invoke("On_SideTilt", 8.0f);

@@ -1,6 +1,9 @@
 // The boarding scene on a cut-down gameplay scene: three buses, the bus
 // camera, the gameplay camera, the fade overlay and six passengers beside a
 // waiting aeroplane.
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <map>
 
 #include "MissionFixture.h"
@@ -185,6 +188,34 @@ TEST_F(Boarding, EachOfThreeBusesIsPickedAboutAThirdOfTheTime) {
     }
     ASSERT_EQ(picks.size(), 3u);
     for (const auto& [index, n] : picks) EXPECT_NEAR(n, 30, 12) << "bus " << index;
+}
+
+// A seated figure keeps its folded legs without turning them anew each
+// frame, yet a leg turned by anything else is folded back on the next one,
+// and standing up straightens them.
+TEST_F(Boarding, APosedLimbTurnedByAnythingElseIsPosedAgain) {
+    GameObject* p = opener().AllChars[0];
+    auto* figure = p->GetComponent<PassengerFigure>();
+    GameObject* leg = SceneManager::get().activeScene()->createObject("LeftLeg", p->transform());
+    figure->LeftLeg = leg;
+    p->SetActive(true);
+    p->GetComponent<CharacterAnimSelector>()->setEnabled(false);
+    auto* animator = p->GetComponent<Animator>();
+    animator->SetBool("Sitting", true);
+    const auto bits = [](Quaternion q) { return std::bit_cast<std::array<std::uint32_t, 4>>(q); };
+    const auto folded = bits(Quaternion::Euler(Vector3(-90, 0, 0)).normalized());
+    frames(2);
+    EXPECT_EQ(bits(leg->transform()->localRotation()), folded);
+    const std::uint32_t version = leg->transform()->version();
+    frames(3);
+    EXPECT_EQ(leg->transform()->version(), version) << "already folded: not turned again";
+    leg->transform()->setLocalEulerAngles(Vector3(10, 0, 0));
+    frames(1);
+    EXPECT_EQ(bits(leg->transform()->localRotation()), folded);
+    animator->SetBool("Sitting", false);
+    frames(1);
+    EXPECT_EQ(bits(leg->transform()->localRotation()),
+              bits(Quaternion::Euler(Vector3(0, 0, 0)).normalized()));
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ TEST_F(TimerScriptTest, DisplayRoundsUpAndTurnsRedBelowFive) {
         EXPECT_EQ(timer->Text_Time->color, c.red ? Color::red() : Color::white()) << c.left;
         EXPECT_FLOAT_EQ(timer->TimerTimeInSec, c.left);
     }
+    // Written over by anything else, the same count is shown again.
+    timer->Text_Time->text = "--:--";
+    frames(1);
+    EXPECT_EQ(timer->Text_Time->text, "100:00");
 }
 
 TEST_F(TimerScriptTest, CountsDownOnScaledTime) {

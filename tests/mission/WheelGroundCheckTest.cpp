@@ -41,6 +41,7 @@ TEST_F(WheelGroundCheckTest, RunwayWithinTwoUnitsByTag) {
         {1.9f, "Runway", true},         {1.9f, "RunWay", true},
         {1.9f, "RunWayShip", true},     {1.9f, "runway", false},
         {1.9f, "Ground", false},        {0.5f, "", false},
+        {1.9f, "RunWay", true},         {60.0f, "RunWay", false},  // climbed away
     };
     for (const auto& c : cases) {
         probe->GroundName = "Ship1";

@@ -55,7 +55,9 @@ struct ColliderProxy {
     std::vector<btScalar> vertexData;
     std::vector<int> indexData;
     std::vector<float> heightData;
-    btVector3 offset{0, 0, 0};  // shape centre in the object's frame (scaled)
+    int terrainResolution = 0;    // heights per side, when heightData holds a terrain
+    float terrainHalfHeight = 0;  // the shape's centre above its lowest possible height
+    btVector3 offset{0, 0, 0};    // shape centre in the object's frame (scaled)
     Vector3 bakedScale{1, 1, 1};
     float volume = 0;
     bool convex = true;

@@ -182,6 +182,40 @@ bool castShape(const btCollisionObject* o, const btCollisionShape& shape, const 
     return true;
 }
 
+// True when the ray stays above every height of the terrain cells beneath
+// it, so it cannot meet the ground: an airborne wheel's short ray, checked
+// here in a few compares instead of through the triangles. Only short rays
+// are checked (a long one spans too many cells to be worth it).
+bool passesAboveTerrain(const ColliderProxy& cp, const btTransform& pose, const Ray& ray) {
+    const int n = cp.terrainResolution;
+    if (n < 2 || cp.heightData.size() != static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
+        return false;
+    const btVector3 scale = cp.shape->getLocalScaling();
+    if (!(scale.x() > 0) || !(scale.z() > 0)) return false;
+    const btTransform toLocal = pose.inverse();
+    const btVector3 a = toLocal(toBt(ray.origin)), b = toLocal(toBt(ray.origin + ray.dir * ray.length));
+    const float half = 0.5f * static_cast<float>(n - 1);
+    auto cellRange = [&](float p, float q, float cell, int& lo, int& hi) {
+        const float g0 = std::min(p, q) / cell + half, g1 = std::max(p, q) / cell + half;
+        // Off the grid (or NaN): left to the full cast.
+        if (!(g0 <= static_cast<float>(n - 1)) || !(g1 >= 0.0f)) return false;
+        lo = static_cast<int>(std::floor(std::max(g0 - 1.0f, 0.0f)));
+        hi = static_cast<int>(std::ceil(std::min(g1 + 1.0f, static_cast<float>(n - 1))));
+        return lo <= hi && hi - lo <= 8;
+    };
+    int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    if (!cellRange(a.x(), b.x(), scale.x(), x0, x1) || !cellRange(a.z(), b.z(), scale.z(), z0, z1))
+        return false;
+    float top = -1e30f;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+            top = std::max(top, cp.heightData[static_cast<std::size_t>(z) * static_cast<std::size_t>(n) +
+                                              static_cast<std::size_t>(x)]);
+    const float lowest = std::min(a.y(), b.y()) + cp.terrainHalfHeight;
+    const float slack = 0.01f + 1e-5f * (std::fabs(top) + std::fabs(lowest));
+    return lowest > top + slack;
+}
+
 // Every collider the ray meets on one candidate object; `visit(collider, t, normal)`.
 template <class Visit>
 void castObject(const btCollisionObject* o, const RayFilter& f, const Ray& ray, Visit&& visit) {
@@ -189,6 +223,9 @@ void castObject(const btCollisionObject* o, const RayFilter& f, const Ray& ray, 
     float t = 0;
     Vector3 normal;
     if (ref->collider) {
+        if (ref->collider->terrainResolution > 0 &&
+            passesAboveTerrain(*ref->collider, o->getWorldTransform(), ray))
+            return;
         if (castShape(o, *o->getCollisionShape(), o->getWorldTransform(), ray, t, normal))
             visit(ref->collider, t, normal);
         return;

@@ -142,6 +142,8 @@ void PhysicsWorld::Impl::buildShape(ColliderProxy& cp) {
             const Vector3 size = Vector3::Scale(terrain.size(), a);
             cp.heightData.resize(fractions.size());
             for (std::size_t i = 0; i < fractions.size(); ++i) cp.heightData[i] = fractions[i] * size.y;
+            cp.terrainResolution = n;
+            cp.terrainHalfHeight = size.y * 0.5f;
             auto field = std::make_unique<btHeightfieldTerrainShape>(n, n, cp.heightData.data(), 0.0f, size.y,
                                                                      1, false);
             const float cell = 1.0f / static_cast<float>(n - 1);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/log/PrintableLine.h"
+#include "engine/scene/PlainJson.h"
 
 namespace sky {
 namespace fs = std::filesystem;
@@ -136,12 +137,18 @@ bool readInputFile(const std::string& path, std::string& text, std::string& erro
 
 bool parseJsonInput(const std::string& text, const std::string& label, Json& doc, std::string& error,
                     int maxNesting) {
+    if (parsePlainJson(text, doc, maxNesting)) return true;  // our own files, quickly
     const std::string prefix = label.empty() ? std::string() : label + ": ";
     if (std::size_t at = tooDeepAt(text, maxNesting); at != std::string::npos) {
         error = prefix + placeOf(text, at) + ": arrays and objects nested deeper than " +
                 std::to_string(maxNesting) + " levels";
         return false;
     }
+    // Both passes accept the same text (strict, comments allowed), so the
+    // second, which only finds where and why, runs for bad input alone.
+    doc = Json::parse(text, nullptr, false, true);
+    if (!doc.is_discarded()) return true;
+    doc = Json();  // never leave a discarded value for the caller to read
     ErrorFinder finder;
     if (!Json::sax_parse(text, &finder, Json::input_format_t::json, true, true)) {
         const std::string place = placeOf(text, finder.position());
@@ -150,12 +157,8 @@ bool parseJsonInput(const std::string& text, const std::string& label, Json& doc
                     : prefix + "not valid JSON at " + place + ": " + finder.message();
         return false;
     }
-    doc = Json::parse(text, nullptr, false, true);
-    if (doc.is_discarded()) {  // cannot happen after the check above; never read a discarded value
-        error = prefix + "not valid JSON";
-        return false;
-    }
-    return true;
+    error = prefix + "not valid JSON";  // the two passes disagreed: still no value to read
+    return false;
 }
 
 std::string jsonTypeName(const Json& j) {

@@ -20,11 +20,23 @@ void Transform::setLocalScale(Vector3 s) {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    if (!positionKept_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        positionKept_ = true;
+        noteKept();
+    }
+    return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (!rotationKept_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        rotationKept_ = true;
+        noteKept();
+    }
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,7 +1,8 @@
 #pragma once
 // Placement of an object: local position, rotation and scale relative to the
-// parent, and the hierarchy itself. World values are computed from the chain
-// of parents on demand (hierarchies here are shallow).
+// parent, and the hierarchy itself. World position and rotation are computed
+// from the chain of parents when first asked for and kept until this
+// transform or one above it changes (every write goes through touch()).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,17 @@ private:
     void touch() {
         ++version_;
         ++placementsVersion_;
+        forgetWorld();
+    }
+    // Drops the kept world values here and below. Only branches that hold
+    // one are walked: cachedBelow_ is set up the chain whenever a value is kept.
+    void forgetWorld() {
+        if (!cachedBelow_) return;
+        cachedBelow_ = positionKept_ = rotationKept_ = false;
+        for (Transform* c : children_) c->forgetWorld();
+    }
+    void noteKept() const {
+        for (const Transform* t = this; t && !t->cachedBelow_; t = t->parent_) t->cachedBelow_ = true;
     }
 
     GameObject* gameObject_;
@@ -104,6 +116,11 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     std::uint32_t version_ = 0;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable bool positionKept_ = false;
+    mutable bool rotationKept_ = false;
+    mutable bool cachedBelow_ = false;  // this transform or one below it keeps a world value
     static inline std::uint64_t placementsVersion_ = 1;
 };
 

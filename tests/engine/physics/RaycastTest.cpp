@@ -1,3 +1,7 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -147,6 +151,84 @@ TEST_F(RaycastTest, RaycastAllListsEachColliderOnceNearestFirst) {
     EXPECT_NEAR(hits[0].distance, 11.5f, 1e-3f);
     EXPECT_EQ(hits[1].collider->gameObject(), box);
     EXPECT_EQ(hits[2].collider->gameObject(), field);
+}
+
+// Boxes, spheres, capsules, a mesh and a body of two colliders over hills,
+// stacked and overlapping: from every side and slant the nearest hit is the
+// first of the full list, however the objects lie in the broadphase.
+TEST_F(RaycastTest, TheNearestHitIsTheFirstOfAllHitsThroughAClutteredScene) {
+    terrain->setRecipe("hills", 33, {200, 40, 200}, 7, 3);
+    for (int i = 0; i < 5; ++i) {
+        const float f = static_cast<float>(i);
+        make("Box" + std::to_string(i), {-20 + 9 * f, 12 + 3 * f, 4 - 2 * f})
+            ->AddComponent<BoxCollider>()
+            ->setSize(Vector3(6, 2 + f, 5));
+        make("Ball" + std::to_string(i), {-16 + 8 * f, 18, 2 * f})
+            ->AddComponent<SphereCollider>()
+            ->setRadius(2 + f);
+        make("Post" + std::to_string(i), {-12 + 7 * f, 20, -3})->AddComponent<CapsuleCollider>();
+    }
+    make("Deck", {4, 26, 0})->AddComponent<MeshCollider>()->setRecipe("box", {14, 1, 9});
+    GameObject* cart = make("Cart", {0, 30, 6});
+    body(cart, 1, false);
+    cart->AddComponent<BoxCollider>()->setSize(Vector3(4, 1, 4));
+    make("Lid", {1, 1.5f, 0}, cart->transform())->AddComponent<SphereCollider>();
+    int hitCount = 0;
+    for (int i = 0; i < 60; ++i) {
+        const float a = 0.37f * static_cast<float>(i);
+        const Vector3 origin(30 * std::cos(a), 45 - 0.5f * static_cast<float>(i), 30 * std::sin(a));
+        const Vector3 aim(3 * std::sin(2.1f * a), 16 + static_cast<float>(i % 7), -2 * std::cos(1.3f * a));
+        const Vector3 dir = aim - origin;
+        RaycastHit nearest;
+        std::vector<RaycastHit> all;
+        const bool hit = Physics::Raycast(origin, dir, nearest);
+        ASSERT_EQ(hit, Physics::RaycastAll(origin, dir, all) > 0) << "ray " << i;
+        if (!hit) continue;
+        ++hitCount;
+        EXPECT_EQ(nearest.distance, all[0].distance) << "ray " << i;
+        if (all.size() < 2 || all[1].distance != all[0].distance) {
+            EXPECT_EQ(nearest.collider, all[0].collider) << "ray " << i;
+        }
+    }
+    EXPECT_GT(hitCount, 40);
+}
+
+// Short rays over a flat field crossed by a ridge along z and a bank along
+// x, just clear of the ground or just reaching it, down and slanted: each
+// hits exactly when a ray without a length meets the ground within reach.
+TEST_F(RaycastTest, ShortRaysHitExactlyWhenTheGroundIsWithinReach) {
+    constexpr int n = 9;  // 25 m cells
+    std::vector<float> heights(n * n, 0.0f);
+    for (int z = 0; z < n; ++z) heights[z * n + 4] = 0.5f;  // ridge at x = 0, 20 m high
+    for (int x = 0; x < n; ++x) heights[2 * n + x] = std::max(heights[2 * n + x], 0.25f);  // bank at z = -50
+    terrain->setHeights(n, {200, 40, 200}, heights);
+    const Vector3 dirs[] = {Vector3::down(), Vector3(0.3f, -1, 0.2f), Vector3(-1, -0.4f, 0.5f),
+                            Vector3(0.2f, 1, 0)};
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) {
+            const Vector3 above(-95 + 16.3f * static_cast<float>(i), 0, -95 + 16.1f * static_cast<float>(j));
+            float h = 0;
+            ASSERT_TRUE(terrain->SampleHeight(above, h));
+            for (const Vector3& dir : dirs)
+                for (float lift : {0.05f, 0.4f, 0.9f, 3.0f})
+                    for (float reach : {0.5f, 1.0f, 2.5f}) {
+                        const Vector3 from(above.x, h + lift, above.z);
+                        RaycastHit far, near;
+                        const bool any = Physics::Raycast(from, dir, far);
+                        const bool within = any && far.distance <= reach;
+                        ASSERT_EQ(Physics::Raycast(from, dir, near, reach), within)
+                            << "at " << from.x << ", " << from.y << ", " << from.z << " reach " << reach;
+                        if (!within) {
+                            ++misses;
+                            continue;
+                        }
+                        ++hits;
+                        EXPECT_NEAR(near.distance, far.distance, 1e-3f);
+                    }
+        }
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, 1000);
 }
 
 TEST_F(RaycastTest, PrimitivesAreMetExactlyFromEverySide) {
