@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "controls/ControlPoint.h"
 #include "controls/CrossPlatformInputManager.h"
@@ -32,7 +33,9 @@ namespace sky::e2e {
 namespace fs = std::filesystem;
 
 std::string scratchFolder(const std::string& name) {
-    const fs::path dir = fs::path(SKY_BINARY_DIR) / "e2e-scratch" / name;
+    // One folder per process: ctest runs the cases of one fixture side by
+    // side, and a session's set-up would empty another's live preference file.
+    const fs::path dir = fs::path(SKY_BINARY_DIR) / "e2e-scratch" / (name + "-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
@@ -56,6 +59,7 @@ std::vector<std::string> buildList(const std::string& content) {
 GameplaySession::GameplaySession(Options options) : options_(std::move(options)) {
     const std::string content = std::string(SKY_SOURCE_DIR) + "/content";
     const std::string dir = scratchFolder(options_.name);
+    folder_ = dir;
 
     // Process-wide state a previous flight in this process may have left.
     CrossPlatformInputManager::Clear();
@@ -107,6 +111,8 @@ GameplaySession::~GameplaySession() {
     if (sink_ >= 0) Log::removeSink(sink_);
     Log::setStderr(true);
     PlayerPrefs::close();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
 }
 
 bool GameplaySession::run(float seconds) {

@@ -106,6 +106,7 @@ public:
     bool hasPref(const std::string& key) const;
 
 private:
+    std::string folder_;  // this session's scratch folder, removed with it
     Options options_;
     std::unique_ptr<Engine> engine_;
     Autopilot* pilot_ = nullptr;
@@ -118,7 +119,7 @@ private:
     long frames_ = 0;
 };
 
-// Builds the scratch folder <build>/e2e-scratch/<name>, empty.
+// Builds the scratch folder <build>/e2e-scratch/<name>-<process id>, empty.
 std::string scratchFolder(const std::string& name);
 
 }  // namespace sky::e2e
