@@ -480,9 +480,40 @@ int PrefsStore::runPut(std::string_view key, PrefKind kind, int i, double r, std
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+bool PrefsStore::holds(std::string_view key, PrefKind kind, int i, double r, std::string_view text) {
+    sqlite3_stmt* st = statements_[kGet];
+    StatementUse use(st);
+    if (bindText(st, 1, key) != SQLITE_OK || sqlite3_step(st) != SQLITE_ROW) return false;
+    if (sqlite3_column_type(st, 0) != SQLITE_INTEGER || sqlite3_column_int64(st, 0) != static_cast<int>(kind))
+        return false;
+    const int want[3] = {kind == PrefKind::Int ? SQLITE_INTEGER : SQLITE_NULL,
+                         kind == PrefKind::Float ? SQLITE_FLOAT : SQLITE_NULL,
+                         kind == PrefKind::String ? SQLITE_TEXT : SQLITE_NULL};
+    for (int c = 0; c < 3; ++c)
+        if (sqlite3_column_type(st, c + 1) != want[c]) return false;
+    switch (kind) {
+        case PrefKind::Int:
+            return sqlite3_column_int64(st, 1) == i;
+        case PrefKind::Float:
+            // SQLite keeps no sign on a zero, so -0 over 0 changes nothing either.
+            return sqlite3_column_double(st, 2) == r;
+        case PrefKind::String: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+            const int n = sqlite3_column_bytes(st, 3);
+            return p && std::string_view(p, static_cast<size_t>(n)) == text;
+        }
+        case PrefKind::None:
+            break;
+    }
+    return false;
+}
+
 bool PrefsStore::put(std::string_view key, PrefKind kind, int i, double r, std::string_view text) {
     std::lock_guard lock(mutex_);
     if (!db_) return false;
+    // A set that changes nothing is already on the disk: skipping it spares a
+    // commit and its syncs (the game re-saves unchanged values on every start).
+    if (depth_ == 0 && holds(key, kind, i, r, text)) return true;
     if (depth_ > 0 && persistent_) pending_.push_back({std::string(key), kind, i, r, std::string(text)});
     int rc = runPut(key, kind, i, r, text);
     if (rc != SQLITE_OK && persistent_ && isWriteRefused(rc)) {
@@ -602,7 +633,8 @@ void PrefsStore::readValue(std::string_view key, Read&& read) {
     sqlite3_stmt* st = statements_[kGet];
     StatementUse use(st);
     Value v;
-    if (bindText(st, 1, key) == SQLITE_OK && step(st, "read", key) == SQLITE_ROW && decode(st, 0, key, v)) read(v);
+    if (bindText(st, 1, key) == SQLITE_OK && step(st, "read", key) == SQLITE_ROW && decode(st, 0, key, v))
+        read(v);
 }
 
 int PrefsStore::GetInt(std::string_view key, int def) {

@@ -91,6 +91,8 @@ private:
     void moveToMemory(const std::string& why);
     bool put(std::string_view key, PrefKind kind, int i, double r, std::string_view text);
     int runPut(std::string_view key, PrefKind kind, int i, double r, std::string_view text);
+    // True when the stored row is exactly what runPut would write.
+    bool holds(std::string_view key, PrefKind kind, int i, double r, std::string_view text);
     // Steps a cached statement; an error is logged as "could not <action> <key>".
     int step(sqlite3_stmt* st, std::string_view action, std::string_view key);
     // Reads the kind and value columns starting at column first; false (and a

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -227,6 +228,66 @@ TEST_F(PrefsStoreTest, UnreadableRowsReadAsDefaults) {
     EXPECT_TRUE(log.errors().empty());
     store.SetInt("huge", 3);
     EXPECT_EQ(store.GetInt("huge"), 3);
+}
+
+// Re-saving what the file already holds commits nothing (no syncs); any
+// difference in the row is written (a zero's sign is none: SQLite keeps none).
+TEST_F(PrefsStoreTest, OnlyASetThatChangesTheRowIsWritten) {
+    struct Case {
+        const char* name;
+        const char* stored;  // row put in by another tool, or nullptr
+        std::function<void(PrefsStore&)> first, again;
+        bool written;
+        std::string readBack;  // TextOf after the second set
+    };
+    const Case cases[] = {
+        {"same int", nullptr, [](PrefsStore& s) { s.SetInt("k", 5); },
+         [](PrefsStore& s) { s.SetInt("k", 5); }, false, "5"},
+        {"other int", nullptr, [](PrefsStore& s) { s.SetInt("k", 5); },
+         [](PrefsStore& s) { s.SetInt("k", 6); }, true, "6"},
+        {"int then equal float", nullptr, [](PrefsStore& s) { s.SetInt("k", 5); },
+         [](PrefsStore& s) { s.SetFloat("k", 5.0f); }, true, "5"},
+        {"same float", nullptr, [](PrefsStore& s) { s.SetFloat("k", 0.1f); },
+         [](PrefsStore& s) { s.SetFloat("k", 0.1f); }, false, "0.1"},
+        {"minus zero over zero", nullptr, [](PrefsStore& s) { s.SetFloat("k", 0.0f); },
+         [](PrefsStore& s) { s.SetFloat("k", -0.0f); }, false, "0"},
+        {"same text", nullptr, [](PrefsStore& s) { s.SetString("k", "abc"); },
+         [](PrefsStore& s) { s.SetString("k", "abc"); }, false, "abc"},
+        {"longer text", nullptr, [](PrefsStore& s) { s.SetString("k", "abc"); },
+         [](PrefsStore& s) { s.SetString("k", std::string("abc\0", 4)); }, true, std::string("abc\0", 4)},
+        {"empty text over int", nullptr, [](PrefsStore& s) { s.SetInt("k", 0); },
+         [](PrefsStore& s) { s.SetString("k", ""); }, true, ""},
+        {"stray column", "INSERT INTO prefs VALUES('k', 1, 5, 2.5, NULL)", nullptr,
+         [](PrefsStore& s) { s.SetInt("k", 5); }, true, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(path.c_str());
+        { PrefsStore made(path); }
+        if (c.stored) rawExec(path, c.stored);
+        PrefsStore store(path);
+        if (c.first) c.first(store);
+        // data_version, read on another connection, moves with each commit made elsewhere.
+        sqlite3* watcher = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &watcher), SQLITE_OK);
+        auto version = [&] {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_int64 v = -1;
+            if (sqlite3_prepare_v2(watcher, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                v = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            return v;
+        };
+        const sqlite3_int64 before = version();
+        c.again(store);
+        EXPECT_EQ(version() != before, c.written);
+        sqlite3_close(watcher);
+        EXPECT_EQ(store.TextOf("k"), c.readBack);
+        if (c.stored) {
+            EXPECT_EQ(rawQuery(path, "SELECT count(*) FROM prefs WHERE real_value IS NULL"), "1");
+        }
+    }
 }
 
 TEST_F(PrefsStoreTest, AFailingWriteIsLoggedNotFatal) {
