@@ -109,14 +109,11 @@ GameObject* DesktopControls::findTarget(const ElementSelector& sel) const {
         GameObject* g = GameObject::Find(sel.value);
         return g && g->activeInHierarchy() ? g : nullptr;
     }
+    if (sel.by == ElementSelector::By::Tag) return GameObject::FindWithTag(sel.value);
     for (Scene* scene : SceneManager::get().loadedScenes())
         for (const auto& obj : scene->objects()) {
             GameObject* g = obj.get();
             if (g->isDestroyed() || !g->activeInHierarchy()) continue;
-            if (sel.by == ElementSelector::By::Tag) {
-                if (g->CompareTag(sel.value)) return g;
-                continue;
-            }
             for (const auto& c : g->components()) {
                 if (c->isDestroyed() || !c->enabled()) continue;
                 if (sel.by == ElementSelector::By::Component && c->typeName() == sel.value) return g;
