@@ -691,6 +691,10 @@ bool SceneRenderer::visible(const View& v, Vector3 c, float radius, int layer) c
         if (!(v.camera->cullingMask & (1 << std::clamp(layer, 0, 31)))) return false;
         if (Vector3::Distance(c, v.position) - radius > v.camera->cullDistanceFor(layer)) return false;
     }
+    return sphereInPlanes(v, c, radius);
+}
+
+bool SceneRenderer::sphereInPlanes(const View& v, Vector3 c, float radius) {
     for (const Vector4& p : v.planes)
         if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
     return true;
@@ -974,6 +978,11 @@ void SceneRenderer::drawProjectedShadows(const View& v) {
         if (!it.cast || !it.entry || broadSlab(it) || !inShadowBox(it.centre, it.radius)) continue;
         Vector4 plane;
         if (!ProjectedShadows::groundUnder(it.centre, it.radius, it.body, flats_, plane)) continue;
+        // A shadow wholly outside this range's view (the farther range, whose
+        // near plane lies beyond the shadowed box) is not sent at all.
+        Vector3 at;
+        const float reach = ProjectedShadows::shadowBound(it.centre, it.radius, plane, sun_.direction, at);
+        if (reach >= 0 && !sphereInPlanes(v, at, reach)) continue;
         projected_.draw(it.entry->gpu, 0, it.entry->gpu.indexCount(), it.model, &plane);
         ++stats_.drawCalls;
         ++stats_.shadowCasters;

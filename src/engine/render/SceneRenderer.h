@@ -236,6 +236,8 @@ private:
     int depthRanges(const Camera& cam, const View& whole, int width, int height, View* out) const;
     void drawRange(const View& v, bool sky);
     bool visible(const View& v, Vector3 centre, float radius, int layer) const;
+    // Whether a sphere reaches inside the view's six planes (no layer or distance culling).
+    static bool sphereInPlanes(const View& v, Vector3 centre, float radius);
     // Whether a world box reaches into the view (sharper than its sphere for long, flat pieces).
     static bool boxInView(const View& v, Vector3 mn, Vector3 mx);
     // An opaque piece's place in the drawing order: its tier (earlier tiers
