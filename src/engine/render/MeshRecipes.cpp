@@ -185,6 +185,49 @@ void MeshRecipes::hills(int resolution, Vector3 size, int seed, float hillCount,
     maker.buildHeights(out);
 }
 
+int MeshRecipes::segmentsFor(float radiusPixels) {
+    // Never under six: a thinner polygon makes a line under a pixel wide (a
+    // far ring's tube) lose a quarter of its width and break into dots.
+    constexpr int kFewest = 6;
+    // A chord across 2 pi / n of the circle sags r (1 - cos(pi / n)) inside it.
+    if (!(radiusPixels > kEdgeShiftPixels)) return kFewest;
+    const float halfStep = std::acos(1.0f - kEdgeShiftPixels / radiusPixels);
+    return std::max(kFewest, static_cast<int>(std::ceil(Mathf::PI / halfStep)));
+}
+
+bool MeshRecipes::coarser(const RecipeRequest& r, float radiusPixels, RecipeRequest& out) {
+    const std::string& m = r.mesh;
+    const Vector3 s(std::fabs(r.size.x), std::fabs(r.size.y), std::fabs(r.size.z));
+    // Round parts' radii and the bounding radius, both in metres.
+    float around = 0, tube = 0, bound = 0;
+    if (m == "sphere") around = std::max({s.x, s.y, s.z}) * 0.5f, bound = s.magnitude() * 0.5f;
+    else if (m == "cylinder" || m == "cone") around = std::max(s.x, s.z) * 0.5f, bound = s.magnitude() * 0.5f;
+    else if (m == "capsule") around = s.x * 0.5f, bound = Vector3(s.x, s.y, s.x).magnitude() * 0.5f;
+    else if (m == "torus") around = std::max(s.x, s.y) * 0.5f, tube = s.z * 0.5f, bound = s.magnitude() * 0.5f;
+    else return false;
+    if (!(bound > 0)) return false;
+    // A face curved both ways (a sphere's quad) sinks by about the sum of
+    // its two edges' sags: each direction gets half the allowance, which is
+    // what a circle twice as large needs.
+    const bool bothWays = m != "cylinder" && m != "cone";
+    const float perMetre = radiusPixels / bound * (bothWays ? 2.0f : 1.0f);
+    const int full = segments(r, 0, m == "torus" ? 32 : 16);
+    int fewer = segmentsFor(around * perMetre);
+    if (m == "sphere" || m == "capsule") fewer += fewer % 2;  // rings are half the segments: the same step
+    fewer = std::min(full, fewer);
+    int fullTube = 0, fewerTube = 0;
+    if (m == "torus") {
+        fullTube = segments(r, 1, 12);
+        fewerTube = std::min(fullTube, segmentsFor(tube * perMetre));
+    }
+    if (fewer == full && fewerTube == fullTube) return false;
+    out = r;
+    out.params.resize(std::max<std::size_t>(out.params.size(), m == "torus" ? 2 : 1));
+    out.params[0] = static_cast<float>(fewer);
+    if (m == "torus") out.params[1] = static_cast<float>(fewerTube);
+    return true;
+}
+
 bool MeshRecipes::build(const RecipeRequest& r, MeshData& out) {
     out.clear();
     const Vector3 s = r.size;

@@ -64,6 +64,16 @@ class MeshRecipes {
 public:
     // False (and an empty mesh) for an unknown recipe.
     static bool build(const RecipeRequest& request, MeshData& out);
+    // A far silhouette may sit this far inside the true one (pixels): under
+    // half a pixel, a coarser mesh changes only the edge pixels it crosses.
+    static constexpr float kEdgeShiftPixels = 0.5f;
+    // The same shape with fewer segments around its round parts, as few as
+    // keep the outline within kEdgeShiftPixels while the mesh's bounding
+    // radius covers at most `radiusPixels` on screen. False when the recipe
+    // has no round parts or is already that coarse.
+    static bool coarser(const RecipeRequest& request, float radiusPixels, RecipeRequest& out);
+    // Segments around a circle `radiusPixels` across on screen for that accuracy.
+    static int segmentsFor(float radiusPixels);
     // The runway markings over a top face of `length` metres (u across, v along).
     static std::vector<MeshBuilder::PaintArea> runwayMarkings(float length);
     // Hills as the terrain collider makes them, for a terrain without one.

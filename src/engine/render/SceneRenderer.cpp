@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -232,6 +233,16 @@ std::shared_ptr<SceneRenderer::MeshEntry> SceneRenderer::meshFor(const MeshRende
     e->min = mn;
     e->max = mx;
     e->gpu.upload(e->data);
+    RecipeRequest fewer;
+    if (MeshRecipes::coarser(rq, kCoarseBelowPixels, fewer)) {
+        auto c = std::make_unique<MeshEntry>();
+        MeshRecipes::build(fewer, c->data);
+        if (c->data.indices.size() < e->data.indices.size()) {
+            c->centre = e->centre, c->radius = e->radius, c->min = e->min, c->max = e->max;
+            c->gpu.upload(c->data);
+            e->coarse = std::move(c);
+        }
+    }
     meshes_[scratchKey_] = e;
     return e;
 }
@@ -443,19 +454,20 @@ void SceneRenderer::collect() {
     rebuildGroups();
 }
 
-void SceneRenderer::cutIntoChunks(Group& g, Vector3 mn, Vector3 mx) {
-    g.chunks.clear();
+void SceneRenderer::cutIntoChunks(MeshData& merged, std::vector<Chunk>& chunks, std::vector<Part>& parts, Vector3 mn,
+                                  Vector3 mx) {
+    chunks.clear();
     // Each draw costs a software rasteriser its own set-up: a wide, coarse
     // mesh (a whole region's terrain) is cut into chunks holding a fair
     // number of triangles each, not into hundreds of four-triangle pieces.
     const float w = std::max(1.0f, mx.x - mn.x), d = std::max(1.0f, mx.z - mn.z);
-    const float triangles = std::max(1.0f, static_cast<float>(g.merged.indices.size() / 3));
+    const float triangles = std::max(1.0f, static_cast<float>(merged.indices.size() / 3));
     const float side = std::max(kChunk, std::sqrt(w * d * kChunkTriangles / triangles));
     const int nx = std::max(1, static_cast<int>(std::ceil(w / side)));
     const int nz = std::max(1, static_cast<int>(std::ceil(d / side)));
     const float cw = w / static_cast<float>(nx), cd = d / static_cast<float>(nz);
-    const auto& v = g.merged.vertices;
-    auto& idx = g.merged.indices;
+    const auto& v = merged.vertices;
+    auto& idx = merged.indices;
     auto cellOf = [&](std::size_t t) {
         const MeshVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
         const float x = (a.px + b.px + c.px) / 3, z = (a.pz + b.pz + c.pz) / 3;
@@ -485,15 +497,15 @@ void SceneRenderer::cutIntoChunks(Group& g, Vector3 mn, Vector3 mx) {
         ch.radius = (hi - lo).magnitude() * 0.5f;
         ch.min = lo;
         ch.max = hi;
-        g.chunks.push_back(ch);
+        chunks.push_back(ch);
     }
     idx.swap(sorted);
-    g.parts.clear();
-    for (Chunk& ch : g.chunks) {
+    parts.clear();
+    for (Chunk& ch : chunks) {
         if (ch.count / 3 < 4 * kPartTriangles) continue;
-        ch.firstPart = g.parts.size();
-        cutIntoParts(v, idx, ch.first, ch.count, kPartTriangles, g.parts);
-        ch.partCount = g.parts.size() - ch.firstPart;
+        ch.firstPart = parts.size();
+        cutIntoParts(v, idx, ch.first, ch.count, kPartTriangles, parts);
+        ch.partCount = parts.size() - ch.firstPart;
         if (runs_.size() < ch.partCount) runs_.resize(ch.partCount);  // here, not while drawing
     }
 }
@@ -562,6 +574,35 @@ void SceneRenderer::clipPlanes(const Matrix4x4& viewProj, Vector4* planes) {
     }
 }
 
+// The members in world space, each as its full or its coarse mesh, into
+// g.merged. Both hold the same members: as many as fit in full.
+void SceneRenderer::mergeMembers(Group& g, bool coarse, Vector3& mn, Vector3& mx) {
+    g.merged.clear();
+    mn = Vector3(1e30f, 1e30f, 1e30f), mx = Vector3(-1e30f, -1e30f, -1e30f);
+    std::size_t fullVertices = 0;
+    for (const MeshRenderer* m : g.members) {
+        const Item& it = items_[m];
+        const MeshData& src = coarse && it.entry->coarse ? it.entry->coarse->data : it.entry->data;
+        fullVertices += it.entry->data.vertices.size();
+        if (fullVertices > kMaxGroupVertices) break;
+        const auto base = static_cast<std::uint32_t>(g.merged.vertices.size());
+        const Color t = it.tint;
+        for (MeshVertex v : src.vertices) {
+            const Vector3 p = it.model.MultiplyPoint3x4({v.px, v.py, v.pz});
+            const Vector3 n = it.normal.MultiplyVector({v.nx, v.ny, v.nz}).normalized();
+            v.px = p.x, v.py = p.y, v.pz = p.z;
+            v.nx = n.x, v.ny = n.y, v.nz = n.z;
+            v.r = toByte(v.r / 255.0f * t.r), v.g = toByte(v.g / 255.0f * t.g), v.b = toByte(v.b / 255.0f * t.b);
+            v.u = v.u * it.uv.x + it.uv.z;
+            v.v = v.v * it.uv.y + it.uv.w;
+            g.merged.vertices.push_back(v);
+            mn = {std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z)};
+            mx = {std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z)};
+        }
+        for (std::uint32_t i : src.indices) g.merged.indices.push_back(base + i);
+    }
+}
+
 void SceneRenderer::rebuildGroups() {
     for (auto g = groups_.begin(); g != groups_.end();) {
         Group& grp = g->second;
@@ -575,32 +616,34 @@ void SceneRenderer::rebuildGroups() {
             // instead of being shaded and then painted over.
             std::stable_sort(grp.members.begin(), grp.members.end(),
                              [this](const MeshRenderer* a, const MeshRenderer* b) { return items_[a].radius < items_[b].radius; });
-            grp.merged.clear();
-            Vector3 mn(1e30f, 1e30f, 1e30f), mx(-1e30f, -1e30f, -1e30f);
-            for (const MeshRenderer* m : grp.members) {
-                const Item& it = items_[m];
-                const MeshData& src = it.entry->data;
-                if (grp.merged.vertices.size() + src.vertices.size() > kMaxGroupVertices) break;
-                const auto base = static_cast<std::uint32_t>(grp.merged.vertices.size());
-                const Color t = it.tint;
-                for (MeshVertex v : src.vertices) {
-                    const Vector3 p = it.model.MultiplyPoint3x4({v.px, v.py, v.pz});
-                    const Vector3 n = it.normal.MultiplyVector({v.nx, v.ny, v.nz}).normalized();
-                    v.px = p.x, v.py = p.y, v.pz = p.z;
-                    v.nx = n.x, v.ny = n.y, v.nz = n.z;
-                    v.r = toByte(v.r / 255.0f * t.r), v.g = toByte(v.g / 255.0f * t.g), v.b = toByte(v.b / 255.0f * t.b);
-                    v.u = v.u * it.uv.x + it.uv.z;
-                    v.v = v.v * it.uv.y + it.uv.w;
-                    grp.merged.vertices.push_back(v);
-                    mn = {std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z)};
-                    mx = {std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z)};
-                }
-                for (std::uint32_t i : src.indices) grp.merged.indices.push_back(base + i);
-            }
+            Vector3 mn, mx;
+            mergeMembers(grp, false, mn, mx);
             grp.centre = (mn + mx) * 0.5f;
             grp.radius = (mx - mn).magnitude() * 0.5f;
-            cutIntoChunks(grp, mn, mx);
+            const std::size_t fullIndices = grp.merged.indices.size();
+            cutIntoChunks(grp.merged, grp.chunks, grp.parts, mn, mx);
             grp.gpu.upload(grp.merged);
+            // A coarse batch only where it saves a good share (not a terrain
+            // cell with a few round things on it).
+            grp.coarseRadius = 0;
+            std::size_t saved = 0;
+            for (const MeshRenderer* m : grp.members) {
+                const Item& it = items_[m];
+                if (!it.entry->coarse) continue;
+                saved += it.entry->data.indices.size() - it.entry->coarse->data.indices.size();
+                grp.coarseRadius = std::max(grp.coarseRadius, it.radius);
+            }
+            if (saved * 4 >= fullIndices && saved >= 3 * 64) {
+                Vector3 cmn, cmx;
+                mergeMembers(grp, true, cmn, cmx);
+                cutIntoChunks(grp.merged, grp.coarseChunks, grp.coarseParts, cmn, cmx);
+                grp.coarseGpu.upload(grp.merged);
+            } else {
+                grp.coarseRadius = 0;
+                grp.coarseChunks.clear();
+                grp.coarseParts.clear();
+                grp.coarseGpu.destroy();
+            }
             grp.shadowStale = true;
             grp.merged.clear();
             grp.merged.vertices.shrink_to_fit();
@@ -681,7 +724,20 @@ void SceneRenderer::setupView(const Camera& cam, int width, int height, View& v)
     v.forward = cam.transform()->forward();
     v.nearPlane = cam.nearClipPlane;
     v.farPlane = cam.farClipPlane;
+    v.height = height;
+    v.fov = cam.orthographic ? 0.0f : cam.fieldOfView;
     setPlanes(v);
+}
+
+float SceneRenderer::pixelRadius(float radius, float depth, int viewportHeight, float fovDegrees) {
+    if (!(depth > 0) || !(fovDegrees > 0)) return std::numeric_limits<float>::infinity();
+    const float focal = static_cast<float>(viewportHeight) * 0.5f / std::tan(fovDegrees * 0.5f * Mathf::Deg2Rad);
+    return radius * focal / depth;
+}
+
+bool SceneRenderer::drawsCoarse(float radius, float depth, int viewportHeight, float fovDegrees) {
+    // The nearest point of the sphere sets the size: it is drawn no larger than there.
+    return depth - radius > 0 && pixelRadius(radius, depth - radius, viewportHeight, fovDegrees) < kCoarseBelowPixels;
 }
 
 void SceneRenderer::setPlanes(View& v) { clipPlanes(v.viewProj, v.planes); }
@@ -1125,21 +1181,29 @@ void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
     if (!blendedPass) {
         for (auto& [key, g] : groups_) {
             if (!visible(v, g.centre, g.radius, key.layer)) continue;
-            for (const Chunk& ch : g.chunks)
-                if ((g.chunks.size() == 1 || visible(v, ch.centre, ch.radius, key.layer)) && boxInView(v, ch.min, ch.max)) {
+            // Coarse when even the largest round member, at the batch's near side, is a few pixels.
+            const bool coarse = g.coarseRadius > 0 &&
+                                drawsCoarse(g.coarseRadius, Vector3::Dot(g.centre - v.position, v.forward) - g.radius +
+                                                                g.coarseRadius,
+                                            v.height, v.fov);
+            const std::vector<Chunk>& chunks = coarse ? g.coarseChunks : g.chunks;
+            for (const Chunk& ch : chunks)
+                if ((chunks.size() == 1 || visible(v, ch.centre, ch.radius, key.layer)) && boxInView(v, ch.min, ch.max)) {
                     const auto [tier, distance] = opaqueOrder(v, materialOf(key.pattern, key.texture), ch.min, ch.max);
-                    draws_.push_back({tier, distance, &key, &g, &ch, nullptr});
+                    draws_.push_back({tier, distance, &key, &g, &ch, nullptr, coarse});
                 }
         }
     }
     for (const MeshRenderer* m : blendedPass ? blended_ : lone_) {
         const Item& it = items_[m];
         if (!it.entry || !visible(v, it.centre, it.radius, it.layer)) continue;
+        const bool coarse =
+            it.entry->coarse && drawsCoarse(it.radius, Vector3::Dot(it.centre - v.position, v.forward), v.height, v.fov);
         if (blendedPass) {
-            draws_.push_back({0, Vector3::Distance(it.centre, v.position), nullptr, nullptr, nullptr, &it});
+            draws_.push_back({0, Vector3::Distance(it.centre, v.position), nullptr, nullptr, nullptr, &it, coarse});
         } else if (boxInView(v, it.worldMin, it.worldMax)) {
             const auto [tier, distance] = opaqueOrder(v, materialOf(it.pattern, it.texture), it.worldMin, it.worldMax);
-            draws_.push_back({tier, distance, nullptr, nullptr, nullptr, &it});
+            draws_.push_back({tier, distance, nullptr, nullptr, nullptr, &it, coarse});
         }
     }
     if (blendedPass) std::sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
@@ -1154,16 +1218,17 @@ void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
             gl::UniformMatrix4fv(current_->u.model, 1, GL_FALSE, id.data());
             gl::UniformMatrix4fv(current_->u.normalMat, 1, GL_FALSE, id.data());
             pickLights(ch.centre, ch.radius);
+            const GpuMesh& mesh = d.coarse ? d.group->coarseGpu : d.group->gpu;
+            const std::vector<Part>& parts = d.coarse ? d.group->coarseParts : d.group->parts;
             if (ch.partCount == 0) {
-                d.group->gpu.draw(ch.first, ch.count);
+                mesh.draw(ch.first, ch.count);
                 stats_.triangles += static_cast<int>(ch.count / 3);
             } else {
                 // Only the parts in view, each stretch of neighbours in one draw.
-                const int n = visibleRuns(&d.group->parts[ch.firstPart], static_cast<int>(ch.partCount), v.planes,
-                                          runs_.data());
+                const int n = visibleRuns(&parts[ch.firstPart], static_cast<int>(ch.partCount), v.planes, runs_.data());
                 for (int r = 0; r < n; ++r) {
                     const auto& [first, count] = runs_[static_cast<std::size_t>(r)];
-                    d.group->gpu.draw(first, count);
+                    mesh.draw(first, count);
                     stats_.triangles += static_cast<int>(count / 3);
                 }
                 stats_.drawCalls += n - 1;  // one is counted below
@@ -1175,9 +1240,10 @@ void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
             gl::UniformMatrix4fv(current_->u.model, 1, GL_FALSE, it.model.data());
             gl::UniformMatrix4fv(current_->u.normalMat, 1, GL_FALSE, it.normal.data());
             pickLights(it.centre, it.radius);
-            it.entry->gpu.draw();
+            const GpuMesh& mesh = d.coarse ? it.entry->coarse->gpu : it.entry->gpu;
+            mesh.draw();
             ++stats_.loneMeshes;
-            stats_.triangles += static_cast<int>(it.entry->gpu.indexCount() / 3);
+            stats_.triangles += static_cast<int>(mesh.indexCount() / 3);
         }
         ++stats_.drawCalls;
     }

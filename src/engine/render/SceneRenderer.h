@@ -19,6 +19,11 @@
 // each. A renderer that moves, changes colour or switches leaves its batch
 // and draws alone until it has been still for a while. Bodies driven by
 // physics always draw alone, placed between their last two fixed steps.
+//
+// Round recipes (spheres, rings, cylinders, cones, capsules) also get a
+// coarser mesh at load, with as few segments as keep the outline within half
+// a pixel at kCoarseBelowPixels; a renderer or batch covering fewer pixels
+// than that draws it (distant rings, cloud puffs, lamp glows).
 #include <array>
 #include <map>
 #include <memory>
@@ -131,6 +136,17 @@ public:
     // where it does: the ground will cover those pixels.
     static bool rayMeetsGround(const Ground& g, Vector3 eye, Vector3 forward, float farPlane, Vector3 direction);
 
+    // A bounding radius under this many pixels on screen draws the coarse
+    // mesh. Small: a few pixels across, a sphere needs 10 segments, a ring 11
+    // around and 6 round its tube, where near ones have 16 and 32 x 12.
+    static constexpr float kCoarseBelowPixels = 8.0f;
+    // The radius in pixels of a sphere `depth` metres ahead (along the view)
+    // in a perspective view `viewportHeight` pixels high, `fovDegrees` tall.
+    static float pixelRadius(float radius, float depth, int viewportHeight, float fovDegrees);
+    // Whether such a sphere draws its coarse mesh: one that reaches the
+    // camera's plane never does.
+    static bool drawsCoarse(float radius, float depth, int viewportHeight, float fovDegrees);
+
 private:
     struct MeshEntry {
         MeshData data;
@@ -138,6 +154,7 @@ private:
         Vector3 centre;
         float radius = 0;
         Vector3 min, max;  // local bounds
+        std::unique_ptr<MeshEntry> coarse;  // fewer segments, for a few pixels on screen; null if none
     };
     struct GroupKey {
         int pattern = 0;
@@ -197,6 +214,12 @@ private:
         Vector3 centre;
         float radius = 0;
         bool dirty = true;
+        // The batch with its members' coarse meshes, for when the largest
+        // of those (coarseRadius, world) is a few pixels; none when 0.
+        GpuMesh coarseGpu;
+        std::vector<Chunk> coarseChunks;
+        std::vector<Part> coarseParts;
+        float coarseRadius = 0;
         // Projected shadows of the members, flattened for `shadowSun`.
         GpuMesh shadow;
         Vector3 shadowSun;
@@ -220,6 +243,8 @@ private:
         float farPlane = 1000, nearPlane = 0.3f;
         Vector4 planes[6];
         const Camera* camera = nullptr;
+        int height = 0;         // viewport pixels
+        float fov = 0;          // vertical degrees; 0 for an orthographic view (always full detail)
     };
 
     void collect();
@@ -228,7 +253,9 @@ private:
     void placeItem(const MeshRenderer& r, Item& it);
     void leaveGroup(const MeshRenderer* r, Item& it);
     void rebuildGroups();
-    void cutIntoChunks(Group& g, Vector3 mn, Vector3 mx);
+    void mergeMembers(Group& g, bool coarse, Vector3& mn, Vector3& mx);
+    // Cuts `merged` (its indices reordered) into chunks and their parts.
+    void cutIntoChunks(MeshData& merged, std::vector<Chunk>& chunks, std::vector<Part>& parts, Vector3 mn, Vector3 mx);
     static bool broadSlab(const Item& it);
     void setupView(const Camera& cam, int width, int height, View& v) const;
     static void setPlanes(View& v);
@@ -321,6 +348,7 @@ private:
         Group* group;
         const Chunk* chunk;
         const Item* item;
+        bool coarse;
     };
     std::vector<Draw> draws_;
     std::vector<std::pair<std::size_t, std::size_t>> runs_;  // a chunk's stretches to draw
