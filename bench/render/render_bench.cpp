@@ -311,7 +311,8 @@ void canvasBench(benchmark::State& state, bool draw) {
         return true;
     });
     if (!g.engine->loadFirstScene("Panels")) return;
-    g.frame();
+    // Both frames' streams grown, the layer built, its shaders compiled.
+    for (int i = 0; i < 5; ++i) g.frame();
     CanvasRenderer& c = g.render->canvas();
     const long long alloc0 = bench::allocations();
     for (auto _ : state) {

@@ -67,6 +67,17 @@ void main() { fragColor = vColor * texture(uTex, vUv); }
 
 constexpr float kPi = 3.14159265f;
 
+// The layer's rules of thumb, in pixels drawn (a software rasteriser pays
+// per pixel): at most this many rectangles drawn again, joined when that
+// wastes fewer pixels than the slack; tiles this wide laid over.
+constexpr std::size_t kMaxRedrawRects = 8;
+constexpr long long kRedrawSlack = 4096;
+constexpr int kCoverTile = 8;
+constexpr long long kElementPixel = 5, kCoverPixel = 2;
+// Frames in a row the layer must pay for before it is rebuilt.
+constexpr int kFramesBeforeRebuild = 3;
+
+
 void toBytes(Color c, std::uint8_t out[4]) {
     out[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
     out[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
@@ -161,7 +172,16 @@ bool CanvasRenderer::init(std::string& error) {
     gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                             reinterpret_cast<void*>(offsetof(Vertex, rgba)));
     gl::BindVertexArray(0);
+    // Both frames' streams: nothing grows once the screens are drawn.
     vertices_.reserve(8192);
+    verticesBefore_.reserve(8192);
+    drawn_.reserve(512);
+    drawnBefore_.reserve(512);
+    redraw_.reserve(8192);
+    redrawBatches_.reserve(64);
+    rectBatchEnds_.reserve(kMaxRedrawRects + 1);
+    dirty_.reserve(1024);
+    cover_.reserve(1024);
     return true;
 }
 
@@ -619,19 +639,6 @@ void CanvasRenderer::build() {
         std::erase_if(texts_, [this](const auto& kv) { return frame_ - kv.second.lastFrame > 300; });
 }
 
-namespace {
-
-// The layer's rules of thumb, in pixels drawn (a software rasteriser pays
-// per pixel): at most this many rectangles drawn again, joined when that
-// wastes fewer pixels than the slack; tiles this wide laid over.
-constexpr std::size_t kMaxRedrawRects = 8;
-constexpr long long kRedrawSlack = 4096;
-constexpr int kCoverTile = 8;
-constexpr long long kElementPixel = 5, kCoverPixel = 2;
-// Frames in a row the layer must pay for before it is rebuilt.
-constexpr int kFramesBeforeRebuild = 3;
-
-}  // namespace
 
 bool CanvasRenderer::layerPays(int width, int height) {
     bool fresh = false;
@@ -787,6 +794,8 @@ void CanvasRenderer::redrawLayer(int width, int height) {
             redraw_.push_back({x, y, 0, 0, {0, 0, 0, 0}});
     }
     upload(redraw_);
+    coverFirst_ = coverFirst;
+    if (!rebuild && dirty_.empty()) return;  // nothing changed: no switch of framebuffer
 
     layer_.begin();
     if (rebuild) {
@@ -804,7 +813,6 @@ void CanvasRenderer::redrawLayer(int width, int height) {
     }
     layer_.end();
     layerValid_ = true;
-    coverFirst_ = coverFirst;
 }
 
 void CanvasRenderer::composite() {
