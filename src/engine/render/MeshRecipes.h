@@ -64,8 +64,9 @@ class MeshRecipes {
 public:
     // False (and an empty mesh) for an unknown recipe.
     static bool build(const RecipeRequest& request, MeshData& out);
-    // A far silhouette may sit this far inside the true one (pixels): under
-    // half a pixel, a coarser mesh changes only the edge pixels it crosses.
+    // A far silhouette may sit this far inside the true one (pixels): about
+    // half a pixel (a little more where a curved quad's triangles sink below
+    // its centre), a coarser mesh changes only the edge pixels it crosses.
     static constexpr float kEdgeShiftPixels = 0.5f;
     // The same shape with fewer segments around its round parts, as few as
     // keep the outline within kEdgeShiftPixels while the mesh's bounding
