@@ -137,10 +137,10 @@ public:
     static bool rayMeetsGround(const Ground& g, Vector3 eye, Vector3 forward, float farPlane, Vector3 direction);
 
     // A bounding radius under this many pixels on screen draws the coarse
-    // mesh: there a sphere needs 14 segments, a ring 15 around and 6 round
+    // mesh: there a sphere needs 12 segments, a ring 13 around and 6 round
     // its tube, where near ones have 16 and 32 x 12. (Measured on the
-    // gameplay frame: 16 pays more than 8, 12 or 24.)
-    static constexpr float kCoarseBelowPixels = 16.0f;
+    // gameplay frame: 12 pays more than 5, 8, 16 or 24.)
+    static constexpr float kCoarseBelowPixels = 12.0f;
     // The radius in pixels of a sphere `depth` metres ahead (along the view)
     // in a perspective view `viewportHeight` pixels high, `fovDegrees` tall.
     static float pixelRadius(float radius, float depth, int viewportHeight, float fovDegrees);
