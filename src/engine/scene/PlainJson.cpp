@@ -103,6 +103,7 @@ private:
             ++p_;
             return true;
         }
+        items.reserve(4);  // most arrays are vectors, rotations and colours: one allocation
         for (;;) {
             items.emplace_back();
             if (!value(items.back(), depth)) return false;
