@@ -293,4 +293,26 @@ bool optionalKey(const Json& obj, const char* key, double& out, std::string& err
     return readOptional(obj, key, out, err, jsonToDouble);
 }
 
+namespace {
+// Children first, so that no container still holds anything when it goes.
+void emptyTree(Json& j) {
+    if (j.is_array()) {
+        auto& items = j.get_ref<Json::array_t&>();
+        for (Json& v : items)
+            if (v.is_structured()) emptyTree(v);
+        items.clear();
+    } else if (j.is_object()) {
+        auto& members = j.get_ref<Json::object_t&>();
+        for (auto& member : members)
+            if (member.second.is_structured()) emptyTree(member.second);
+        members.clear();
+    }
+}
+}  // namespace
+
+void releaseJson(Json& doc) {
+    emptyTree(doc);
+    doc = nullptr;
+}
+
 }  // namespace sky

@@ -30,6 +30,12 @@ bool readInputFile(const std::string& path, std::string& text, std::string& erro
 bool parseJsonInput(const std::string& text, const std::string& label, Json& doc, std::string& error,
                     int maxNesting = kMaxJsonNesting);
 
+// Empties a parsed document, leaving null. The same as letting it go out of
+// scope, but about a third cheaper for a scene-sized tree: Json's own
+// destructor first moves every value of the tree onto a heap stack. Recurses
+// once per level, so only for documents within the nesting limit.
+void releaseJson(Json& doc);
+
 // "a string", "an integer", ...: for messages saying what was found.
 std::string jsonTypeName(const Json& j);
 

@@ -63,7 +63,7 @@ private:
     bool object(Json& out, int depth) {
         if (depth > maxNesting_) return false;
         ++p_;  // '{'
-        out = Json::object();
+        out = Json(Json::value_t::object);
         auto& members = out.get_ref<Json::object_t&>();
         skipSpace();
         if (p_ < end_ && *p_ == '}') {
@@ -96,7 +96,7 @@ private:
     bool array(Json& out, int depth) {
         if (depth > maxNesting_) return false;
         ++p_;  // '['
-        out = Json::array();
+        out = Json(Json::value_t::array);
         auto& items = out.get_ref<Json::array_t&>();
         skipSpace();
         if (p_ < end_ && *p_ == ']') {

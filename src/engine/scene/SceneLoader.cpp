@@ -215,7 +215,9 @@ bool SceneLoader::build(const Json& doc, const std::string& label, Scene& scene,
 bool SceneLoader::loadFile(const std::string& path, Scene& scene, std::string& error) {
     std::string text;
     Json doc;
-    return readFile(path, text, error) && parse(text, path, doc, error) && build(doc, path, scene, error);
+    const bool ok = readFile(path, text, error) && parse(text, path, doc, error) && build(doc, path, scene, error);
+    releaseJson(doc);
+    return ok;
 }
 
 }  // namespace sky
