@@ -140,6 +140,29 @@ bool RouteGuide::NextStop(Stop& out) const {
     return haveFirst;
 }
 
+void RouteGuide::writeLabel(std::string_view kind, float distance) {
+    // What formatDistance shows: whole metres, or (1000 m and up) the
+    // kilometres to one decimal, printf rounding the exact product by ten to
+    // nearest even as nearbyint does. -1 when it cannot be told (NaN, huge).
+    long long shown = -1;
+    if (distance < 1000) {
+        shown = static_cast<long long>(std::max(0.0f, distance));
+    } else if (distance < 1e12f) {
+        const float km = distance / 1000;
+        shown = 1000000000000LL + static_cast<long long>(std::nearbyint(static_cast<double>(km) * 10));
+    }
+    if (shown >= 0 && shown == labelShown_ && kind == labelKind_ && Label->text == labelLine_) return;
+    // Written in place: the label changes often and must not cost an allocation each time.
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, "%.*s  ", static_cast<int>(std::min<std::size_t>(kind.size(), 60)),
+                                kind.data());
+    formatDistance(line + n, sizeof line - static_cast<std::size_t>(n), distance);
+    if (Label->text != line) Label->text.assign(line);
+    labelShown_ = shown;
+    if (kind != labelKind_) labelKind_.assign(kind);
+    if (labelLine_ != line) labelLine_.assign(line);
+}
+
 void RouteGuide::hideAll() {
     for (GameObject* g : {Marker, Arrow, PathMarker, Label ? Label->gameObject() : nullptr})
         if (g && g->activeSelf()) g->SetActive(false);
@@ -181,14 +204,7 @@ void RouteGuide::LateUpdate() {
     }
 
     const float distance = (stop.position - from).magnitude();
-    if (Label) {
-        // Written in place: the label changes every frame and must not cost an allocation each time.
-        char line[96];
-        const int kind = static_cast<int>(std::min<std::size_t>(stop.kind.size(), 60));
-        const int n = std::snprintf(line, sizeof line, "%.*s  ", kind, stop.kind.data());
-        formatDistance(line + n, sizeof line - static_cast<std::size_t>(n), distance);
-        if (Label->text != line) Label->text.assign(line);
-    }
+    if (Label) writeLabel(stop.kind, distance);
     const Vector3 vp = cam->WorldToViewportPoint(stop.position, aspect);
     // Framed anywhere on the screen; the arrow keeps to the margins, clear of the side controls.
     const float mx = EdgeMargin, my = EdgeMarginY, edge = 0.03f;

@@ -74,6 +74,12 @@ private:
     mutable std::size_t routeObjects_ = 0;
     void hideAll();
     void place(GameObject* element, Vector2 viewport, float size = -1) const;
+    void writeLabel(std::string_view kind, float distance);
+    // The label as last written, and what it was made from (the distance as
+    // shown: whole metres, or tenths of a kilometre from 1000 m up).
+    std::string labelKind_;
+    std::string labelLine_;
+    long long labelShown_ = -1;
 };
 
 }  // namespace sky
