@@ -76,6 +76,16 @@ int RouteGuide::formatDistance(char* out, std::size_t size, float metres) {
     return std::snprintf(out, size, "%.1f km", metres / 1000);
 }
 
+long long RouteGuide::shownDistance(float metres) {
+    // Whole metres, or (1000 m and up) kilometres to one decimal: printf
+    // rounds the product by ten, exact in a double, to nearest even, as
+    // nearbyint does. Kilometre values sit above every metre value.
+    if (metres < 1000) return static_cast<long long>(std::max(0.0f, metres));
+    if (!(metres < 1e12f)) return -1;
+    const float km = metres / 1000;
+    return 1000000000000LL + static_cast<long long>(std::nearbyint(static_cast<double>(km) * 10));
+}
+
 std::string RouteGuide::distanceText(float metres) {
     char buf[32];
     formatDistance(buf, sizeof buf, metres);
@@ -141,16 +151,7 @@ bool RouteGuide::NextStop(Stop& out) const {
 }
 
 void RouteGuide::writeLabel(std::string_view kind, float distance) {
-    // What formatDistance shows: whole metres, or (1000 m and up) the
-    // kilometres to one decimal, printf rounding the exact product by ten to
-    // nearest even as nearbyint does. -1 when it cannot be told (NaN, huge).
-    long long shown = -1;
-    if (distance < 1000) {
-        shown = static_cast<long long>(std::max(0.0f, distance));
-    } else if (distance < 1e12f) {
-        const float km = distance / 1000;
-        shown = 1000000000000LL + static_cast<long long>(std::nearbyint(static_cast<double>(km) * 10));
-    }
+    const long long shown = shownDistance(distance);
     if (shown >= 0 && shown == labelShown_ && kind == labelKind_ && Label->text == labelLine_) return;
     // Written in place: the label changes often and must not cost an allocation each time.
     char line[96];

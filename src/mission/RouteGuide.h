@@ -56,6 +56,9 @@ public:
     static std::string distanceText(float metres);
     // The same into `out` (size bytes, the terminator included); returns the characters written.
     static int formatDistance(char* out, std::size_t size, float metres);
+    // A number that is the same for two distances exactly when formatDistance
+    // writes the same text for both; -1 when it cannot be told (NaN, huge).
+    static long long shownDistance(float metres);
 
     static void Describe(TypeInfo<RouteGuide>& t);
 
