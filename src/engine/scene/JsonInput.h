@@ -6,12 +6,17 @@
 // column, and value conversions that check the type before reading and the
 // range before narrowing. None of them throws.
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/scene/JsonArena.h"
+
 namespace sky {
 
-using Json = nlohmann::json;
+// nlohmann's json, its values placed by JsonAllocator (see JsonArena.h).
+using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, double,
+                                  JsonAllocator>;
 
 // The deepest of our own files nests 18 levels; copying or printing a value
 // recurses once per level, so a file may not go past this.

@@ -214,8 +214,16 @@ bool SceneLoader::build(const Json& doc, const std::string& label, Scene& scene,
 
 bool SceneLoader::loadFile(const std::string& path, Scene& scene, std::string& error) {
     std::string text;
+    if (!readFile(path, text, error)) return false;
+    // The document lives in an arena, and only while the objects are built.
+    JsonArena arena;
     Json doc;
-    const bool ok = readFile(path, text, error) && parse(text, path, doc, error) && build(doc, path, scene, error);
+    bool ok = false;
+    {
+        JsonArena::Reading reading(arena);
+        ok = parse(text, path, doc, error);
+    }
+    ok = ok && build(doc, path, scene, error);
     releaseJson(doc);
     return ok;
 }
