@@ -155,8 +155,8 @@ void RouteGuide::writeLabel(std::string_view kind, float distance) {
     if (shown >= 0 && shown == labelShown_ && kind == labelKind_ && Label->text == labelLine_) return;
     // Written in place: the label changes often and must not cost an allocation each time.
     char line[96];
-    const int n = std::snprintf(line, sizeof line, "%.*s  ", static_cast<int>(std::min<std::size_t>(kind.size(), 60)),
-                                kind.data());
+    const int n = std::snprintf(line, sizeof line, "%.*s  ",
+                                static_cast<int>(std::min<std::size_t>(kind.size(), 60)), kind.data());
     formatDistance(line + n, sizeof line - static_cast<std::size_t>(n), distance);
     if (Label->text != line) Label->text.assign(line);
     labelShown_ = shown;

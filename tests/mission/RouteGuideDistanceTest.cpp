@@ -19,7 +19,8 @@ TEST(RouteGuideDistance, ShownNumberMatchesTheTextOneToOne) {
     for (float d = 900; d < 3e6f; d *= 1.0013f) distances.push_back(d);
     // Around the switch to kilometres, and on exact halves of a tenth (1.25 km
     // prints "1.2", 1.75 km "1.8": printf rounds ties to even).
-    for (float at : {999.0f, 999.5f, 1000.0f, 1049.95f, 1050.0f, 1250.0f, 1750.0f, 2250.0f, 12345.6f, 99950.0f}) {
+    for (float at :
+         {999.0f, 999.5f, 1000.0f, 1049.95f, 1050.0f, 1250.0f, 1750.0f, 2250.0f, 12345.6f, 99950.0f}) {
         float d = at;
         for (int i = 0; i < 40; ++i) d = std::nextafter(d, 0.0f);
         for (int i = 0; i < 80; ++i, d = std::nextafter(d, 1e30f)) distances.push_back(d);

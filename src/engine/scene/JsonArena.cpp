@@ -19,9 +19,13 @@ thread_local JsonArena* t_reading = nullptr;
 
 JsonArena::~JsonArena() = default;
 
-JsonArena::Reading::Reading(JsonArena& arena) : previous_(t_reading) { t_reading = &arena; }
+JsonArena::Reading::Reading(JsonArena& arena) : previous_(t_reading) {
+    t_reading = &arena;
+}
 
-JsonArena::Reading::~Reading() { t_reading = previous_; }
+JsonArena::Reading::~Reading() {
+    t_reading = previous_;
+}
 
 void* JsonArena::take(std::size_t bytes) {
     const std::size_t need = (bytes + kHeader + 15) & ~std::size_t(15);

@@ -31,8 +31,9 @@ private:
                       tab = _mm_set1_epi8('\t');
         while (end_ - p_ >= 16) {
             const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
-            const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, space), _mm_cmpeq_epi8(c, newline)),
-                                               _mm_or_si128(_mm_cmpeq_epi8(c, cr), _mm_cmpeq_epi8(c, tab)));
+            const __m128i blank =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, space), _mm_cmpeq_epi8(c, newline)),
+                             _mm_or_si128(_mm_cmpeq_epi8(c, cr), _mm_cmpeq_epi8(c, tab)));
             const unsigned rest = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
             if (rest) {
                 p_ += __builtin_ctz(rest);

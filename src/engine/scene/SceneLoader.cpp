@@ -41,7 +41,8 @@ private:
     void index() const {
         indexed_ = true;
         for (const auto& o : scene_.objects())
-            if (!o->isDestroyed() && !o->transform()->parent()) roots_[std::string_view(o->name())].push_back(o.get());
+            if (!o->isDestroyed() && !o->transform()->parent())
+                roots_[std::string_view(o->name())].push_back(o.get());
     }
 
     Scene& scene_;

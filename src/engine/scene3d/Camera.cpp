@@ -80,7 +80,8 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
     const Transform* t = transform();
     const Vector3 p = t->position();
     const Quaternion q = t->rotation();
-    if (!matrixKept_ || !sameBits(&p, &matrixPosition_, sizeof p) || !sameBits(&q, &matrixRotation_, sizeof q)) {
+    if (!matrixKept_ || !sameBits(&p, &matrixPosition_, sizeof p) ||
+        !sameBits(&q, &matrixRotation_, sizeof q)) {
         worldToCamera_ = Matrix4x4::TRS(p, q, Vector3::one()).inverse();
         matrixPosition_ = p;
         matrixRotation_ = q;

@@ -28,9 +28,9 @@ TEST(JsonArena, ArenaValuesMixWithHeapValues) {
             early.erase("made");  // a heap block let go of while reading goes back to the heap
         }
         EXPECT_EQ(doc["nested"]["deeper"][2]["k"], -4);
-        copied = doc;                       // made after the reading: on the heap
-        inner = std::move(doc["nested"]);   // still the arena's, and gone with it below
-        doc["list"].push_back(4);           // the arena's room given up, the new on the heap
+        copied = doc;                      // made after the reading: on the heap
+        inner = std::move(doc["nested"]);  // still the arena's, and gone with it below
+        doc["list"].push_back(4);          // the arena's room given up, the new on the heap
         doc["extra"] = Json::array({1, 2, 3});
         EXPECT_EQ(doc["list"].size(), 4u);
         EXPECT_EQ(inner["deeper"][0], true);

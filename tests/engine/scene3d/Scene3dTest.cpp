@@ -163,7 +163,8 @@ TEST_F(Scene3dTest, CameraMatrixFollowsEveryMoveExactly) {
     for (const Move& m : moves) {
         m.apply();
         for (int twice = 0; twice < 2; ++twice) {
-            const Matrix4x4 fresh = Matrix4x4::TRS(cam->position(), cam->rotation(), Vector3::one()).inverse();
+            const Matrix4x4 fresh =
+                Matrix4x4::TRS(cam->position(), cam->rotation(), Vector3::one()).inverse();
             const Matrix4x4 kept = c->worldToCameraMatrix();
             for (int i = 0; i < 16; ++i) ASSERT_EQ(kept.m[i], fresh.m[i]) << m.what << ", element " << i;
         }
