@@ -285,6 +285,10 @@ def entry(a):
              GearUpDrag=a["gearUpDrag"] if a["retractable"] else a["bodyDrag"],
              LandingGearController={"Source": "Manual"}),
         comp("WindAudio", WindClip="wind", VelocityForMaxVolume=90, MaxVolume=0.4),
+        # The end-of-level shot: from the left front quarter, three spans off
+        # and half a span up, waiting two seconds ahead of a flying aircraft.
+        comp("VictoryShot", Offset=[round(-3.0 * a["span"], 2), round(0.5 * a["span"], 2), round(a["span"], 2)],
+             LeadSeconds=2),
         # Filled in by the scene generator with the camera set (it owns the
         # Aircraft component of every template).
     ], children), {"MaxSpeed": a["maxSpeed"], "OverrideInertiaTensor": True, "InertiaTensor": a["inertia"],

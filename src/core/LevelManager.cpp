@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cameras/AutoCam.h"
+#include "cameras/VictoryShot.h"
 #include "controls/BreakLogic.h"
 #include "controls/CrossPlatformInputManager.h"
 #include "controls/InputAxisScrollbar.h"
@@ -568,7 +569,13 @@ void LevelManager::LevelComplete_Call() {
     setActive(boardingMainCamera(), false);
     if (GameObject* busCam = boardingCamera()) {
         busCam->SetActive(true);
-        if (MyPlayer) {
+        const VictoryShot* shot = MyPlayer ? MyPlayer->GetComponent<VictoryShot>() : nullptr;
+        if (shot) {
+            // An aircraft that brings its own framing (the long shot below
+            // suits the arcade aeroplanes only).
+            busCam->transform()->SetParent(nullptr, true);
+            busCam->transform()->setPosition(shot->CameraPoint());
+        } else if (MyPlayer) {
             busCam->transform()->SetParent(MyPlayer->transform(), false);
             busCam->transform()->setLocalPosition(Vector3(0, 0, 0));
             busCam->transform()->setLocalPosition(Vector3(-283, 12, 16));

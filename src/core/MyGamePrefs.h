@@ -29,8 +29,6 @@ public:
     static constexpr const char* BonusTaken = "BonusTakenA";
     static constexpr const char* EnergyTime = "EnergyTimeB";
     static constexpr const char* PreviousBonus = "PreviousBonusC";
-    // Countries whose lock overlay the country page refreshes.
-    static constexpr int ActiveWorlds = 5;
 
     // Literal keys used directly by the game.
     static constexpr const char* Training = "Training";

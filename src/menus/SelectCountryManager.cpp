@@ -77,11 +77,15 @@ void SelectCountryManager::OnEnable() {
     }
 }
 
+// Every card's overlay follows its country's flag: an open country is never
+// left dim, and one locked again (a reset) dims again.
 void SelectCountryManager::CheckButtons() {
-    for (int i = 0; i < MyGamePrefs::ActiveWorlds && i < static_cast<int>(SelectButtons.size()); ++i) {
-        if (!countryOpen(i) || !SelectButtons[static_cast<std::size_t>(i)]) continue;
-        Log::debug("m " + std::to_string(i));
-        enableImage(childOf(parentOf(SelectButtons[static_cast<std::size_t>(i)]->gameObject()), 2), false);
+    for (std::size_t i = 0; i < SelectButtons.size(); ++i) {
+        if (!SelectButtons[i]) continue;
+        const int index = static_cast<int>(i);
+        const bool open = countryOpen(index);
+        if (open) Log::debug("m " + std::to_string(index));
+        enableImage(childOf(parentOf(SelectButtons[i]->gameObject()), 2), !open);
     }
 }
 

@@ -6,10 +6,13 @@
 #include "cameras/CamOrbit.h"
 #include "cameras/CaneraTumble.h"
 #include "cameras/FollowCameraBus.h"
+#include "cameras/VictoryShot.h"
 #include "engine/input/InputFeed.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
 #include "shared/Quaternion.h"
 
 namespace sky::test {
@@ -212,6 +215,46 @@ TEST_F(CameraToolsTest, BusCameraChangeTargetMovesToTheSecondFraming) {
     bus->LookObj2 = nullptr;
     bus->ChangeTarget();
     EXPECT_EQ(log.errors().size(), 1u);
+}
+
+// ---- VictoryShot ---------------------------------------------------------
+
+// The shot's camera point follows the aircraft's level heading (pitch and
+// roll left out) and leads by its level velocity only.
+TEST_F(CameraToolsTest, VictoryShotStandsBesideTheLevelHeadingAndLeadsByTheLevelSpeed) {
+    GameObject* plane = scene->createObject("Plane");
+    plane->transform()->setPosition(Vector3(100, 50, 200));
+    Rigidbody* body = plane->AddComponent<Rigidbody>();
+    body->setUseGravity(false);
+    VictoryShot* shot = plane->AddComponent<VictoryShot>();
+    shot->Offset = Vector3(-30, 5, 10);
+    shot->LeadSeconds = 2;
+    const struct {
+        const char* what;
+        Vector3 euler;  // pitch, heading, roll
+        Vector3 velocity;
+        Vector3 expected;  // camera point minus the aircraft's position
+    } cases[] = {
+        {"north, stopped", {0, 0, 0}, {0, 0, 0}, {-30, 5, 10}},
+        {"east, stopped", {0, 90, 0}, {0, 0, 0}, {10, 5, 30}},
+        {"north, nose down and banked", {-20, 0, 40}, {0, 0, 0}, {-30, 5, 10}},
+        {"north, flying and sinking", {0, 0, 0}, {0, -6, 45}, {-30, 5, 100}},
+        {"straight down", {90, 0, 0}, {0, 0, 0}, {-30, 5, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plane->transform()->setRotation(Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z));
+        body->setVelocity(c.velocity);
+        expectNear(shot->CameraPoint() - plane->transform()->position(), c.expected, 1e-2f);
+    }
+    const TypeInfoBase* type = TypeRegistry::find("VictoryShot");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->validate(*shot), "");
+    shot->Offset = Vector3(-30, -5, 10);  // under the aircraft: the ground
+    EXPECT_NE(type->validate(*shot), "");
+    shot->Offset = Vector3(-30, 5, 10);
+    shot->LeadSeconds = 60;
+    EXPECT_NE(type->validate(*shot), "");
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ KeyCode fromScancode(int sc) {
 bool isTouchAction(DesktopAction a) {
     switch (a) {
         case DesktopAction::YawLeft: case DesktopAction::YawRight: case DesktopAction::Brake:
-        case DesktopAction::AirBrakes: case DesktopAction::Camera: return true;
+        case DesktopAction::AirBrakes: case DesktopAction::Camera: case DesktopAction::EngineStart:
+        case DesktopAction::Gear: return true;
         default: return false;
     }
 }

@@ -11,7 +11,8 @@ namespace sky {
 namespace {
 constexpr const char* kActionNames[DesktopSettings::kActions] = {
     "tiltLeft", "tiltRight", "tiltForward", "tiltBack", "throttleUp", "throttleDown", "yawLeft", "yawRight",
-    "brake",    "airBrakes", "camera",      "pause",    "back",       "fullscreen",   "screenshot"};
+    "brake",    "airBrakes", "camera",      "engineStart", "gear",   "pause",        "back",    "fullscreen",
+    "screenshot"};
 
 int actionIndex(const std::string& name) {
     for (int i = 0; i < DesktopSettings::kActions; ++i)
@@ -66,6 +67,8 @@ DesktopSettings::DesktopSettings() {
     bind(A::Brake, {K::Space}, "a");
     bind(A::AirBrakes, {K::B}, "x");
     bind(A::Camera, {K::C}, "y");
+    bind(A::EngineStart, {K::E}, "rightstick");
+    bind(A::Gear, {K::G}, "leftstick");
     bind(A::Pause, {K::P}, "start");
     bind(A::Back, {K::Escape}, "back");
     bind(A::Fullscreen, {K::F11}, "");
@@ -82,6 +85,9 @@ DesktopSettings::DesktopSettings() {
     target(A::Brake, B::Tag, "Brake");  // the arcade brake button or the wing-element panel's
     target(A::AirBrakes, B::Call, "SetDownState");
     target(A::Camera, B::Call, "Set_Cam");
+    // The wing-element panel's START is held (down starts, up lets go); GEAR is a tap.
+    target(A::EngineStart, B::Call, "EngineStart_Down");
+    target(A::Gear, B::Call, "Call_LandGears");
 }
 
 std::string DesktopSettings::defaultPath() {

@@ -21,6 +21,7 @@
 //   throttleUp / throttleDown    W / S, triggers       move the throttle lever
 //   yawLeft / yawRight           A / D, shoulders      hold the rudder buttons
 //   brake Space / a, airBrakes B / x, camera C / y,   touch those screen buttons
+//   engineStart E / rightstick (held), gear G / leftstick   (the wing-element panel's START and GEAR)
 //   pause P / start                                    the game's P: pause, resume
 //   back Escape / back                                 the phone's back key
 //   fullscreen F11, screenshot F12                     window only
@@ -40,7 +41,7 @@ enum class DesktopAction {
     TiltLeft, TiltRight, TiltForward, TiltBack,
     ThrottleUp, ThrottleDown,
     YawLeft, YawRight,
-    Brake, AirBrakes, Camera, Pause, Back,
+    Brake, AirBrakes, Camera, EngineStart, Gear, Pause, Back,
     Fullscreen, Screenshot,
     Count
 };

@@ -69,6 +69,15 @@ Vector3 ProjectedShadows::flattenPoint(Vector3 p, Vector4 plane, Vector3 sunDir)
     return p - sunDir * ((Vector3::Dot(n, p) - plane.w) / along);
 }
 
+float ProjectedShadows::shadowBound(Vector3 c, float radius, Vector4 plane, Vector3 sunDir, Vector3& shadowCentre) {
+    // A point p of the sphere lands at p - s (n.p - w) / (n.s): from where
+    // the centre lands it lies at most |p - c| + |n.(p - c)| / |n.s| away.
+    const float along = std::fabs(Vector3::Dot(Vector3(plane.x, plane.y, plane.z), sunDir));
+    if (along < 0.02f) return -1;
+    shadowCentre = flattenPoint(c, plane, sunDir);
+    return radius * (1 + 1 / along) * 1.001f + 0.01f;
+}
+
 void ProjectedShadows::flatten(const MeshData& mesh, const Matrix4x4& model, Vector4 plane, Vector3 sunDir, MeshData& out) {
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
     for (MeshVertex v : mesh.vertices) {

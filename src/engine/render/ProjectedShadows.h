@@ -46,6 +46,10 @@ public:
     static void flatten(const MeshData& mesh, const Matrix4x4& model, Vector4 plane, Vector3 sunDir, MeshData& out);
     // Where a point lands when flattened (the same rule as the GPU's).
     static Vector3 flattenPoint(Vector3 p, Vector4 plane, Vector3 sunDir);
+    // A sphere holding the shadow of everything inside the sphere (centre,
+    // radius) flattened onto `plane`: its radius, or a negative one when the
+    // light runs (nearly) along the plane and the shadow has no bound.
+    static float shadowBound(Vector3 centre, float radius, Vector4 plane, Vector3 sunDir, Vector3& shadowCentre);
 
     // Draws nothing until `begin`; programs are built the first time.
     bool begin(const Matrix4x4& viewProj, Vector3 sunDir, float shade);

@@ -488,6 +488,78 @@ void SceneRenderer::cutIntoChunks(Group& g, Vector3 mn, Vector3 mx) {
         g.chunks.push_back(ch);
     }
     idx.swap(sorted);
+    g.parts.clear();
+    for (Chunk& ch : g.chunks) {
+        if (ch.count / 3 < 4 * kPartTriangles) continue;
+        ch.firstPart = g.parts.size();
+        cutIntoParts(v, idx, ch.first, ch.count, kPartTriangles, g.parts);
+        ch.partCount = g.parts.size() - ch.firstPart;
+        if (runs_.size() < ch.partCount) runs_.resize(ch.partCount);  // here, not while drawing
+    }
+}
+
+void SceneRenderer::cutIntoParts(const std::vector<MeshVertex>& v, std::vector<std::uint32_t>& idx, std::size_t first,
+                                 std::size_t count, std::size_t perPart, std::vector<Part>& parts) {
+    const std::size_t triangles = count / 3, end = first + triangles * 3;
+    if (triangles == 0) return;
+    Vector3 mn(1e30f, 1e30f, 1e30f), mx(-1e30f, -1e30f, -1e30f);
+    for (std::size_t k = first; k < end; ++k) {
+        const MeshVertex& p = v[idx[k]];
+        mn = {std::min(mn.x, p.px), std::min(mn.y, p.py), std::min(mn.z, p.pz)};
+        mx = {std::max(mx.x, p.px), std::max(mx.y, p.py), std::max(mx.z, p.pz)};
+    }
+    const double cells = static_cast<double>(triangles) / static_cast<double>(std::max<std::size_t>(1, perPart));
+    const int n = std::clamp(static_cast<int>(std::lround(std::sqrt(cells))), 1, 16);
+    const float cw = std::max(1e-3f, (mx.x - mn.x) / static_cast<float>(n));
+    const float cd = std::max(1e-3f, (mx.z - mn.z) / static_cast<float>(n));
+    std::vector<std::vector<std::size_t>> byCell(static_cast<std::size_t>(n) * n);
+    for (std::size_t t = first; t < end; t += 3) {
+        const MeshVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
+        const float x = (a.px + b.px + c.px) / 3, z = (a.pz + b.pz + c.pz) / 3;
+        const int i = std::clamp(static_cast<int>((x - mn.x) / cw), 0, n - 1);
+        const int j = std::clamp(static_cast<int>((z - mn.z) / cd), 0, n - 1);
+        byCell[static_cast<std::size_t>(j * n + i)].push_back(t);
+    }
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(triangles * 3);
+    for (const auto& tris : byCell) {
+        if (tris.empty()) continue;
+        Part part;
+        part.first = first + sorted.size();
+        Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+        for (std::size_t t : tris)
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::uint32_t i = idx[t + k];
+                sorted.push_back(i);
+                lo = {std::min(lo.x, v[i].px), std::min(lo.y, v[i].py), std::min(lo.z, v[i].pz)};
+                hi = {std::max(hi.x, v[i].px), std::max(hi.y, v[i].py), std::max(hi.z, v[i].pz)};
+            }
+        part.count = first + sorted.size() - part.first;
+        part.min = lo;
+        part.max = hi;
+        parts.push_back(part);
+    }
+    std::copy(sorted.begin(), sorted.end(), idx.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+int SceneRenderer::visibleRuns(const Part* parts, int n, const Vector4* planes, std::pair<std::size_t, std::size_t>* runs) {
+    View v;
+    std::copy(planes, planes + 6, v.planes);
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const Part& p = parts[i];
+        if (!boxInView(v, p.min, p.max)) continue;
+        if (count > 0 && runs[count - 1].first + runs[count - 1].second == p.first) runs[count - 1].second += p.count;
+        else runs[count++] = {p.first, p.count};
+    }
+    return count;
+}
+
+void SceneRenderer::clipPlanes(const Matrix4x4& viewProj, Vector4* planes) {
+    for (int i = 0; i < 3; ++i) {
+        planes[i * 2] = planeOf(viewProj, i, 1);
+        planes[i * 2 + 1] = planeOf(viewProj, i, -1);
+    }
 }
 
 void SceneRenderer::rebuildGroups() {
@@ -612,18 +684,17 @@ void SceneRenderer::setupView(const Camera& cam, int width, int height, View& v)
     setPlanes(v);
 }
 
-void SceneRenderer::setPlanes(View& v) {
-    for (int i = 0; i < 3; ++i) {
-        v.planes[i * 2] = planeOf(v.viewProj, i, 1);
-        v.planes[i * 2 + 1] = planeOf(v.viewProj, i, -1);
-    }
-}
+void SceneRenderer::setPlanes(View& v) { clipPlanes(v.viewProj, v.planes); }
 
 bool SceneRenderer::visible(const View& v, Vector3 c, float radius, int layer) const {
     if (v.camera) {
         if (!(v.camera->cullingMask & (1 << std::clamp(layer, 0, 31)))) return false;
         if (Vector3::Distance(c, v.position) - radius > v.camera->cullDistanceFor(layer)) return false;
     }
+    return sphereInPlanes(v, c, radius);
+}
+
+bool SceneRenderer::sphereInPlanes(const View& v, Vector3 c, float radius) {
     for (const Vector4& p : v.planes)
         if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
     return true;
@@ -907,6 +978,11 @@ void SceneRenderer::drawProjectedShadows(const View& v) {
         if (!it.cast || !it.entry || broadSlab(it) || !inShadowBox(it.centre, it.radius)) continue;
         Vector4 plane;
         if (!ProjectedShadows::groundUnder(it.centre, it.radius, it.body, flats_, plane)) continue;
+        // A shadow wholly outside this range's view (the farther range, whose
+        // near plane lies beyond the shadowed box) is not sent at all.
+        Vector3 at;
+        const float reach = ProjectedShadows::shadowBound(it.centre, it.radius, plane, sun_.direction, at);
+        if (reach >= 0 && !sphereInPlanes(v, at, reach)) continue;
         projected_.draw(it.entry->gpu, 0, it.entry->gpu.indexCount(), it.model, &plane);
         ++stats_.drawCalls;
         ++stats_.shadowCasters;
@@ -961,8 +1037,8 @@ void SceneRenderer::drawSky(const View& v) {
     const Matrix4x4 inv = (v.proj * turn).inverse();
     // Only the cells that look above the ground band and that the terrain
     // will not cover: a software rasteriser pays for every pixel a pass
-    // covers, even those the depth test then rejects, and below the band the
-    // cleared ground colour is the sky already.
+    // covers, even those the opaque meshes then paint over, and below the
+    // band the cleared ground colour is the sky already.
     constexpr int cols = kSkyCols, rows = kSkyRows;
     const bool ground = groundDrawnOut(v);
     std::array<bool, (kSkyCols + 1) * (kSkyRows + 1)> above{};
@@ -987,8 +1063,10 @@ void SceneRenderer::drawSky(const View& v) {
         }
     if (skyCells_.indices.empty()) return;
     skyMesh_.upload(skyCells_, true);
-    // On the far plane, behind everything: shaded only where the opaque
-    // meshes left the cleared depth, nothing written to depth.
+    // First of all, with no depth test and nothing written to depth: the
+    // opaque meshes then paint over it. A software rasteriser reads no depth
+    // for it, and keeps no colour clear of a tile it covers whole.
+    gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
     sky_.use();
@@ -1076,9 +1154,21 @@ void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
             gl::UniformMatrix4fv(current_->u.model, 1, GL_FALSE, id.data());
             gl::UniformMatrix4fv(current_->u.normalMat, 1, GL_FALSE, id.data());
             pickLights(ch.centre, ch.radius);
-            d.group->gpu.draw(ch.first, ch.count);
+            if (ch.partCount == 0) {
+                d.group->gpu.draw(ch.first, ch.count);
+                stats_.triangles += static_cast<int>(ch.count / 3);
+            } else {
+                // Only the parts in view, each stretch of neighbours in one draw.
+                const int n = visibleRuns(&d.group->parts[ch.firstPart], static_cast<int>(ch.partCount), v.planes,
+                                          runs_.data());
+                for (int r = 0; r < n; ++r) {
+                    const auto& [first, count] = runs_[static_cast<std::size_t>(r)];
+                    d.group->gpu.draw(first, count);
+                    stats_.triangles += static_cast<int>(count / 3);
+                }
+                stats_.drawCalls += n - 1;  // one is counted below
+            }
             ++stats_.batches;
-            stats_.triangles += static_cast<int>(ch.count / 3);
         } else {
             const Item& it = *d.item;
             bindLook(it.pattern, it.texture, it.uv, it.tint, it.receive && shadowReceiver(it.centre, it.radius));
@@ -1284,11 +1374,10 @@ void SceneRenderer::drawRange(const View& v, bool sky) {
     gl::CullFace(GL_BACK);
     gl::FrontFace(GL_CW);  // clockwise seen from the front: the left-handed winding
     gl::Disable(GL_BLEND);
+    if (sky) drawSky(v);
     setFrameUniforms(v);
     drawMeshes(v, false);
     drawProjectedShadows(v);
-    // After the opaque meshes: the depth test passes only where nothing was drawn.
-    if (sky) drawSky(v);
     if (!blended_.empty()) {
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

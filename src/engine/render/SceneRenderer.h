@@ -1,6 +1,6 @@
 #pragma once
 // Draws the 3D scene through each enabled camera, in depth order: the sun's
-// shadow map, opaque meshes near to far, the sky behind them, then blended
+// shadow map, the sky, opaque meshes near to far over it, then blended
 // meshes and the effects (trails, lines, world-space texts, the sun's disc).
 // A view deeper than one depth range holds (a far plane a million metres
 // out) goes through that order twice, the far range first. Cameras a later
@@ -92,6 +92,31 @@ public:
     // ...and each chunk holds about this many triangles at least.
     static constexpr float kChunkTriangles = 512.0f;
 
+    // A stretch of a batch's index list, its triangles inside a box. A large
+    // chunk (terrain) is cut into a grid of such parts, row by row, so a
+    // view that sees only some of it (the nearer depth range sees 200 m of a
+    // 6 km chunk; the edges of the screen cut off its sides) sends only
+    // those: a software rasteriser shades and clips every vertex it is
+    // given, whether it lands on the screen or not.
+    struct Part {
+        std::size_t first = 0, count = 0;
+        Vector3 min, max;
+    };
+    // Reorders the triangles of indices[first, first + count) into parts of a
+    // grid over their xz extent, about `perPart` triangles each, appended to
+    // `parts` in the order of the index list (by rows along z, then x).
+    static void cutIntoParts(const std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices,
+                             std::size_t first, std::size_t count, std::size_t perPart, std::vector<Part>& parts);
+    // Of parts[0, n), the index stretches to draw for a view with these
+    // clip planes: the parts whose boxes reach into it, neighbours in the
+    // index list joined into one stretch. Writes at most n (first, count)
+    // pairs to `runs`; returns how many.
+    static int visibleRuns(const Part* parts, int n, const Vector4* planes, std::pair<std::size_t, std::size_t>* runs);
+    // A view's six clip planes (normals pointing inwards) from its view-projection matrix.
+    static void clipPlanes(const Matrix4x4& viewProj, Vector4* planes);
+    // Chunks with at least four times this many triangles are drawn by parts of about this many.
+    static constexpr std::size_t kPartTriangles = 32;
+
     // The terrain pieces together: the box they fill, the sum of their
     // footprints (equal to the box's when they tile it without a hole a ray
     // could fall through) and their layers.
@@ -161,12 +186,14 @@ private:
         Vector3 centre;
         float radius = 0;
         Vector3 min, max;  // world bounds
+        std::size_t firstPart = 0, partCount = 0;  // in the group's parts; none: drawn whole
     };
     struct Group {
         std::vector<const MeshRenderer*> members;
         GpuMesh gpu;
         MeshData merged;
         std::vector<Chunk> chunks;
+        std::vector<Part> parts;
         Vector3 centre;
         float radius = 0;
         bool dirty = true;
@@ -209,6 +236,8 @@ private:
     int depthRanges(const Camera& cam, const View& whole, int width, int height, View* out) const;
     void drawRange(const View& v, bool sky);
     bool visible(const View& v, Vector3 centre, float radius, int layer) const;
+    // Whether a sphere reaches inside the view's six planes (no layer or distance culling).
+    static bool sphereInPlanes(const View& v, Vector3 centre, float radius);
     // Whether a world box reaches into the view (sharper than its sphere for long, flat pieces).
     static bool boxInView(const View& v, Vector3 mn, Vector3 mx);
     // An opaque piece's place in the drawing order: its tier (earlier tiers
@@ -294,6 +323,7 @@ private:
         const Item* item;
     };
     std::vector<Draw> draws_;
+    std::vector<std::pair<std::size_t, std::size_t>> runs_;  // a chunk's stretches to draw
     float texel_ = 0;  // metres per shadow map texel
     // Whether a sphere overlaps the shadowed box (things outside skip the shadow lookups).
     bool inShadowBox(Vector3 centre, float radius) const;

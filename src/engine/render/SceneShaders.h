@@ -214,13 +214,21 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// Drawn after the opaque meshes, over the part of the screen that looks
+// Drawn before the opaque meshes, over the part of the screen that looks
 // above the ground band (below it the sky is plain ground colour: the frame
-// is cleared to it), on the far plane: the depth test leaves it only the
-// pixels nothing covers. The colour is worked out on a grid
+// is cleared to it), with no depth test: what is drawn next covers it. The
+// colour is worked out on a grid
 // across the screen, each pixel only blending its cell's corners (the sun's
 // disc is drawn with the effects).
 inline constexpr const char* kSkyVertex = R"(
+// Every sky vertex has w 1, so its colour interpolates the same straight
+// across the screen, without the per-pixel divide of perspective (GLSL ES
+// 3.00 has no such qualifier and interpolates as before).
+#ifdef GL_ES
+#define SCREEN_LINEAR
+#else
+#define SCREEN_LINEAR noperspective
+#endif
 in vec3 aPos;               // the grid, in normalised screen coordinates
 uniform mat4 uInvViewProj;  // of the camera's turn only
 uniform vec3 uZenith;
@@ -229,7 +237,7 @@ uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform float uBand;        // 1 / the ground band
-out vec3 vColor;
+SCREEN_LINEAR out vec3 vColor;
 void main() {
     vec4 far = uInvViewProj * vec4(aPos.xy, 1.0, 1.0);
     vec3 d = normalize(far.xyz / far.w);
@@ -244,7 +252,12 @@ void main() {
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec3 vColor;
+#ifdef GL_ES
+#define SCREEN_LINEAR
+#else
+#define SCREEN_LINEAR noperspective
+#endif
+SCREEN_LINEAR in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";

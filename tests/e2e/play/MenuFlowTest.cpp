@@ -282,6 +282,56 @@ TEST(MenuFlow, LockedLevelsAndCountriesCannotBeStartedAndCountryNineReadsNoKeyPa
     EXPECT_EQ(s.scene(), "Menu");
 }
 
+// What a country card looks like: its caption, and whether the lock icon and
+// the dimming overlay over the card are drawn.
+struct CardLook {
+    std::string label;
+    bool lockIcon = false;
+    bool dimmed = false;
+};
+
+CardLook cardLook(GameplaySession& s, int i) {
+    auto drawn = [&](const std::string& path) {
+        GameObject* o = s.find(path);
+        Image* img = o ? o->GetComponent<Image>() : nullptr;
+        return img && img->enabled() && o->activeInHierarchy();
+    };
+    const std::string card = "Canvas/CountryPage/Card" + std::to_string(i);
+    return {s.text(menu::country(i) + "/Label"), drawn(menu::country(i) + "/LockIcon"),
+            drawn(card + "/LockOverlay")};
+}
+
+TEST(MenuFlow, EveryOpenCountryLooksOpenOnTheCountryPageAndLockedOnesStayDim) {
+    // Open countries on both rows of cards, the first and the last among them.
+    GameplaySession s(
+        inMenu("menu-country-looks",
+               {{"France", 0}, {"Spain", 1}, {"Switzerland", 1}, {"Greece", 0}, {"Sweden", 1}}));
+    ASSERT_TRUE(s.ok()) << s.error();
+    ASSERT_TRUE(toCountryPage(s)) << s.logTail();
+    const struct {
+        int country;
+        bool open;
+    } cards[] = {{0, true}, {1, false}, {4, true}, {5, true}, {6, false}, {8, false}, {9, true}};
+    for (const auto& c : cards) {
+        const CardLook look = cardLook(s, c.country);
+        EXPECT_EQ(look.label, c.open ? "Select" : "Locked") << c.country;
+        EXPECT_EQ(look.lockIcon, !c.open) << c.country;
+        EXPECT_EQ(look.dimmed, !c.open) << c.country;
+    }
+
+    // A country opened while the page is away looks open when it comes back.
+    ASSERT_TRUE(s.click(menu::country(5)));
+    ASSERT_TRUE(s.runUntil([&] { return s.shown(menu::kLevelPage); }, 1.5f));
+    PlayerPrefs::SetInt("Greece", 1);
+    ASSERT_TRUE(s.click("Canvas/LevelPage/Btn_Back") && s.run(0.1f));
+    ASSERT_TRUE(s.shown(menu::kCountryPage));
+    const CardLook greece = cardLook(s, 6);
+    EXPECT_EQ(greece.label, "Select");
+    EXPECT_FALSE(greece.lockIcon);
+    EXPECT_FALSE(greece.dimmed);
+    EXPECT_TRUE(cardLook(s, 8).dimmed);
+}
+
 TEST(MenuFlow, WinningTheEighthLevelOpensTheNinthAndTheNextCountryAndNextLandsOnTheLevelPage) {
     GameplaySession s(inMenu("menu-win", {{"w1", 8}}));
     ASSERT_TRUE(s.ok()) << s.error();

@@ -36,8 +36,8 @@ std::string keyFor(int round, int i) {
 
 // Reads every report until the dead child's end of the pipe closes; returns
 // how many writes were reported, or -1 if the reports are out of order.
-int readReports(int fd) {
-    int count = 0;
+// `count` reports were read already.
+int readReports(int fd, int count = 0) {
     int value = 0;
     ssize_t n;
     while ((n = read(fd, &value, sizeof value)) == static_cast<ssize_t>(sizeof value)) {
@@ -45,6 +45,16 @@ int readReports(int fd) {
         ++count;
     }
     return n == 0 ? count : -1;
+}
+
+// Every other round the kill waits for the child's first report, so some
+// writes land however slow the machine is; the other rounds may kill it
+// before it has written anything. Returns the reports read (0 or 1, -1 if
+// the child ended or reported out of order).
+int awaitFirstReport(int round, int fd) {
+    if (round % 2 == 0) return 0;
+    int value = -1;
+    return read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value) && value == 0 ? 1 : -1;
 }
 
 std::string integrityOf(const std::string& path) {
@@ -86,11 +96,13 @@ TEST(PrefsCrashTest, KilledWriterLosesAtMostTheWriteInFlight) {
             writeUntilKilled(path, round, fds[1]);
         }
         close(fds[1]);
+        const int early = awaitFirstReport(round, fds[0]);
         usleep(static_cast<useconds_t>(delayUs(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        const int count = readReports(fds[0]);
+        ASSERT_GE(early, 0) << "the writer ended before its first write";
+        const int count = readReports(fds[0], early);
         close(fds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer stopped by itself with status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
@@ -115,7 +127,7 @@ TEST(PrefsCrashTest, KilledWriterLosesAtMostTheWriteInFlight) {
         }
     }
     // Guards against a test that passes because nothing was ever written.
-    EXPECT_GT(total, kRounds);
+    EXPECT_GE(total, kRounds / 2);
 }
 
 // The child: wins level after level, each win one transaction of the keys a
@@ -158,11 +170,13 @@ TEST(PrefsCrashTest, KilledTransactionLeavesNoneOrAllOfIt) {
             winUntilKilled(path, fds[1]);
         }
         close(fds[1]);
+        const int early = awaitFirstReport(round, fds[0]);
         usleep(static_cast<useconds_t>(delayUs(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        const int reported = readReports(fds[0]);
+        ASSERT_GE(early, 0) << "the writer ended before its first win";
+        const int reported = readReports(fds[0], early);
         close(fds[0]);
         ASSERT_GE(reported, 0);
         PrefsStore store(path);
@@ -175,7 +189,7 @@ TEST(PrefsCrashTest, KilledTransactionLeavesNoneOrAllOfIt) {
         EXPECT_EQ(store.GetInt("France"), count >= 9 ? 1 : 0);
         wins += count;
     }
-    EXPECT_GT(wins, 25);
+    EXPECT_GE(wins, 12);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ TEST(DesktopSettings, DefaultsFollowTheDocumentedMapping) {
                           Want{KeyCode::W, DesktopAction::ThrottleUp}, Want{KeyCode::S, DesktopAction::ThrottleDown},
                           Want{KeyCode::A, DesktopAction::YawLeft}, Want{KeyCode::D, DesktopAction::YawRight},
                           Want{KeyCode::Space, DesktopAction::Brake}, Want{KeyCode::B, DesktopAction::AirBrakes},
-                          Want{KeyCode::C, DesktopAction::Camera}, Want{KeyCode::Escape, DesktopAction::Back},
+                          Want{KeyCode::C, DesktopAction::Camera}, Want{KeyCode::E, DesktopAction::EngineStart},
+                          Want{KeyCode::G, DesktopAction::Gear}, Want{KeyCode::Escape, DesktopAction::Back},
                           Want{KeyCode::P, DesktopAction::Pause}, Want{KeyCode::F11, DesktopAction::Fullscreen},
                           Want{KeyCode::F12, DesktopAction::Screenshot}}) {
         const auto acts = s.actionsFor(w.key);
@@ -69,6 +70,8 @@ TEST(DesktopSettings, DefaultsFollowTheDocumentedMapping) {
     EXPECT_EQ(s.targets[idx(DesktopAction::Brake)].by, ElementSelector::By::Tag);
     EXPECT_EQ(s.targets[idx(DesktopAction::Brake)].value, "Brake");
     EXPECT_EQ(s.targets[idx(DesktopAction::Camera)].value, "Set_Cam");
+    EXPECT_EQ(s.targets[idx(DesktopAction::EngineStart)].value, "EngineStart_Down");
+    EXPECT_EQ(s.targets[idx(DesktopAction::Gear)].value, "Call_LandGears");
     EXPECT_EQ(s.targets[idx(DesktopAction::ThrottleUp)].by, ElementSelector::By::Tag);
     EXPECT_EQ(s.targets[idx(DesktopAction::ThrottleUp)].value, "Throttle");
 }

@@ -37,6 +37,27 @@ TEST_P(Flatten, PointsLandOnThePlaneAlongTheSun) {
     EXPECT_NEAR(Vector3::Cross(moved, sun).magnitude(), 0, 1e-3f);
 }
 
+// A caster's shadow is left out of a view its bound lies outside of: the
+// bound must hold every point of the caster's sphere, flattened.
+TEST_P(Flatten, TheShadowOfASphereStaysInsideItsBound) {
+    const FlattenCase& c = GetParam();
+    const Vector3 sun = c.sun.normalized();
+    const float radius = 3;
+    Vector3 at;
+    const float reach = ProjectedShadows::shadowBound(c.point, radius, c.plane, sun, at);
+    ASSERT_GE(reach, 0);
+    for (int i = -4; i <= 4; ++i)
+        for (int j = -4; j <= 4; ++j)
+            for (int k = -4; k <= 4; ++k) {
+                const Vector3 d(static_cast<float>(i), static_cast<float>(j), static_cast<float>(k));
+                if (d.magnitude() == 0) continue;
+                const Vector3 p = c.point + d.normalized() * radius;
+                EXPECT_LE(Vector3::Distance(ProjectedShadows::flattenPoint(p, c.plane, sun), at), reach);
+            }
+    // Light along the ground: no bound.
+    EXPECT_LT(ProjectedShadows::shadowBound(c.point, radius, {0, 1, 0, 0}, Vector3(1, 0, 0), at), 0);
+}
+
 const float kSlope = std::sqrt(0.5f);
 INSTANTIATE_TEST_SUITE_P(Cases, Flatten,
                          ::testing::Values(FlattenCase{{3, 10, -2}, {0, 1, 0, 0.5f}, {0.3f, -0.8f, 0.5f}},
