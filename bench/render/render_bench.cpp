@@ -7,7 +7,10 @@
 //   BM_GameplayFrame/W/H   one frame of the gameplay scene as the take-off script flies
 //                          level 1 (START, SKIP, the throttle lever up), heads-up display
 //                          up, from the take-off roll on; counters as the showcase's, and
-//                          hud_cpu_ms: the heads-up display alone drawn over a frame
+//                          hud_cpu_ms: the heads-up display alone drawn over a frame,
+//                          hud_layered_ms: the same kept in the canvas layer (only laid
+//                          over), canvas_layered: the share of frames that used the layer,
+//                          canvas_redrawn_px: pixels per frame drawn again into it
 //   BM_CanvasLayout200     laying out 200 screen elements (100 panels, 100 texts)
 //   BM_CanvasDraw200       the same, drawn and finished
 //   BM_Launch              `skyferry` from exec to its first frame (first_frame_ms
@@ -222,9 +225,15 @@ void BM_GameplayFrame(benchmark::State& state) {
     // placed at its start back in their batch (a second of stillness), the
     // heads-up digits in the glyph atlas: what follows is steady.
     for (int i = 0; i < 150; ++i) g.frame();
+    CanvasRenderer& canvas = g.render->canvas();
     const double cpu0 = processCpuMs();
     const long long alloc0 = bench::allocations();
-    for (auto _ : state) g.frame();
+    long long layered = 0, redrawn = 0;
+    for (auto _ : state) {
+        g.frame();
+        layered += canvas.layered();
+        redrawn += canvas.redrawnPixels();
+    }
     // Read before the counters: each new counter is an allocation of its own.
     const long long allocs = bench::allocations() - alloc0;
     const double frames = static_cast<double>(state.iterations());
@@ -232,15 +241,26 @@ void BM_GameplayFrame(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(allocs) / frames;
     state.counters["draw_calls"] = g.render->stats().drawCalls;
     state.counters["triangles"] = g.render->stats().triangles;
-    state.counters["canvas_elements"] = g.render->canvas().elementsDrawn();
-    state.counters["canvas_draws"] = g.render->canvas().drawCalls();
-    // The heads-up display alone, drawn over the last frame 50 times.
-    const double hud0 = processCpuMs();
-    for (int i = 0; i < 50; ++i) {
-        g.render->canvas().draw(g.window->width(), g.window->height());
+    state.counters["canvas_elements"] = canvas.elementsDrawn();
+    state.counters["canvas_draws"] = canvas.drawCalls();
+    state.counters["canvas_layered"] = static_cast<double>(layered) / frames;
+    state.counters["canvas_redrawn_px"] = static_cast<double>(redrawn) / frames;
+    // The heads-up display alone, drawn over the last frame 50 times:
+    // straight onto the screen, then through the layer (nothing changed, so
+    // only the laying over).
+    auto hudMs = [&](bool layer) {
+        canvas.setLayerAllowed(layer);
+        for (int i = 0; i < 5; ++i) canvas.draw(g.window->width(), g.window->height());
         gl::Finish();
-    }
-    state.counters["hud_cpu_ms"] = (processCpuMs() - hud0) / 50;
+        const double hud0 = processCpuMs();
+        for (int i = 0; i < 50; ++i) {
+            canvas.draw(g.window->width(), g.window->height());
+            gl::Finish();
+        }
+        return (processCpuMs() - hud0) / 50;
+    };
+    state.counters["hud_cpu_ms"] = hudMs(false);
+    state.counters["hud_layered_ms"] = hudMs(true);
     const SceneStats& scene = g.render->scene().stats();
     state.counters["batches"] = scene.batches;
     state.counters["lone_meshes"] = scene.loneMeshes;
@@ -291,7 +311,8 @@ void canvasBench(benchmark::State& state, bool draw) {
         return true;
     });
     if (!g.engine->loadFirstScene("Panels")) return;
-    g.frame();
+    // Both frames' streams grown, the layer built, its shaders compiled.
+    for (int i = 0; i < 5; ++i) g.frame();
     CanvasRenderer& c = g.render->canvas();
     const long long alloc0 = bench::allocations();
     for (auto _ : state) {

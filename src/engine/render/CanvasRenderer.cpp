@@ -67,6 +67,17 @@ void main() { fragColor = vColor * texture(uTex, vUv); }
 
 constexpr float kPi = 3.14159265f;
 
+// The layer's rules of thumb, in pixels drawn (a software rasteriser pays
+// per pixel): at most this many rectangles drawn again, joined when that
+// wastes fewer pixels than the slack; tiles this wide laid over.
+constexpr std::size_t kMaxRedrawRects = 8;
+constexpr long long kRedrawSlack = 4096;
+constexpr int kCoverTile = 8;
+constexpr long long kElementPixel = 5, kCoverPixel = 2;
+// Frames in a row the layer must pay for before it is rebuilt.
+constexpr int kFramesBeforeRebuild = 3;
+
+
 void toBytes(Color c, std::uint8_t out[4]) {
     out[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
     out[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
@@ -81,31 +92,50 @@ float pixelScale(const UiPlacement& p) {
 }
 
 Vector2 uvAt(Vector2 local, const Rect& r, const Rect& uv) {
-    const float fx = r.width != 0 ? (local.x - r.x) / r.width : 0, fy = r.height != 0 ? (local.y - r.y) / r.height : 0;
+    const float fx = r.width != 0 ? (local.x - r.x) / r.width : 0,
+                fy = r.height != 0 ? (local.y - r.y) / r.height : 0;
     // Pictures are stored top row first: v grows downwards.
     return {uv.x + fx * uv.width, uv.y + (1 - fy) * uv.height};
 }
 
 TextAlignX alignX(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return TextAlignX::Center;
-        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return TextAlignX::Right;
-        default: return TextAlignX::Left;
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter:
+            return TextAlignX::Center;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return TextAlignX::Right;
+        default:
+            return TextAlignX::Left;
     }
 }
 TextAlignY alignY(TextAnchor a) {
     switch (a) {
-        case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return TextAlignY::Middle;
-        case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return TextAlignY::Bottom;
-        default: return TextAlignY::Top;
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::MiddleRight:
+            return TextAlignY::Middle;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+        case TextAnchor::LowerRight:
+            return TextAlignY::Bottom;
+        default:
+            return TextAlignY::Top;
     }
 }
 FontFace faceOf(FontStyle s) {
     switch (s) {
-        case FontStyle::Bold: return FontFace::Bold;
-        case FontStyle::Italic: return FontFace::Italic;
-        case FontStyle::BoldAndItalic: return FontFace::BoldItalic;
-        default: return FontFace::Regular;
+        case FontStyle::Bold:
+            return FontFace::Bold;
+        case FontStyle::Italic:
+            return FontFace::Italic;
+        case FontStyle::BoldAndItalic:
+            return FontFace::BoldItalic;
+        default:
+            return FontFace::Regular;
     }
 }
 
@@ -121,6 +151,10 @@ CanvasRenderer::~CanvasRenderer() {
 bool CanvasRenderer::init(std::string& error) {
     if (!solid_.build("canvas shapes", kVertex, kSolidFragment, error)) return false;
     if (!coverage_.build("canvas text", kVertex, kCoverageFragment, error)) return false;
+    // Without the layer every frame is drawn straight: slower, same picture.
+    std::string layerError;
+    layerReady_ = layer_.init(layerError);
+    if (!layerReady_) Log::warning("canvas: " + layerError);
 
     coverage_.use();
     gl::Uniform1i(coverage_.uniform("uGlyphs"), 1);
@@ -135,9 +169,19 @@ bool CanvasRenderer::init(std::string& error) {
     gl::EnableVertexAttribArray(3);
     gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(Vertex, rgba)));
     gl::BindVertexArray(0);
+    // Both frames' streams: nothing grows once the screens are drawn.
     vertices_.reserve(8192);
+    verticesBefore_.reserve(8192);
+    drawn_.reserve(512);
+    drawnBefore_.reserve(512);
+    redraw_.reserve(8192);
+    redrawBatches_.reserve(64);
+    rectBatchEnds_.reserve(kMaxRedrawRects + 1);
+    dirty_.reserve(1024);
+    cover_.reserve(1024);
     return true;
 }
 
@@ -157,16 +201,40 @@ const ShaderProgram* CanvasRenderer::pictureProgram(int width, int height) {
     return picture_.valid() ? &picture_ : nullptr;
 }
 
-void CanvasRenderer::useLook(Look look, const GpuTexture* tex) {
-    if (!batches_.empty() && batches_.back().look == look && batches_.back().texture == tex) return;
-    const auto at = static_cast<std::uint32_t>(vertices_.size());
-    if (!batches_.empty() && batches_.back().first == at) {
-        batches_.back().look = look;
-        batches_.back().texture = tex;
+void CanvasRenderer::startBatch(std::vector<Batch>& batches, std::uint32_t at, Look look,
+                                const GpuTexture* tex) {
+    if (!batches.empty() && batches.back().look == look && batches.back().texture == tex) return;
+    if (!batches.empty() && batches.back().first == at) {
+        batches.back().look = look;
+        batches.back().texture = tex;
         return;
     }
-    if (!batches_.empty()) batches_.back().count = at - batches_.back().first;
-    batches_.push_back({look, tex, at, 0});
+    if (!batches.empty()) batches.back().count = at - batches.back().first;
+    batches.push_back({look, tex, at, 0});
+}
+
+void CanvasRenderer::useLook(Look look, const GpuTexture* tex) {
+    startBatch(batches_, static_cast<std::uint32_t>(vertices_.size()), look, tex);
+}
+
+void CanvasRenderer::noteElement(const void* key, std::size_t first) {
+    if (vertices_.size() <= first || batches_.empty()) return;
+    float x0 = vertices_[first].x, y0 = vertices_[first].y, x1 = x0, y1 = y0;
+    for (std::size_t i = first + 1; i < vertices_.size(); ++i) {
+        x0 = std::min(x0, vertices_[i].x);
+        x1 = std::max(x1, vertices_[i].x);
+        y0 = std::min(y0, vertices_[i].y);
+        y1 = std::max(y1, vertices_[i].y);
+    }
+    // A pixel is drawn when its centre is inside; one more all round is for
+    // the rasteriser's rounding. Boxes are kept well inside int range.
+    static constexpr float kFar = 1 << 20;
+    auto lo = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -kFar, kFar))) - 1; };
+    auto hi = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -kFar, kFar))) + 1; };
+    const Batch& b = batches_.back();
+    drawn_.push_back({key, static_cast<std::uint32_t>(first),
+                      static_cast<std::uint32_t>(vertices_.size() - first), static_cast<int>(b.look),
+                      b.texture, PixelRect{lo(x0), lo(y0), hi(x1), hi(y1)}});
 }
 
 void CanvasRenderer::push(Vector2 s, Vector2 uv, const std::uint8_t* rgba) {
@@ -177,7 +245,8 @@ void CanvasRenderer::push(Vector2 s, Vector2 uv, const std::uint8_t* rgba) {
 void CanvasRenderer::quad(const UiPlacement& p, Rect r, Rect uv, const std::uint8_t* rgba) {
     const Vector2 a = p.toScreen.apply({r.xMin(), r.yMin()}), b = p.toScreen.apply({r.xMin(), r.yMax()}),
                   c = p.toScreen.apply({r.xMax(), r.yMax()}), d = p.toScreen.apply({r.xMax(), r.yMin()});
-    const Vector2 ta{uv.x, uv.y + uv.height}, tb{uv.x, uv.y}, tc{uv.x + uv.width, uv.y}, td{uv.x + uv.width, uv.y + uv.height};
+    const Vector2 ta{uv.x, uv.y + uv.height}, tb{uv.x, uv.y}, tc{uv.x + uv.width, uv.y},
+        td{uv.x + uv.width, uv.y + uv.height};
     push(a, ta, rgba);
     push(b, tb, rgba);
     push(c, tc, rgba);
@@ -186,8 +255,8 @@ void CanvasRenderer::quad(const UiPlacement& p, Rect r, Rect uv, const std::uint
     push(d, td, rgba);
 }
 
-void CanvasRenderer::fan(const UiPlacement& p, Vector2 centre, const std::vector<Vector2>& ring, const Rect& r,
-                         const Rect& uv, const std::uint8_t* rgba, bool closed) {
+void CanvasRenderer::fan(const UiPlacement& p, Vector2 centre, const std::vector<Vector2>& ring,
+                         const Rect& r, const Rect& uv, const std::uint8_t* rgba, bool closed) {
     const Vector2 sc = p.toScreen.apply(centre), tc = uvAt(centre, r, uv);
     const std::size_t n = ring.size();
     for (std::size_t i = 0; i + (closed ? 0 : 1) < n; ++i) {
@@ -292,7 +361,8 @@ void CanvasRenderer::drawImage(const Image& img, const UiPlacement& p, Color col
             fan(p, c, ring_, r, uv, rgba, amount >= 1.0f);
             return;
         }
-        case Image::FillMethod::None: break;
+        case Image::FillMethod::None:
+            break;
     }
     const float radius = std::min({img.cornerRadius, r.width * 0.5f, r.height * 0.5f});
     if (img.kind != Image::Kind::Rounded || radius <= 0) {
@@ -304,8 +374,10 @@ void CanvasRenderer::drawImage(const Image& img, const UiPlacement& p, Color col
     const int steps = std::clamp(static_cast<int>(radius * pixelScale(p) / 3), 3, 12);
     ring_.clear();
     feather_.clear();
-    const Vector2 centres[4] = {{r.xMax() - radius, r.yMax() - radius}, {r.xMin() + radius, r.yMax() - radius},
-                                {r.xMin() + radius, r.yMin() + radius}, {r.xMax() - radius, r.yMin() + radius}};
+    const Vector2 centres[4] = {{r.xMax() - radius, r.yMax() - radius},
+                                {r.xMin() + radius, r.yMax() - radius},
+                                {r.xMin() + radius, r.yMin() + radius},
+                                {r.xMax() - radius, r.yMin() + radius}};
     const float px = 1.0f / std::max(1e-4f, pixelScale(p));
     for (int k = 0; k < 4; ++k)
         for (int s = 0; s <= steps; ++s) {
@@ -319,8 +391,9 @@ void CanvasRenderer::drawImage(const Image& img, const UiPlacement& p, Color col
     // walks edge by edge.
     auto part = [&](Rect q) {
         if (q.width <= 0 || q.height <= 0) return;
-        const Rect puv{uv.x + (q.x - r.x) / r.width * uv.width, uv.y + (1 - (q.yMax() - r.y) / r.height) * uv.height,
-                       q.width / r.width * uv.width, q.height / r.height * uv.height};
+        const Rect puv{uv.x + (q.x - r.x) / r.width * uv.width,
+                       uv.y + (1 - (q.yMax() - r.y) / r.height) * uv.height, q.width / r.width * uv.width,
+                       q.height / r.height * uv.height};
         quad(p, q, puv, rgba);
     };
     part({r.x + radius, r.y, r.width - 2 * radius, r.height});
@@ -405,9 +478,10 @@ const TextLayoutResult& CanvasRenderer::layoutFor(const Text& txt, float scale, 
     c.lastFrame = frame_;
     const bool same = c.generation == glyphs_.generation() && c.text == txt.text && c.pixelScale == scale &&
                       c.width == r.width && c.height == r.height && c.fontSize == txt.fontSize &&
-                      c.style == static_cast<int>(txt.fontStyle) && c.alignment == static_cast<int>(txt.alignment) &&
-                      c.wrap == txt.wrap && c.bestFit == txt.bestFit && c.minSize == txt.minSize &&
-                      c.maxSize == txt.maxSize && c.lineSpacing == txt.lineSpacing;
+                      c.style == static_cast<int>(txt.fontStyle) &&
+                      c.alignment == static_cast<int>(txt.alignment) && c.wrap == txt.wrap &&
+                      c.bestFit == txt.bestFit && c.minSize == txt.minSize && c.maxSize == txt.maxSize &&
+                      c.lineSpacing == txt.lineSpacing;
     if (same) return c.layout;
     TextLayoutRequest rq;
     rq.text = txt.text;
@@ -420,7 +494,8 @@ const TextLayoutResult& CanvasRenderer::layoutFor(const Text& txt, float scale, 
     rq.alignY = alignY(txt.alignment);
     if (txt.bestFit) {
         // The largest size that fits, from the top of the range down.
-        const int lo = std::max(1, std::min(txt.minSize, txt.maxSize)), hi = std::max(txt.minSize, txt.maxSize);
+        const int lo = std::max(1, std::min(txt.minSize, txt.maxSize)),
+                  hi = std::max(txt.minSize, txt.maxSize);
         for (int size = hi; size >= lo; --size) {
             rq.pixelSize = size * scale;
             glyphs_.layout(rq, c.layout);
@@ -477,7 +552,8 @@ void CanvasRenderer::drawFocusFrame(const UiPlacement& p) {
     constexpr float kGap = 5, kBar = 6;
     static constexpr std::uint8_t kRgba[4] = {90, 220, 255, 255};
     const Rect r = p.rect;
-    const float x0 = r.xMin() - kGap - kBar, x1 = r.xMax() + kGap, y0 = r.yMin() - kGap - kBar, y1 = r.yMax() + kGap;
+    const float x0 = r.xMin() - kGap - kBar, x1 = r.xMax() + kGap, y0 = r.yMin() - kGap - kBar,
+                y1 = r.yMax() + kGap;
     const float w = r.width + 2 * (kGap + kBar), h = r.height + 2 * (kGap + kBar);
     useLook(Look::Solid, nullptr);
     const Rect uv(GlyphAtlas::kWhiteU, GlyphAtlas::kWhiteV, 0, 0);
@@ -512,14 +588,22 @@ void CanvasRenderer::walk(GameObject* go, const UiPlacement& parent, float alpha
         if (image) {
             Color col = image->color * image->tint();
             col.a *= alpha;
+            const std::size_t first = vertices_.size();
             if (col.a > 0.002f) drawImage(*image, here, col);
+            noteElement(image, first);
         }
         if (text) {
             Color col = text->color * text->tint();
             col.a *= alpha;
+            const std::size_t first = vertices_.size();
             if (col.a > 0.002f) drawText(*text, here, col);
+            noteElement(text, first);
         }
-        if (const Selectable* f = UiFocus::focused(); f && f->gameObject() == go && alpha > 0.2f) drawFocusFrame(here);
+        if (const Selectable* f = UiFocus::focused(); f && f->gameObject() == go && alpha > 0.2f) {
+            const std::size_t first = vertices_.size();
+            drawFocusFrame(here);
+            noteElement(f, first);
+        }
     }
     if (alpha <= 0.0f) return;  // a faded-out branch draws nothing below
     for (Transform* child : go->transform()->children()) walk(child->gameObject(), here, alpha, false);
@@ -527,7 +611,11 @@ void CanvasRenderer::walk(GameObject* go, const UiPlacement& parent, float alpha
 
 void CanvasRenderer::build() {
     ++frame_;
+    // Last frame's stream is kept to tell what changed.
+    std::swap(vertices_, verticesBefore_);
+    std::swap(drawn_, drawnBefore_);
     vertices_.clear();
+    drawn_.clear();
     batches_.clear();
     elements_ = 0;
     roots_.clear();
@@ -544,39 +632,68 @@ void CanvasRenderer::build() {
         const Canvas* c = static_cast<const Canvas*>(v);
         walk(c->gameObject(), c->placement(), 1.0f, true);
     }
-    if (!batches_.empty()) batches_.back().count = static_cast<std::uint32_t>(vertices_.size()) - batches_.back().first;
+    if (!batches_.empty())
+        batches_.back().count = static_cast<std::uint32_t>(vertices_.size()) - batches_.back().first;
     // Forget layouts of texts that were not drawn for a while.
     if (frame_ % 300 == 0)
         std::erase_if(texts_, [this](const auto& kv) { return frame_ - kv.second.lastFrame > 300; });
 }
 
-void CanvasRenderer::draw(int width, int height) {
-    build();
-    drawCalls_ = 0;
-    if (vertices_.empty()) return;
-    gl::Disable(GL_DEPTH_TEST);
-    gl::Disable(GL_CULL_FACE);
-    gl::DepthMask(GL_FALSE);
-    gl::Enable(GL_BLEND);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (ShaderProgram* p : {&solid_, &coverage_, &picture_}) {
-        if (!p->valid()) continue;
-        p->use();
-        gl::Uniform2f(p->uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+
+bool CanvasRenderer::layerPays(int width, int height) {
+    bool fresh = false;
+    if (!layerReady_ || !layerAllowed_ || !layer_.ensure(width, height, fresh)) {
+        layerValid_ = false;
+        return false;
     }
-    glyphTexture_.sync();
-    const ShaderProgram* current = nullptr;
+    if (fresh || layerGlyphGeneration_ != glyphs_.generation() ||
+        layerPictureRevision_ != pictures_.revision())
+        layerValid_ = false;
+    layerGlyphGeneration_ = glyphs_.generation();
+    layerPictureRevision_ = pictures_.revision();
+    dirty_.clear();
+    LayerRegions::changed(drawnBefore_, verticesBefore_.data(), drawn_, vertices_.data(), sizeof(Vertex),
+                          dirty_);
+    const PixelRect screen{0, 0, width, height};
+    for (PixelRect& r : dirty_) r = r.intersected(screen);
+    LayerRegions::merge(dirty_, kMaxRedrawRects, kRedrawSlack);
+    LayerRegions::cover(drawn_, width, height, kCoverTile, tiles_, cover_);
+    // Drawing straight against clearing and drawing the changed rectangles
+    // again and laying the tiles over, in pixels weighted by what llvmpipe
+    // pays for them (callgrind over the take-off's heads-up display: an
+    // element's pixel, edges and small triangles included, costs about two
+    // and a half of a laid-over one).
+    long long straight = 0, layered = 0;
+    for (const LayerElement& e : drawn_) straight += kElementPixel * e.box.intersected(screen).area();
+    for (const PixelRect& r : cover_) layered += kCoverPixel * r.area();
+    for (const PixelRect& r : dirty_) {
+        layered += r.area();
+        for (const LayerElement& e : drawn_) layered += kElementPixel * e.box.intersected(r).area();
+    }
+    const bool pays = layered * 10 < straight * 9;
+    favourableFrames_ = pays ? favourableFrames_ + 1 : 0;
+    if (!pays) layerValid_ = false;
+    return pays && (layerValid_ || favourableFrames_ >= kFramesBeforeRebuild);
+}
+
+void CanvasRenderer::upload(const std::vector<Vertex>& stream) {
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    const std::size_t bytes = stream.size() * sizeof(Vertex);
     if (bytes > vboCapacity_) {
         vboCapacity_ = bytes * 2;
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
     }
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    for (const Batch& b : batches_) {
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), stream.data());
+}
+
+void CanvasRenderer::drawBatches(const std::vector<Batch>& batches, std::size_t from, std::size_t to,
+                                 int width, int height) {
+    const ShaderProgram* current = nullptr;
+    for (std::size_t i = from; i < to; ++i) {
+        const Batch& b = batches[i];
         if (b.count == 0) continue;
-        const ShaderProgram* want = b.look == Look::Picture ? pictureProgram(width, height)
+        const ShaderProgram* want = b.look == Look::Picture  ? pictureProgram(width, height)
                                     : b.look == Look::Glyphs ? &coverage_
                                                              : &solid_;
         if (!want) continue;
@@ -588,9 +705,128 @@ void CanvasRenderer::draw(int width, int height) {
         gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
     }
+}
+
+void CanvasRenderer::beginState(int width, int height) {
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_FALSE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (ShaderProgram* p : {&solid_, &coverage_, &picture_}) {
+        if (!p->valid()) continue;
+        p->use();
+        gl::Uniform2f(p->uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    }
+    glyphTexture_.sync();
+}
+
+void CanvasRenderer::endState() {
     gl::BindVertexArray(0);
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
+}
+
+void CanvasRenderer::prepare(int width, int height) {
+    build();
+    prepared_ = true;
+    drawCalls_ = 0;
+    redrawnPixels_ = 0;
+    layered_ = layerPays(width, height);
+    if (!layered_) return;
+    beginState(width, height);
+    redrawLayer(width, height);
+    endState();
+}
+
+void CanvasRenderer::draw(int width, int height) {
+    if (!prepared_) prepare(width, height);
+    prepared_ = false;
+    if (vertices_.empty() && !layered_) return;
+    beginState(width, height);
+    if (layered_)
+        composite();
+    else
+        drawStraight(width, height);
+    endState();
+}
+
+void CanvasRenderer::drawStraight(int width, int height) {
+    upload(vertices_);
+    drawBatches(batches_, 0, batches_.size(), width, height);
+}
+
+void CanvasRenderer::redrawLayer(int width, int height) {
+    // The elements to draw again, grouped by rectangle (all of them, once,
+    // when the layer is rebuilt), then the tiles to lay over.
+    redraw_.clear();
+    redrawBatches_.clear();
+    rectBatchEnds_.clear();
+    auto append = [&](const LayerElement& e) {
+        startBatch(redrawBatches_, static_cast<std::uint32_t>(redraw_.size()), static_cast<Look>(e.look),
+                   static_cast<const GpuTexture*>(e.texture));
+        redraw_.insert(redraw_.end(), vertices_.begin() + e.first, vertices_.begin() + e.first + e.count);
+    };
+    auto closeGroup = [&] {
+        if (!redrawBatches_.empty())
+            redrawBatches_.back().count =
+                static_cast<std::uint32_t>(redraw_.size()) - redrawBatches_.back().first;
+        rectBatchEnds_.push_back(redrawBatches_.size());
+        // The next group starts a batch of its own even in the same look.
+        redrawBatches_.push_back({Look::Solid, nullptr, static_cast<std::uint32_t>(redraw_.size()), 0});
+    };
+    const bool rebuild = !layerValid_;
+    if (rebuild) {
+        for (const LayerElement& e : drawn_) append(e);
+        closeGroup();
+    } else {
+        for (const PixelRect& r : dirty_) {
+            for (const LayerElement& e : drawn_)
+                if (e.box.overlaps(r)) append(e);
+            closeGroup();
+        }
+    }
+    const auto coverFirst = static_cast<GLint>(redraw_.size());
+    for (const PixelRect& r : cover_) {
+        const float x0 = static_cast<float>(r.x0), y0 = static_cast<float>(r.y0),
+                    x1 = static_cast<float>(r.x1), y1 = static_cast<float>(r.y1);
+        for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}})
+            redraw_.push_back({x, y, 0, 0, {0, 0, 0, 0}});
+    }
+    upload(redraw_);
+    coverFirst_ = coverFirst;
+    if (!rebuild && dirty_.empty()) return;  // nothing changed: no switch of framebuffer
+
+    layer_.begin();
+    if (rebuild) {
+        layer_.clearAll();
+        drawBatches(redrawBatches_, 0, rectBatchEnds_[0], width, height);
+        redrawnPixels_ = static_cast<long long>(width) * height;
+    } else {
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < dirty_.size(); ++k) {
+            layer_.beginRect(dirty_[k]);
+            drawBatches(redrawBatches_, from, rectBatchEnds_[k], width, height);
+            from = rectBatchEnds_[k];
+            redrawnPixels_ += dirty_[k].area();
+        }
+    }
+    layer_.end();
+    layerValid_ = true;
+}
+
+void CanvasRenderer::composite() {
+    // Colour in the layer is already weighted by its coverage.
+    gl::BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::BindVertexArray(vao_);
+    layer_.useForComposite();
+    const auto coverCount = static_cast<GLsizei>(redraw_.size()) - coverFirst_;
+    if (coverCount > 0) {
+        gl::DrawArrays(GL_TRIANGLES, coverFirst_, coverCount);
+        ++drawCalls_;
+    }
+    // Not left bound where the next frame draws into it.
+    layer_.release();
 }
 
 }  // namespace sky

@@ -4,13 +4,22 @@
 // before children). Everything goes into one vertex stream per frame; a
 // draw call starts only where the look (plain shape, text, picture) changes. Solid, rounded and
 // picture images honour fill amounts; texts go through the glyph atlas.
+//
+// Where the CPU draws, a heads-up display that barely changes from frame to
+// frame is cheaper kept in a layer (CanvasLayer): each frame's elements are
+// set against the last frame's, only the rectangles that changed are drawn
+// again into the layer, and the layer is laid over the tiles that hold
+// elements. A frame where that would cost about as much as drawing
+// straight (a fade over the whole screen, a page being built) draws straight.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/CanvasLayer.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/GpuTexture.h"
+#include "engine/render/LayerRegions.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/ui/UiPlacement.h"
 #include "shared/Color.h"
@@ -30,13 +39,23 @@ public:
     ~CanvasRenderer();
 
     bool init(std::string& error);
-    // Lays out and draws every canvas into the current framebuffer of
-    // width x height pixels.
+    // Lays out every canvas and brings the layer up to date: called before
+    // the scene is drawn, so the scene's drawing is not cut in two by a
+    // switch of framebuffer. Optional: `draw` does it when it was not called.
+    void prepare(int width, int height);
+    // Draws every canvas into the current framebuffer of width x height
+    // pixels (lays the layer over, or draws the elements straight).
     void draw(int width, int height);
 
     // Counters of the last draw (for benchmarks).
     int elementsDrawn() const { return elements_; }
     int drawCalls() const { return drawCalls_; }
+    // Whether the last draw went through the layer, and the pixels it drew
+    // again into it.
+    bool layered() const { return layered_; }
+    long long redrawnPixels() const { return redrawnPixels_; }
+    // Off: every frame drawn straight onto the screen (comparisons).
+    void setLayerAllowed(bool allowed) { layerAllowed_ = allowed; }
 
     // The layout step alone, without GL: fills the vertex stream (benchmarks, tests).
     void build();
@@ -68,18 +87,31 @@ private:
     void walk(GameObject* go, const UiPlacement& parent, float alpha, bool isRoot);
     void drawImage(const Image& img, const UiPlacement& p, Color c);
     // An outline ellipse (or the arc of it a radial fill leaves), a five-pointed star or an arrowhead.
-    void drawRing(const Image& img, const UiPlacement& p, const Rect& r, const Rect& uv, const std::uint8_t* rgba);
+    void drawRing(const Image& img, const UiPlacement& p, const Rect& r, const Rect& uv,
+                  const std::uint8_t* rgba);
     void drawStar(const UiPlacement& p, const Rect& r, const Rect& uv, const std::uint8_t* rgba, bool arrow);
     void drawText(const Text& txt, const UiPlacement& p, Color c);
     void drawFocusFrame(const UiPlacement& p);
     const TextLayoutResult& layoutFor(const Text& txt, float pixelScale, const Rect& r);
     void useLook(Look look, const GpuTexture* tex);
+    static void startBatch(std::vector<Batch>& batches, std::uint32_t at, Look look, const GpuTexture* tex);
+    // The element whose vertices run from `first` to the end of the stream.
+    void noteElement(const void* key, std::size_t first);
+    bool layerPays(int width, int height);
+    void drawStraight(int width, int height);
+    void redrawLayer(int width, int height);
+    void composite();
+    void beginState(int width, int height);
+    void endState();
+    void upload(const std::vector<Vertex>& stream);
+    void drawBatches(const std::vector<Batch>& batches, std::size_t from, std::size_t to, int width,
+                     int height);
     // Small plain shapes read the atlas's white block whatever `uv` says (whiteUv_).
     void push(Vector2 screen, Vector2 uv, const std::uint8_t* rgba);
     static constexpr float kLargeShape = 16384;  // screen pixels
     void quad(const UiPlacement& p, Rect r, Rect uv, const std::uint8_t* rgba);
-    void fan(const UiPlacement& p, Vector2 centre, const std::vector<Vector2>& ring, const Rect& r, const Rect& uv,
-             const std::uint8_t* rgba, bool closed);
+    void fan(const UiPlacement& p, Vector2 centre, const std::vector<Vector2>& ring, const Rect& r,
+             const Rect& uv, const std::uint8_t* rgba, bool closed);
 
     GlyphAtlas& glyphs_;
     GlyphTexture& glyphTexture_;
@@ -97,6 +129,20 @@ private:
     std::uint64_t frame_ = 0;
     bool whiteUv_ = false;
     int elements_ = 0, drawCalls_ = 0;
+
+    CanvasLayer layer_;
+    bool prepared_ = false;
+    int coverFirst_ = 0;
+    bool layerReady_ = false, layerAllowed_ = true, layerValid_ = false, layered_ = false;
+    int favourableFrames_ = 0;
+    std::uint64_t layerGlyphGeneration_ = 0, layerPictureRevision_ = 0;
+    long long redrawnPixels_ = 0;
+    std::vector<LayerElement> drawn_, drawnBefore_;
+    std::vector<Vertex> verticesBefore_, redraw_;
+    std::vector<Batch> redrawBatches_;
+    std::vector<std::size_t> rectBatchEnds_;  // per dirty rectangle, the end of its batches
+    std::vector<PixelRect> dirty_, cover_;
+    std::vector<std::uint8_t> tiles_;
 };
 
 }  // namespace sky

@@ -29,6 +29,7 @@ const GpuTexture* PictureCache::byName(const std::string& name) {
             break;
         }
     }
+    ++revision_;
     if (!tex) Log::warning("picture '" + name + "' not found in " + contentDir_ + "/pictures; drawn as a plain rectangle");
     return (named_[name] = std::move(tex)).get();
 }
@@ -37,6 +38,7 @@ const GpuTexture* PictureCache::byPicture(const std::shared_ptr<const Picture>& 
     if (!picture) return nullptr;
     auto it = runtime_.find(picture.get());
     if (it != runtime_.end() && !it->second.owner.expired()) return it->second.texture.valid() ? &it->second.texture : nullptr;
+    ++revision_;
     Runtime& r = runtime_[picture.get()];
     r.owner = picture;
     r.texture.destroy();
@@ -46,12 +48,13 @@ const GpuTexture* PictureCache::byPicture(const std::shared_ptr<const Picture>& 
 }
 
 void PictureCache::collect() {
-    std::erase_if(runtime_, [](const auto& kv) { return kv.second.owner.expired(); });
+    if (std::erase_if(runtime_, [](const auto& kv) { return kv.second.owner.expired(); }) > 0) ++revision_;
 }
 
 void PictureCache::clear() {
     named_.clear();
     runtime_.clear();
+    ++revision_;
 }
 
 }  // namespace sky

@@ -23,12 +23,15 @@ public:
     // Frees textures of run-time pictures nobody holds any more.
     void collect();
     void clear();
+    // Changes whenever a texture is made or freed (cached drawings of old ones are stale).
+    std::uint64_t revision() const { return revision_; }
 
 private:
     struct Runtime {
         std::weak_ptr<const Picture> owner;
         GpuTexture texture;
     };
+    std::uint64_t revision_ = 1;
     std::string contentDir_ = "content";
     std::unordered_map<std::string, std::unique_ptr<GpuTexture>> named_;  // null entry: failed once
     std::unordered_map<const Picture*, Runtime> runtime_;

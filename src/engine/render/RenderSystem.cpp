@@ -45,6 +45,7 @@ void RenderSystem::render() {
     height_ = window_.height();
     if (width_ <= 0 || height_ <= 0) return;
     if (Screen::width() != width_ || Screen::height() != height_) Screen::setSize(width_, height_);
+    canvas_->prepare(width_, height_);
     scene_->draw(width_, height_);
     canvas_->draw(width_, height_);
     stats_.drawCalls = scene_->stats().drawCalls + canvas_->drawCalls();
