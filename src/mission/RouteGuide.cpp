@@ -76,6 +76,16 @@ int RouteGuide::formatDistance(char* out, std::size_t size, float metres) {
     return std::snprintf(out, size, "%.1f km", metres / 1000);
 }
 
+long long RouteGuide::shownDistance(float metres) {
+    // Whole metres, or (1000 m and up) kilometres to one decimal: printf
+    // rounds the product by ten, exact in a double, to nearest even, as
+    // nearbyint does. Kilometre values sit above every metre value.
+    if (metres < 1000) return static_cast<long long>(std::max(0.0f, metres));
+    if (!(metres < 1e12f)) return -1;
+    const float km = metres / 1000;
+    return 1000000000000LL + static_cast<long long>(std::nearbyint(static_cast<double>(km) * 10));
+}
+
 std::string RouteGuide::distanceText(float metres) {
     char buf[32];
     formatDistance(buf, sizeof buf, metres);
@@ -140,6 +150,20 @@ bool RouteGuide::NextStop(Stop& out) const {
     return haveFirst;
 }
 
+void RouteGuide::writeLabel(std::string_view kind, float distance) {
+    const long long shown = shownDistance(distance);
+    if (shown >= 0 && shown == labelShown_ && kind == labelKind_ && Label->text == labelLine_) return;
+    // Written in place: the label changes often and must not cost an allocation each time.
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, "%.*s  ",
+                                static_cast<int>(std::min<std::size_t>(kind.size(), 60)), kind.data());
+    formatDistance(line + n, sizeof line - static_cast<std::size_t>(n), distance);
+    if (Label->text != line) Label->text.assign(line);
+    labelShown_ = shown;
+    if (kind != labelKind_) labelKind_.assign(kind);
+    if (labelLine_ != line) labelLine_.assign(line);
+}
+
 void RouteGuide::hideAll() {
     for (GameObject* g : {Marker, Arrow, PathMarker, Label ? Label->gameObject() : nullptr})
         if (g && g->activeSelf()) g->SetActive(false);
@@ -181,14 +205,7 @@ void RouteGuide::LateUpdate() {
     }
 
     const float distance = (stop.position - from).magnitude();
-    if (Label) {
-        // Written in place: the label changes every frame and must not cost an allocation each time.
-        char line[96];
-        const int kind = static_cast<int>(std::min<std::size_t>(stop.kind.size(), 60));
-        const int n = std::snprintf(line, sizeof line, "%.*s  ", kind, stop.kind.data());
-        formatDistance(line + n, sizeof line - static_cast<std::size_t>(n), distance);
-        if (Label->text != line) Label->text.assign(line);
-    }
+    if (Label) writeLabel(stop.kind, distance);
     const Vector3 vp = cam->WorldToViewportPoint(stop.position, aspect);
     // Framed anywhere on the screen; the arrow keeps to the margins, clear of the side controls.
     const float mx = EdgeMargin, my = EdgeMarginY, edge = 0.03f;

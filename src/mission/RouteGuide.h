@@ -56,6 +56,9 @@ public:
     static std::string distanceText(float metres);
     // The same into `out` (size bytes, the terminator included); returns the characters written.
     static int formatDistance(char* out, std::size_t size, float metres);
+    // A number that is the same for two distances exactly when formatDistance
+    // writes the same text for both; -1 when it cannot be told (NaN, huge).
+    static long long shownDistance(float metres);
 
     static void Describe(TypeInfo<RouteGuide>& t);
 
@@ -74,6 +77,12 @@ private:
     mutable std::size_t routeObjects_ = 0;
     void hideAll();
     void place(GameObject* element, Vector2 viewport, float size = -1) const;
+    void writeLabel(std::string_view kind, float distance);
+    // The label as last written, and what it was made from (the distance as
+    // shown: whole metres, or tenths of a kilometre from 1000 m up).
+    std::string labelKind_;
+    std::string labelLine_;
+    long long labelShown_ = -1;
 };
 
 }  // namespace sky

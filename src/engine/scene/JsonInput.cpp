@@ -3,8 +3,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "engine/log/PrintableLine.h"
@@ -119,16 +120,17 @@ bool readInputFile(const std::string& path, std::string& text, std::string& erro
                 " a file may have";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    // Read straight into the text: a stream would copy every byte once more.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) {
         error = path + ": cannot open";
         return false;
     }
     text.assign(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
+    const std::size_t got = std::fread(text.data(), 1, text.size(), in.get());
     // A file that shrank while read keeps what arrived.
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
+    text.resize(got);
+    if (std::ferror(in.get())) {
         error = path + ": cannot read";
         return false;
     }
@@ -291,6 +293,28 @@ bool optionalKey(const Json& obj, const char* key, float& out, std::string& err)
 
 bool optionalKey(const Json& obj, const char* key, double& out, std::string& err) {
     return readOptional(obj, key, out, err, jsonToDouble);
+}
+
+namespace {
+// Children first, so that no container still holds anything when it goes.
+void emptyTree(Json& j) {
+    if (j.is_array()) {
+        auto& items = j.get_ref<Json::array_t&>();
+        for (Json& v : items)
+            if (v.is_structured()) emptyTree(v);
+        items.clear();
+    } else if (j.is_object()) {
+        auto& members = j.get_ref<Json::object_t&>();
+        for (auto& member : members)
+            if (member.second.is_structured()) emptyTree(member.second);
+        members.clear();
+    }
+}
+}  // namespace
+
+void releaseJson(Json& doc) {
+    emptyTree(doc);
+    doc = nullptr;
 }
 
 }  // namespace sky

@@ -6,12 +6,17 @@
 // column, and value conversions that check the type before reading and the
 // range before narrowing. None of them throws.
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/scene/JsonArena.h"
+
 namespace sky {
 
-using Json = nlohmann::json;
+// nlohmann's json, its values placed by JsonAllocator (see JsonArena.h).
+using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
+                                  double, JsonAllocator>;
 
 // The deepest of our own files nests 18 levels; copying or printing a value
 // recurses once per level, so a file may not go past this.
@@ -29,6 +34,12 @@ bool readInputFile(const std::string& path, std::string& text, std::string& erro
 // An empty label leaves the "<label>: " out.
 bool parseJsonInput(const std::string& text, const std::string& label, Json& doc, std::string& error,
                     int maxNesting = kMaxJsonNesting);
+
+// Empties a parsed document, leaving null. The same as letting it go out of
+// scope, but about a third cheaper for a scene-sized tree: Json's own
+// destructor first moves every value of the tree onto a heap stack. Recurses
+// once per level, so only for documents within the nesting limit.
+void releaseJson(Json& doc);
 
 // "a string", "an integer", ...: for messages saying what was found.
 std::string jsonTypeName(const Json& j);

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sky {
 namespace {
@@ -22,6 +25,23 @@ public:
 
 private:
     void skipSpace() {
+#if defined(__SSE2__)
+        // Indentation is most of a generated file: sixteen bytes at a time.
+        const __m128i space = _mm_set1_epi8(' '), newline = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
+                      tab = _mm_set1_epi8('\t');
+        while (end_ - p_ >= 16) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            const __m128i blank =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, space), _mm_cmpeq_epi8(c, newline)),
+                             _mm_or_si128(_mm_cmpeq_epi8(c, cr), _mm_cmpeq_epi8(c, tab)));
+            const unsigned rest = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffffu;
+            if (rest) {
+                p_ += __builtin_ctz(rest);
+                return;
+            }
+            p_ += 16;
+        }
+#endif
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
 
@@ -63,7 +83,7 @@ private:
     bool object(Json& out, int depth) {
         if (depth > maxNesting_) return false;
         ++p_;  // '{'
-        out = Json::object();
+        out = Json(Json::value_t::object);
         auto& members = out.get_ref<Json::object_t&>();
         skipSpace();
         if (p_ < end_ && *p_ == '}') {
@@ -96,13 +116,14 @@ private:
     bool array(Json& out, int depth) {
         if (depth > maxNesting_) return false;
         ++p_;  // '['
-        out = Json::array();
+        out = Json(Json::value_t::array);
         auto& items = out.get_ref<Json::array_t&>();
         skipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
             return true;
         }
+        items.reserve(4);  // most arrays are vectors, rotations and colours: one allocation
         for (;;) {
             items.emplace_back();
             if (!value(items.back(), depth)) return false;

@@ -1,5 +1,9 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/log/PrintableLine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TypeInfo.h"
@@ -10,16 +14,40 @@ namespace {
 struct PendingComponent {
     Component* component;
     const Json* data;
-    std::string objectPath;
+    std::size_t objectPath;  // into Builder::paths_
 };
 
+// Reference paths resolved while the scene is built: no object is made or
+// destroyed between the last object and the fields, so the root objects can
+// be indexed by name once instead of scanning every object for each path.
 class SceneResolver : public RefResolver {
 public:
     explicit SceneResolver(Scene& s) : scene_(s) {}
-    GameObject* findObject(std::string_view path) const override { return scene_.findByPath(path); }
+    GameObject* findObject(std::string_view path) const override {
+        if (path.empty()) return nullptr;
+        if (!indexed_) index();
+        const std::size_t slash = path.find('/');
+        const auto it = roots_.find(path.substr(0, slash));
+        if (it == roots_.end()) return nullptr;
+        for (GameObject* o : it->second) {
+            if (slash == std::string_view::npos) return o;
+            if (Transform* t = o->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+        }
+        return nullptr;
+    }
 
 private:
+    // The roots in the scene's own order, as Scene::findByPath meets them.
+    void index() const {
+        indexed_ = true;
+        for (const auto& o : scene_.objects())
+            if (!o->isDestroyed() && !o->transform()->parent())
+                roots_[std::string_view(o->name())].push_back(o.get());
+    }
+
     Scene& scene_;
+    mutable bool indexed_ = false;
+    mutable std::unordered_map<std::string_view, std::vector<GameObject*>> roots_;
 };
 
 class Builder {
@@ -31,68 +59,86 @@ public:
         return false;
     }
 
-    bool readVec3(const Json& o, const char* key, const std::string& path, Vector3& out) {
-        if (!o.contains(key)) return true;
+    bool readVec3(const Json* v, const char* key, const std::string& path, Vector3& out) {
+        if (!v) return true;
         std::string err;
-        if (!readFloats(o[key], &out.x, 3, err)) return fail(path, std::string("'") + key + "': " + err);
+        if (!readFloats(*v, &out.x, 3, err)) return fail(path, std::string("'") + key + "': " + err);
         return true;
     }
 
     bool object(const Json& o, Transform* parent, const std::string& parentPath) {
         if (!o.is_object()) return fail(parentPath, "an object entry must be a JSON object");
-        static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
-        if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty())
+        // One pass over the members finds the known keys and the first unknown one.
+        const Json *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr, *position = nullptr,
+                   *rotation = nullptr, *scale = nullptr, *components = nullptr, *children = nullptr;
+        const std::string* unknown = nullptr;
+        for (const auto& [key, value] : o.get_ref<const Json::object_t&>()) {
+            const Json** slot = key == "name"         ? &name
+                                : key == "tag"        ? &tag
+                                : key == "layer"      ? &layer
+                                : key == "active"     ? &active
+                                : key == "position"   ? &position
+                                : key == "rotation"   ? &rotation
+                                : key == "scale"      ? &scale
+                                : key == "components" ? &components
+                                : key == "children"   ? &children
+                                                      : nullptr;
+            if (slot)
+                *slot = &value;
+            else if (!unknown)
+                unknown = &key;
+        }
+        if (!name || !name->is_string() || name->get_ref<const std::string&>().empty())
             return fail(parentPath, "every object needs a non-empty \"name\"");
-        const std::string name = o["name"].get<std::string>();
-        if (name.find('/') != std::string::npos) return fail(parentPath, "object name '" + name + "' contains '/'");
-        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            bool ok = false;
-            for (const char* k : known) ok = ok || it.key() == k;
-            if (!ok) return fail(path, "unknown key '" + it.key() + "'");
+        const std::string& objectName = name->get_ref<const std::string&>();
+        if (objectName.find('/') != std::string::npos)
+            return fail(parentPath, "object name '" + objectName + "' contains '/'");
+        std::string path = parentPath.empty() ? objectName : parentPath + "/" + objectName;
+        if (unknown) return fail(path, "unknown key '" + *unknown + "'");
+        GameObject* go = scene_.createObject(objectName, parent);
+        if (tag) {
+            if (!tag->is_string()) return fail(path, "'tag' must be a string");
+            go->setTag(tag->get_ref<const std::string&>());
         }
-        GameObject* go = scene_.createObject(name, parent);
-        if (o.contains("tag")) {
-            if (!o["tag"].is_string()) return fail(path, "'tag' must be a string");
-            go->setTag(o["tag"].get<std::string>());
-        }
-        if (o.contains("layer")) {
-            int layer = -1;
+        if (layer) {
+            int value = -1;
             std::string why;
-            if (!o["layer"].is_number_integer() || !jsonToInt(o["layer"], layer, why) || layer < 0 ||
-                layer > 31)
+            if (!layer->is_number_integer() || !jsonToInt(*layer, value, why) || value < 0 || value > 31)
                 return fail(path, "'layer' must be an integer from 0 to 31");
-            go->setLayer(layer);
+            go->setLayer(value);
         }
-        if (o.contains("active")) {
-            if (!o["active"].is_boolean()) return fail(path, "'active' must be true or false");
-            if (!o["active"].get<bool>()) go->SetActive(false);
+        if (active) {
+            if (!active->is_boolean()) return fail(path, "'active' must be true or false");
+            if (!active->get<bool>()) go->SetActive(false);
         }
-        Vector3 pos, rot, scale = Vector3::one();
-        if (!readVec3(o, "position", path, pos) || !readVec3(o, "rotation", path, rot) ||
-            !readVec3(o, "scale", path, scale))
+        Vector3 pos, rot, size = Vector3::one();
+        if (!readVec3(position, "position", path, pos) || !readVec3(rotation, "rotation", path, rot) ||
+            !readVec3(scale, "scale", path, size))
             return false;
         go->transform()->setLocalPosition(pos);
         go->transform()->setLocalRotation(Quaternion::Euler(rot));
-        go->transform()->setLocalScale(scale);
+        go->transform()->setLocalScale(size);
 
-        if (o.contains("components")) {
-            const Json& comps = o["components"];
-            if (!comps.is_array()) return fail(path, "'components' must be an array");
-            for (const Json& c : comps) {
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                    return fail(path, "every component needs a \"type\"");
-                std::string typeName = c["type"].get<std::string>();
-                const TypeInfoBase* type = TypeRegistry::find(typeName);
-                if (!type) return fail(path, "unknown component type '" + typeName + "'");
-                Component* comp = go->AddComponent(*type);
-                pending_.push_back({comp, &c, path});
+        if (components) {
+            if (!components->is_array()) return fail(path, "'components' must be an array");
+            if (!components->empty()) paths_.push_back(path);
+            for (const Json& c : *components) {
+                const Json* type = nullptr;
+                if (c.is_object()) {
+                    const auto it = c.find("type");
+                    if (it != c.end() && it->is_string()) type = &*it;
+                }
+                if (!type) return fail(path, "every component needs a \"type\"");
+                const std::string& typeName = type->get_ref<const std::string&>();
+                const TypeInfoBase* info = TypeRegistry::find(typeName);
+                if (!info) return fail(path, "unknown component type '" + typeName + "'");
+                Component* comp = go->AddComponent(*info);
+                pending_.push_back({comp, &c, paths_.size() - 1});
             }
         }
-        if (o.contains("children")) {
-            const Json& kids = o["children"];
-            if (!kids.is_array()) return fail(path, "'children' must be an array");
-            for (const Json& k : kids)
+        if (children) {
+            if (!children->is_array()) return fail(path, "'children' must be an array");
+            for (const Json& k : *children)
                 if (!object(k, go->transform(), path)) return false;
         }
         return true;
@@ -102,7 +148,7 @@ public:
         SceneResolver resolver(scene_);
         for (const PendingComponent& p : pending_) {
             const TypeInfoBase* type = p.component->typeInfo();
-            const std::string where = p.objectPath;
+            const std::string& where = paths_[p.objectPath];
             for (auto it = p.data->begin(); it != p.data->end(); ++it) {
                 const std::string& key = it.key();
                 if (key == "type") continue;
@@ -120,7 +166,7 @@ public:
         }
         for (const PendingComponent& p : pending_) {
             std::string err = p.component->typeInfo()->validate(*p.component);
-            if (!err.empty()) return fail(p.objectPath, p.component->typeInfo()->name() + ": " + err);
+            if (!err.empty()) return fail(paths_[p.objectPath], p.component->typeInfo()->name() + ": " + err);
         }
         return true;
     }
@@ -131,6 +177,7 @@ private:
     const std::string& label_;
     Scene& scene_;
     std::vector<PendingComponent> pending_;
+    std::vector<std::string> paths_;  // of the objects with components
     std::string error_;
 };
 
@@ -168,8 +215,18 @@ bool SceneLoader::build(const Json& doc, const std::string& label, Scene& scene,
 
 bool SceneLoader::loadFile(const std::string& path, Scene& scene, std::string& error) {
     std::string text;
+    if (!readFile(path, text, error)) return false;
+    // The document lives in an arena, and only while the objects are built.
+    JsonArena arena;
     Json doc;
-    return readFile(path, text, error) && parse(text, path, doc, error) && build(doc, path, scene, error);
+    bool ok = false;
+    {
+        JsonArena::Reading reading(arena);
+        ok = parse(text, path, doc, error);
+    }
+    ok = ok && build(doc, path, scene, error);
+    releaseJson(doc);
+    return ok;
 }
 
 }  // namespace sky

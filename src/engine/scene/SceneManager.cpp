@@ -145,7 +145,7 @@ bool SceneManager::endOfFrame(std::string& error) {
             asyncScene_->setBuildIndex(buildIndexOf(op.sceneName));
             bool ok = asyncFromCode_ ? build(op.sceneName, *asyncScene_, error)
                                      : SceneLoader::build(asyncDoc_, label, *asyncScene_, error);
-            asyncDoc_ = Json();
+            releaseJson(asyncDoc_);
             if (!ok) {
                 failAsync(error);
                 return true;

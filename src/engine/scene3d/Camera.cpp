@@ -1,6 +1,7 @@
 #include "engine/scene3d/Camera.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace sky {
 namespace {
@@ -69,9 +70,24 @@ float Camera::cullDistanceFor(int layer) const {
     return d > 0 ? std::min(d, farClipPlane) : farClipPlane;
 }
 
+namespace {
+bool sameBits(const void* a, const void* b, std::size_t n) {
+    return std::memcmp(a, b, n) == 0;
+}
+}  // namespace
+
 Matrix4x4 Camera::worldToCameraMatrix() const {
     const Transform* t = transform();
-    return Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one()).inverse();
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    if (!matrixKept_ || !sameBits(&p, &matrixPosition_, sizeof p) ||
+        !sameBits(&q, &matrixRotation_, sizeof q)) {
+        worldToCamera_ = Matrix4x4::TRS(p, q, Vector3::one()).inverse();
+        matrixPosition_ = p;
+        matrixRotation_ = q;
+        matrixKept_ = true;
+    }
+    return worldToCamera_;
 }
 
 Matrix4x4 Camera::projectionMatrix(float aspect) const {

@@ -7,6 +7,8 @@
 
 #include "engine/scene/TypeInfo.h"
 #include "shared/Matrix4x4.h"
+#include "shared/Quaternion.h"
+#include "shared/Vector3.h"
 
 namespace sky {
 
@@ -50,6 +52,14 @@ public:
     static const std::vector<Camera*>& allCameras();
 
     static void Describe(TypeInfo<Camera>& t);
+
+private:
+    // Several screen elements project through the camera each frame: the
+    // matrix is kept for as long as the camera stays exactly where it was.
+    mutable Matrix4x4 worldToCamera_;
+    mutable Vector3 matrixPosition_;
+    mutable Quaternion matrixRotation_;
+    mutable bool matrixKept_ = false;
 };
 
 }  // namespace sky

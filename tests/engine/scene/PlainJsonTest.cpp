@@ -85,6 +85,8 @@ TEST(PlainJson, ReadsWhatItTakesExactlyAsTheFullParserAndLeavesTheRest) {
     deep += std::string(kMaxJsonNesting, ']');
     Json quick;
     EXPECT_TRUE(parsePlainJson(deep, quick));
+    releaseJson(quick);
+    EXPECT_TRUE(quick.is_null());
     EXPECT_FALSE(parsePlainJson("[" + deep + "]", quick));
 }
 
@@ -99,6 +101,8 @@ TEST(PlainJson, EveryShippedFileReadsTheSameEitherWay) {
         Json quick;
         ASSERT_TRUE(parsePlainJson(text, quick)) << entry.path();
         EXPECT_TRUE(sameValue(quick, fullParse(text))) << entry.path();
+        releaseJson(quick);  // as the scene loader lets go of a document
+        EXPECT_TRUE(quick.is_null());
         ++files;
     }
     EXPECT_GT(files, 5);

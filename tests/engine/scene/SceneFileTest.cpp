@@ -43,6 +43,29 @@ TEST(SceneFile, LoadsObjectsFieldsAndReferences) {
     EXPECT_EQ(dump["objects"][2]["components"][0]["fields"]["target"], "Hud/Speed");
 }
 
+// References name objects by path from a root, and two roots may share a
+// name: the first whose branch holds the rest of the path wins, as the
+// scene's own look-up has it.
+TEST(SceneFile, ReferencesResolveAsTheScenesOwnLookUp) {
+    Engine engine;
+    Scene scene("S");
+    std::string error;
+    const char* paths[] = {"Twin", "Twin/Eye", "Twin/Eye/Lid", "Solo/Deep/Down", "Solo"};
+    std::string objects = R"({"name": "Twin"}, {"name": "Twin", "children": [{"name": "Eye", "children": [
+        {"name": "Lid"}]}]}, {"name": "Solo", "children": [{"name": "Deep", "children": [{"name": "Down"}]}]})";
+    for (int i = 0; i < 5; ++i)
+        objects += std::string(R"(, {"name": "R)") + std::to_string(i) +
+                   R"(", "components": [{"type": "Probe", "target": ")" + paths[i] + R"("}]})";
+    ASSERT_TRUE(build(R"({"objects": [)" + objects + "]}", scene, error)) << error;
+    for (int i = 0; i < 5; ++i) {
+        const Probe* p = scene.findByPath("R" + std::to_string(i))->GetComponent<Probe>();
+        ASSERT_NE(p->target, nullptr) << paths[i];
+        EXPECT_EQ(p->target, scene.findByPath(paths[i])) << paths[i];
+    }
+    EXPECT_EQ(scene.findByPath("R0")->GetComponent<Probe>()->target->transform()->childCount(), 0)
+        << "the first of the two roots named Twin";
+}
+
 struct BrokenCase {
     const char* what;
     std::string text;

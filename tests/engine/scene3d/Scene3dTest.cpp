@@ -12,6 +12,8 @@
 #include "engine/scene3d/MeshRenderer.h"
 #include "engine/scene3d/QualitySettings.h"
 #include "engine/scene3d/TrailRenderer.h"
+#include "shared/Matrix4x4.h"
+#include "shared/Quaternion.h"
 
 namespace sky::test {
 namespace {
@@ -131,6 +133,42 @@ TEST_F(Scene3dTest, ViewportPointsOfAPerspectiveCamera) {
     EXPECT_NEAR(corner.x, 1, 1e-5f);
     EXPECT_NEAR(corner.y, 1, 1e-5f);
     EXPECT_LT(c->WorldToViewportPoint({0, 0, -20}, aspect).z, 0);  // behind
+}
+
+// The kept matrix must follow every way the camera can come to stand
+// elsewhere, to the last bit, and hold where it stands still.
+TEST_F(Scene3dTest, CameraMatrixFollowsEveryMoveExactly) {
+    ASSERT_TRUE(load(R"([{"name": "Rig", "position": [1, 2, 3], "children": [
+        {"name": "Cam", "position": [0, 1, -4], "rotation": [10, 20, 0], "components": [{"type": "Camera"}]}]},
+        {"name": "Other", "position": [50, 0, 0]}])"))
+        << error;
+    Transform* rig = find("Rig")->transform();
+    Transform* cam = find("Rig/Cam")->transform();
+    Transform* other = find("Other")->transform();
+    const Camera* c = cam->gameObject()->GetComponent<Camera>();
+    struct Move {
+        const char* what;
+        std::function<void()> apply;
+    } moves[] = {
+        {"nothing", [] {}},
+        {"the parent moves", [&] { rig->setPosition(Vector3(4, 5, 6)); }},
+        {"the parent turns", [&] { rig->setRotation(Quaternion::Euler(0, 90, 0)); }},
+        {"the camera moves itself", [&] { cam->setLocalPosition(Vector3(0, 3, -8)); }},
+        {"the camera turns itself", [&] { cam->setLocalRotation(Quaternion::Euler(-30, 0, 5)); }},
+        {"another object moves", [&] { other->setPosition(Vector3(0, 0, 99)); }},
+        {"the camera changes parent", [&] { cam->SetParent(other, false); }},
+        {"the new parent moves", [&] { other->setPosition(Vector3(-7, 1, 2)); }},
+        {"back to the first parent, where it stood", [&] { cam->SetParent(rig, false); }},
+    };
+    for (const Move& m : moves) {
+        m.apply();
+        for (int twice = 0; twice < 2; ++twice) {
+            const Matrix4x4 fresh =
+                Matrix4x4::TRS(cam->position(), cam->rotation(), Vector3::one()).inverse();
+            const Matrix4x4 kept = c->worldToCameraMatrix();
+            for (int i = 0; i < 16; ++i) ASSERT_EQ(kept.m[i], fresh.m[i]) << m.what << ", element " << i;
+        }
+    }
 }
 
 TEST_F(Scene3dTest, BadRenderValuesAreRefusedAtLoad) {
