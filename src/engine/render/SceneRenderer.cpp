@@ -454,6 +454,52 @@ void SceneRenderer::collect() {
     rebuildGroups();
 }
 
+namespace {
+
+// A run of the index list holding one grid cell's triangles, and its bounds.
+struct CellRun {
+    std::size_t first = 0, count = 0;
+    Vector3 min, max;
+};
+
+// Sorts the triangles of idx[first, end) into an nx by nz grid across x and
+// z, by their centres (cells cw by cd from mn), and rewrites that range cell
+// by cell; hands each cell that holds any to `out`, in order.
+template <class Out>
+void sortIntoCells(const std::vector<MeshVertex>& v, std::vector<std::uint32_t>& idx, std::size_t first,
+                   std::size_t end, Vector3 mn, float cw, float cd, int nx, int nz, Out out) {
+    std::vector<std::vector<std::size_t>> byCell(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz));
+    for (std::size_t t = first; t + 2 < end; t += 3) {
+        const MeshVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
+        const float x = (a.px + b.px + c.px) / 3, z = (a.pz + b.pz + c.pz) / 3;
+        const int i = std::clamp(static_cast<int>((x - mn.x) / cw), 0, nx - 1);
+        const int j = std::clamp(static_cast<int>((z - mn.z) / cd), 0, nz - 1);
+        byCell[static_cast<std::size_t>(j * nx + i)].push_back(t);
+    }
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(end - first);
+    for (const auto& tris : byCell) {
+        if (tris.empty()) continue;
+        CellRun run;
+        run.first = first + sorted.size();
+        Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+        for (std::size_t t : tris)
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::uint32_t i = idx[t + k];
+                sorted.push_back(i);
+                lo = {std::min(lo.x, v[i].px), std::min(lo.y, v[i].py), std::min(lo.z, v[i].pz)};
+                hi = {std::max(hi.x, v[i].px), std::max(hi.y, v[i].py), std::max(hi.z, v[i].pz)};
+            }
+        run.count = first + sorted.size() - run.first;
+        run.min = lo;
+        run.max = hi;
+        out(run);
+    }
+    std::copy(sorted.begin(), sorted.end(), idx.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+}  // namespace
+
 void SceneRenderer::cutIntoChunks(MeshData& merged, std::vector<Chunk>& chunks, std::vector<Part>& parts, Vector3 mn,
                                   Vector3 mx) {
     chunks.clear();
@@ -468,38 +514,19 @@ void SceneRenderer::cutIntoChunks(MeshData& merged, std::vector<Chunk>& chunks, 
     const float cw = w / static_cast<float>(nx), cd = d / static_cast<float>(nz);
     const auto& v = merged.vertices;
     auto& idx = merged.indices;
-    auto cellOf = [&](std::size_t t) {
-        const MeshVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
-        const float x = (a.px + b.px + c.px) / 3, z = (a.pz + b.pz + c.pz) / 3;
-        const int i = std::clamp(static_cast<int>((x - mn.x) / cw), 0, nx - 1);
-        const int j = std::clamp(static_cast<int>((z - mn.z) / cd), 0, nz - 1);
-        return j * nx + i;
-    };
     // Triangles in chunk order, so each chunk is one range of the index list.
-    std::vector<std::uint32_t> sorted;
-    sorted.reserve(idx.size());
-    std::vector<std::vector<std::size_t>> byCell(static_cast<std::size_t>(nx) * nz);
-    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) byCell[static_cast<std::size_t>(cellOf(t))].push_back(t);
-    for (const auto& tris : byCell) {
-        if (tris.empty()) continue;
+    const std::size_t end = idx.size() / 3 * 3;
+    sortIntoCells(v, idx, 0, end, mn, cw, cd, nx, nz, [&](const CellRun& run) {
         Chunk ch;
-        ch.first = sorted.size();
-        Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
-        for (std::size_t t : tris)
-            for (int k = 0; k < 3; ++k) {
-                const std::uint32_t i = idx[t + k];
-                sorted.push_back(i);
-                lo = {std::min(lo.x, v[i].px), std::min(lo.y, v[i].py), std::min(lo.z, v[i].pz)};
-                hi = {std::max(hi.x, v[i].px), std::max(hi.y, v[i].py), std::max(hi.z, v[i].pz)};
-            }
-        ch.count = sorted.size() - ch.first;
-        ch.centre = (lo + hi) * 0.5f;
-        ch.radius = (hi - lo).magnitude() * 0.5f;
-        ch.min = lo;
-        ch.max = hi;
+        ch.first = run.first;
+        ch.count = run.count;
+        ch.centre = (run.min + run.max) * 0.5f;
+        ch.radius = (run.max - run.min).magnitude() * 0.5f;
+        ch.min = run.min;
+        ch.max = run.max;
         chunks.push_back(ch);
-    }
-    idx.swap(sorted);
+    });
+    idx.resize(end);
     parts.clear();
     for (Chunk& ch : chunks) {
         if (ch.count / 3 < 4 * kPartTriangles) continue;
@@ -524,34 +551,14 @@ void SceneRenderer::cutIntoParts(const std::vector<MeshVertex>& v, std::vector<s
     const int n = std::clamp(static_cast<int>(std::lround(std::sqrt(cells))), 1, 16);
     const float cw = std::max(1e-3f, (mx.x - mn.x) / static_cast<float>(n));
     const float cd = std::max(1e-3f, (mx.z - mn.z) / static_cast<float>(n));
-    std::vector<std::vector<std::size_t>> byCell(static_cast<std::size_t>(n) * n);
-    for (std::size_t t = first; t < end; t += 3) {
-        const MeshVertex &a = v[idx[t]], &b = v[idx[t + 1]], &c = v[idx[t + 2]];
-        const float x = (a.px + b.px + c.px) / 3, z = (a.pz + b.pz + c.pz) / 3;
-        const int i = std::clamp(static_cast<int>((x - mn.x) / cw), 0, n - 1);
-        const int j = std::clamp(static_cast<int>((z - mn.z) / cd), 0, n - 1);
-        byCell[static_cast<std::size_t>(j * n + i)].push_back(t);
-    }
-    std::vector<std::uint32_t> sorted;
-    sorted.reserve(triangles * 3);
-    for (const auto& tris : byCell) {
-        if (tris.empty()) continue;
+    sortIntoCells(v, idx, first, end, mn, cw, cd, n, n, [&](const CellRun& run) {
         Part part;
-        part.first = first + sorted.size();
-        Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
-        for (std::size_t t : tris)
-            for (std::size_t k = 0; k < 3; ++k) {
-                const std::uint32_t i = idx[t + k];
-                sorted.push_back(i);
-                lo = {std::min(lo.x, v[i].px), std::min(lo.y, v[i].py), std::min(lo.z, v[i].pz)};
-                hi = {std::max(hi.x, v[i].px), std::max(hi.y, v[i].py), std::max(hi.z, v[i].pz)};
-            }
-        part.count = first + sorted.size() - part.first;
-        part.min = lo;
-        part.max = hi;
+        part.first = run.first;
+        part.count = run.count;
+        part.min = run.min;
+        part.max = run.max;
         parts.push_back(part);
-    }
-    std::copy(sorted.begin(), sorted.end(), idx.begin() + static_cast<std::ptrdiff_t>(first));
+    });
 }
 
 int SceneRenderer::visibleRuns(const Part* parts, int n, const Vector4* planes, std::pair<std::size_t, std::size_t>* runs) {
