@@ -187,9 +187,8 @@ bool castShape(const btCollisionObject* o, const btCollisionShape& shape, const 
 // here in a few compares instead of through the triangles. Only short rays
 // are checked (a long one spans too many cells to be worth it).
 bool passesAboveTerrain(const ColliderProxy& cp, const btTransform& pose, const Ray& ray) {
+    if (!cp.isTerrain()) return false;
     const int n = cp.terrainResolution;
-    if (n < 2 || cp.heightData.size() != static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
-        return false;
     const btVector3 scale = cp.shape->getLocalScaling();
     if (!(scale.x() > 0) || !(scale.z() > 0)) return false;
     const btTransform toLocal = pose.inverse();
@@ -206,11 +205,7 @@ bool passesAboveTerrain(const ColliderProxy& cp, const btTransform& pose, const 
     int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
     if (!cellRange(a.x(), b.x(), scale.x(), x0, x1) || !cellRange(a.z(), b.z(), scale.z(), z0, z1))
         return false;
-    float top = -1e30f;
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x)
-            top = std::max(top, cp.heightData[static_cast<std::size_t>(z) * static_cast<std::size_t>(n) +
-                                              static_cast<std::size_t>(x)]);
+    const float top = cp.highestHeight(x0, x1, z0, z1);
     const float lowest = std::min(a.y(), b.y()) + cp.terrainHalfHeight;
     const float slack = 0.01f + 1e-5f * (std::fabs(top) + std::fabs(lowest));
     return lowest > top + slack;
