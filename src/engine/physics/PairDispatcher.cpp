@@ -74,8 +74,8 @@ bool sampleRange(float lo, float hi, float cell, int n, int& first, int& last) {
     g0 = std::clamp(g0, -4.0f, edge);
     g1 = std::clamp(g1, -4.0f, edge);
     // Bullet clamps a box off the grid onto its edge cells.
-    first = std::clamp(static_cast<int>(std::floor(g0)) - 2, 0, n - 2);
-    last = std::clamp(static_cast<int>(std::ceil(g1)) + 2, 1, n - 1);
+    first = std::clamp(floorToInt(g0) - 2, 0, n - 2);
+    last = std::clamp(ceilToInt(g1) + 2, 1, n - 1);
     return first <= last && last - first <= kMostSamples;
 }
 
@@ -149,7 +149,7 @@ bool PairDispatcher::quietTerrainPair(const btBroadphasePair& pair, const Terrai
     const btTransform& bodyPose = tp.body->getWorldTransform();
     const btTransform& groundPose = tp.ground->getWorldTransform();
     btVector3 lo, hi;
-    tp.body->getCollisionShape()->getAabb(groundPose.inverse() * bodyPose, lo, hi);
+    tp.body->getCollisionShape()->getAabb(groundPose.inverseTimes(bodyPose), lo, hi);
     const ColliderProxy& terrain = *tp.terrain;
     const int n = terrain.terrainResolution;
     int x0 = 0, x1 = 0, z0 = 0, z1 = 0;

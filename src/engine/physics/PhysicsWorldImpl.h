@@ -33,6 +33,16 @@ inline Quaternion fromBt(const btQuaternion& q) {
     return Quaternion(q.x(), q.y(), q.z(), q.w());
 }
 
+// Floor and ceiling of a float well within int range, without a libm call.
+inline int floorToInt(float f) {
+    const int i = static_cast<int>(f);
+    return static_cast<float>(i) > f ? i - 1 : i;
+}
+inline int ceilToInt(float f) {
+    const int i = static_cast<int>(f);
+    return static_cast<float>(i) < f ? i + 1 : i;
+}
+
 struct BodyProxy;
 struct ColliderProxy;
 

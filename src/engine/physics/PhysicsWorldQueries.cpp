@@ -191,15 +191,15 @@ bool passesAboveTerrain(const ColliderProxy& cp, const btTransform& pose, const 
     const int n = cp.terrainResolution;
     const btVector3 scale = cp.shape->getLocalScaling();
     if (!(scale.x() > 0) || !(scale.z() > 0)) return false;
-    const btTransform toLocal = pose.inverse();
-    const btVector3 a = toLocal(toBt(ray.origin)), b = toLocal(toBt(ray.origin + ray.dir * ray.length));
+    const btVector3 a = pose.invXform(toBt(ray.origin)),
+                    b = pose.invXform(toBt(ray.origin + ray.dir * ray.length));
     const float half = 0.5f * static_cast<float>(n - 1);
     auto cellRange = [&](float p, float q, float cell, int& lo, int& hi) {
         const float g0 = std::min(p, q) / cell + half, g1 = std::max(p, q) / cell + half;
         // Off the grid (or NaN): left to the full cast.
         if (!(g0 <= static_cast<float>(n - 1)) || !(g1 >= 0.0f)) return false;
-        lo = static_cast<int>(std::floor(std::max(g0 - 1.0f, 0.0f)));
-        hi = static_cast<int>(std::ceil(std::min(g1 + 1.0f, static_cast<float>(n - 1))));
+        lo = floorToInt(std::max(g0 - 1.0f, 0.0f));
+        hi = ceilToInt(std::min(g1 + 1.0f, static_cast<float>(n - 1)));
         return lo <= hi && hi - lo <= 8;
     };
     int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
