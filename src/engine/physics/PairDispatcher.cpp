@@ -79,6 +79,10 @@ bool sampleRange(float lo, float hi, float cell, int n, int& first, int& last) {
     return first <= last && last - first <= kMostSamples;
 }
 
+bool unturned(const btMatrix3x3& m) {
+    return m[0] == btVector3(1, 0, 0) && m[1] == btVector3(0, 1, 0) && m[2] == btVector3(0, 0, 1);
+}
+
 }  // namespace
 
 PairDispatcher::PairDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
@@ -148,8 +152,14 @@ bool PairDispatcher::quietTerrainPair(const btBroadphasePair& pair, const Terrai
     if (!(scale.x() > 0) || !(scale.y() > 0) || !(scale.z() > 0)) return false;
     const btTransform& bodyPose = tp.body->getWorldTransform();
     const btTransform& groundPose = tp.ground->getWorldTransform();
-    btVector3 lo, hi;
-    tp.body->getCollisionShape()->getAabb(groundPose.inverseTimes(bodyPose), lo, hi);
+    btVector3 bodyLo, bodyHi, lo, hi;
+    tp.body->getCollisionShape()->getAabb(bodyPose, bodyLo, bodyHi);
+    if (unturned(groundPose.getBasis())) {
+        lo = bodyLo - groundPose.getOrigin();
+        hi = bodyHi - groundPose.getOrigin();
+    } else {
+        tp.body->getCollisionShape()->getAabb(groundPose.inverseTimes(bodyPose), lo, hi);
+    }
     const ColliderProxy& terrain = *tp.terrain;
     const int n = terrain.terrainResolution;
     int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
@@ -166,9 +176,8 @@ bool PairDispatcher::quietTerrainPair(const btBroadphasePair& pair, const Terrai
     // makes one when it starts to, and drops it when it stops: already so?
     const auto& algorithm = static_cast<const btCompoundCollisionAlgorithm&>(*pair.m_algorithm);
     const int parts = tp.compound->getNumChildShapes();
-    btVector3 groundLo, groundHi, bodyLo, bodyHi;
+    btVector3 groundLo, groundHi;
     field.getAabb(groundPose, groundLo, groundHi);
-    tp.compound->getAabb(bodyPose, bodyLo, bodyHi);
     // Each part's box lies within the whole's: all of it well inside the
     // terrain's box, every part meets it.
     if (bodyLo.x() >= groundLo.x() + kEdge && bodyLo.y() >= groundLo.y() + kEdge &&

@@ -665,6 +665,7 @@ void PhysicsWorld::Impl::stepWheels(float dt) {
             hi = Vector3::Max(hi, Vector3::Max(r.origin, end));
         }
         boxCandidates(lo, hi);
+        dropTerrainsBelow(lo, hi);
         RayFilter f;
         f.layerMask = Physics::AllLayers;
         f.ignoreBody = &bp;

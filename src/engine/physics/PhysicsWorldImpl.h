@@ -257,6 +257,9 @@ struct PhysicsWorld::Impl {
     float rayLength(Vector3 origin, float maxDistance) const;
     void rayCandidates(Vector3 origin, Vector3 dir, float length);
     void boxCandidates(Vector3 lo, Vector3 hi);
+    // Takes out of `candidates` the terrains the box [lo, hi] lies wholly
+    // above: no ray within it can meet them.
+    void dropTerrainsBelow(Vector3 lo, Vector3 hi);
     // The nearest hit among `candidates` (dir unit, length finite).
     bool closestAmong(Vector3 origin, Vector3 dir, float length, const RayFilter& filter,
                       RayResult& out) const;

@@ -4,7 +4,9 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/physics/WheelCollider.h"
 
 namespace sky::test {
 namespace {
@@ -125,6 +127,46 @@ TEST_F(QuietTerrainPairTest, SkippingQuietPairsChangesNoStep) {
                 break;
             }
     }
+}
+
+// The wheels' rays leave out a terrain their whole box lies above: each
+// wheel must still see the ground exactly as a ray cast along it does.
+TEST_F(QuietTerrainPairTest, WheelsOverHillsSeeTheGroundAsARayAlongThemDoes) {
+    make("Land", {-50, 0, -50})->AddComponent<TerrainCollider>()->setRecipe("hills", 65, {100, 8, 100}, 3, 4);
+    GameObject* cart = make("Cart", {0, 20, 0});
+    cart->AddComponent<BoxCollider>()->setSize({2, 0.5f, 3});
+    Rigidbody* rb = body(cart, 300, false);
+    rb->setIsKinematic(true);
+    std::vector<WheelCollider*> wheels;
+    for (Vector3 m : {Vector3(-1, -0.3f, 1.2f), Vector3(1, -0.3f, 1.2f), Vector3(0, -0.3f, -1.2f)}) {
+        auto* w = make("Wheel", m, cart->transform())->AddComponent<WheelCollider>();
+        w->radius = 0.4f;
+        wheels.push_back(w);
+    }
+    int grounded = 0, airborne = 0;
+    for (Vector3 at : {Vector3(0, 0, 0), Vector3(-21.3f, 0, 7.9f), Vector3(33.1f, 0, -28.4f)}) {
+        for (float y = 10; y >= -0.5f; y -= 0.125f) {
+            SCOPED_TRACE("at " + std::to_string(at.x) + ", " + std::to_string(y) + ", " +
+                         std::to_string(at.z));
+            cart->transform()->setPosition({at.x, y, at.z});
+            step();
+            for (WheelCollider* w : wheels) {
+                const WheelCollider::Ray ray = w->suspensionRay();
+                RaycastHit cast;
+                const bool met = Physics::Raycast(ray.origin, ray.direction, cast, ray.length);
+                WheelHit hit;
+                ASSERT_EQ(w->GetGroundHit(hit), met);
+                (met ? grounded : airborne) += 1;
+                if (!met) continue;
+                EXPECT_EQ(hit.collider, cast.collider);
+                EXPECT_EQ(hit.point.x, cast.point.x);
+                EXPECT_EQ(hit.point.y, cast.point.y);
+                EXPECT_EQ(hit.point.z, cast.point.z);
+            }
+        }
+    }
+    EXPECT_GT(grounded, 20);
+    EXPECT_GT(airborne, 50);
 }
 
 }  // namespace
