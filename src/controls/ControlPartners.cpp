@@ -1,6 +1,7 @@
 #include "controls/ControlPartners.h"
 
 #include "engine/scene/Partner.h"
+#include "engine/scene/PartnerSlot.h"
 
 namespace sky {
 
@@ -10,7 +11,10 @@ constexpr std::string_view kWheelBrakeType = "WheelBreakNew";
 constexpr std::string_view kTrainingType = "HelpManager";
 }  // namespace
 
-Component* ControlPartners::aeroplane() { return Partner::find(kAeroplaneType); }
+Component* ControlPartners::aeroplane() {
+    static PartnerSlot slot(kAeroplaneType);  // asked several times a frame
+    return slot.get();
+}
 
 float ControlPartners::floatField(const Component* c, std::string_view field, float fallback) {
     float v = fallback;

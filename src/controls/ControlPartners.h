@@ -10,8 +10,8 @@
 //   WheelBreakNew         operations "Apply_Break" and "Remove_Break"
 //   HelpManager           operation "Off_HelpThrottle"
 //
-// Each call searches the loaded scenes afresh (a walk of pointer compares),
-// so nothing here can outlive what it found.
+// The aeroplane is kept in a PartnerSlot, which finds it again whenever the
+// answer could have changed, so nothing here can outlive what it found.
 //
 // "The aeroplane" is the newest live AeroplaneController: the last one in
 // creation order in the active scene, then in the scene that survives loads.

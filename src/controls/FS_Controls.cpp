@@ -42,7 +42,7 @@ void FS_Controls::OnDestroy() {
 
 void FS_Controls::choosePanel() {
     // The flown aeroplane is the newest Aircraft (the level's copy of its template).
-    const Component* aircraft = Partner::find("Aircraft");
+    const Component* aircraft = aircraft_.get();
     if (!chosen_ || aircraft != lastAircraft_) {
         chosen_ = true;
         lastAircraft_ = aircraft;

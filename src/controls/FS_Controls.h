@@ -10,6 +10,7 @@
 // LandingGear ("LandingGears"), WheelBrake ("Apply_Break", "Remove_Break").
 #include <string>
 
+#include "engine/scene/PartnerSlot.h"
 #include "engine/scene/TypeInfo.h"
 
 namespace sky {
@@ -61,6 +62,7 @@ private:
     void choosePanel();
     Component* level_ = nullptr;
     const Component* lastAircraft_ = nullptr;
+    PartnerSlot aircraft_{"Aircraft"};  // looked at every frame
     bool wingElement_ = false;
     bool chosen_ = false;
 };

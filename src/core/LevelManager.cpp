@@ -451,7 +451,7 @@ void LevelManager::LevelCompleteCheck() {
     // Completion comes from the destinations; here the tutorial's brake
     // button shows exactly while the wheels are on the ground.
     bool onGround = false;
-    if (!Partner::getBool(Partner::find("WheelGroundCheck"), "Is_OnGround", onGround)) return;
+    if (!Partner::getBool(wheelProbe_.get(), "Is_OnGround", onGround)) return;
     // Looked up once: reading a reference field by name builds its path.
     if (!tutorialBrakeLooked_) {
         tutorialBrake_ = Partner::getObject(Partner::find("HelpManager"), "Btn_Brake");
@@ -507,7 +507,7 @@ bool LevelManager::landingAccepted(const std::string& surface) const {
         speed = AeroplaneController::myScript->ForwardSpeed;
     }
     if (static_cast<int>(speed) > 0) return false;
-    const Component* probe = Partner::find("WheelGroundCheck");
+    const Component* probe = wheelProbe_.get();
     bool onGround = false;
     std::string ground;
     if (!Partner::getBool(probe, "Is_OnGround", onGround) || !onGround) return false;

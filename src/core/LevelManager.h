@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/PartnerSlot.h"
 #include "engine/scene/TypeInfo.h"
 #include "shared/Vector3.h"
 
@@ -135,6 +136,7 @@ private:
     bool resultReported_ = false;
     // The tutorial layer's brake button, found at the first completion check.
     GameObject* tutorialBrake_ = nullptr;
+    mutable PartnerSlot wheelProbe_{"WheelGroundCheck"};  // read every frame
     bool tutorialBrakeLooked_ = false;
 };
 

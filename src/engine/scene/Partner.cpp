@@ -46,7 +46,10 @@ private:
 }  // namespace
 
 Component* Partner::find(std::string_view typeName) {
-    const TypeInfoBase* type = TypeRegistry::find(typeName);
+    return find(TypeRegistry::find(typeName));
+}
+
+Component* Partner::find(const TypeInfoBase* type) {
     if (!type) return nullptr;  // not part of this build
     // Newest first; the active scene wins over the one that survives loads.
     Component* survivor = nullptr;

@@ -15,6 +15,7 @@ namespace sky {
 
 class Component;
 class GameObject;
+class TypeInfoBase;
 
 class Partner {
 public:
@@ -22,6 +23,7 @@ public:
     // scenes (objects inactive or not, as a static instance field would see
     // it); null when there is none.
     static Component* find(std::string_view typeName);
+    static Component* find(const TypeInfoBase* type);
     // The first live component of that type on the object itself.
     static Component* findOn(const GameObject* object, std::string_view typeName);
 

@@ -218,6 +218,7 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
         o->scene_ = &other;
         for (auto& c : o->components_) {
             Component* comp = c.get();
+            if (comp->type_) comp->type_->instanceMoved();
             // Nulled rather than erased: a walk may be going over these lists right now.
             auto drop = [comp](std::vector<Component*>& v) { std::replace(v.begin(), v.end(), comp, static_cast<Component*>(nullptr)); };
             bool queued = std::find(startQueue_.begin(), startQueue_.end(), comp) != startQueue_.end();

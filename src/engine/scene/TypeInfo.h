@@ -11,6 +11,7 @@
 //        .instance(&TimerScript::myScript);
 //   }
 //   SKY_COMPONENT(TimerScript)   // in the .cpp
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,12 +78,24 @@ public:
     // Every existing component of this type, in creation order (kept by the
     // engine), so "the newest instance of a type" needs no walk of the scene.
     const std::vector<Component*>& instances() const { return instances_; }
-    void addInstance(Component* c) const { instances_.push_back(c); }
-    void removeInstance(Component* c) const { std::erase(instances_, c); }
+    void addInstance(Component* c) const {
+        instances_.push_back(c);
+        ++instancesVersion_;
+    }
+    void removeInstance(Component* c) const {
+        std::erase(instances_, c);
+        ++instancesVersion_;
+    }
     // Drops every destroyed instance at once (a scene unload frees thousands).
     void dropDestroyedInstances() const {
         std::erase_if(instances_, [](Component* c) { return c->isDestroyed(); });
+        ++instancesVersion_;
     }
+    // An instance's object went to another scene.
+    void instanceMoved() const { ++instancesVersion_; }
+    // Changes whenever an instance is added, removed or moves scene: a kept
+    // "newest instance" stays right while this stays the same.
+    std::uint64_t instancesVersion() const { return instancesVersion_; }
 
     // Checks run once, when a scene file has set all fields ("mass must be >= 0").
     std::string validate(const Component& c) const {
@@ -103,6 +116,7 @@ protected:
     std::vector<std::function<std::string(const Component&)>> validators_;
     std::uint8_t callMask_ = 0;
     mutable std::vector<Component*> instances_;
+    mutable std::uint64_t instancesVersion_ = 0;
     mutable TypeCasts casts_;
 };
 
