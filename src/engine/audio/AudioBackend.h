@@ -5,7 +5,7 @@
 // include. Handles are the backend's own small numbers, 0 meaning none.
 //
 // The calls a backend sees over a source's life:
-//   createSource, setSourceParams (every frame while it lives),
+//   createSource, setSourceParams (at creation, then in any frame its values change),
 //   play / pause / resume / stop / playOneShot (when the game asks),
 //   playback (whenever the game reads isPlaying or time), destroySource.
 // Buffers hold a clip's samples: createBuffer once per clip, destroyBuffer

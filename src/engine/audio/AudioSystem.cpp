@@ -1,6 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -42,8 +44,8 @@ AudioHandle AudioSystem::sourceFor(AudioSource* source) {
     if (AudioHandle h = existingSource(source)) return h;
     AudioHandle h = backend_->createSource();
     Vector3 at = source->transform() ? source->transform()->position() : Vector3();
-    sources_.push_back({source, h, at});
-    backend_->setSourceParams(h, paramsOf(sources_.back(), 0));
+    sources_.push_back({source, h, at, {}});
+    send(sources_.back(), paramsOf(sources_.back(), 0));
     return h;
 }
 
@@ -65,9 +67,26 @@ AudioHandle AudioSystem::bufferFor(const AudioClipPtr& clip) {
 }
 
 void AudioSystem::pushParams(AudioSource* source) {
-    for (const Live& l : sources_)
-        if (l.source == source) backend_->setSourceParams(l.handle, paramsOf(l, 0));
+    for (Live& l : sources_)
+        if (l.source == source) send(l, paramsOf(l, 0));
 }
+
+void AudioSystem::send(Live& live, const AudioSourceParams& params) {
+    backend_->setSourceParams(live.handle, params);
+    live.sent = params;
+}
+
+namespace {
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(Vector3 a, Vector3 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z); }
+// Bit for bit, so a NaN or a signed zero still reaches the backend as it is.
+bool sameParams(const AudioSourceParams& a, const AudioSourceParams& b) {
+    return sameBits(a.volume, b.volume) && sameBits(a.pitch, b.pitch) && a.loop == b.loop && a.mute == b.mute &&
+           sameBits(a.spatialBlend, b.spatialBlend) && sameBits(a.minDistance, b.minDistance) &&
+           sameBits(a.maxDistance, b.maxDistance) && sameBits(a.dopplerLevel, b.dopplerLevel) &&
+           sameBits(a.position, b.position) && sameBits(a.velocity, b.velocity);
+}
+}  // namespace
 
 AudioSourceParams AudioSystem::paramsOf(const Live& live, float realSeconds) const {
     const AudioSource& s = *live.source;
@@ -94,7 +113,8 @@ void AudioSystem::afterLateUpdate() {
     const float dt = Time::unscaledDeltaTime();
     for (Live& l : sources_) {
         AudioSourceParams p = paramsOf(l, dt);
-        backend_->setSourceParams(l.handle, p);
+        // Most sources stand still with the same values frame after frame.
+        if (!sameParams(p, l.sent)) send(l, p);
         l.lastPosition = p.position;
     }
     AudioListenerParams lp;
@@ -120,7 +140,7 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         Live& l = sources_[i];
         l.handle = backend_->createSource();
-        backend_->setSourceParams(l.handle, paramsOf(l, 0));
+        send(l, paramsOf(l, 0));
         const AudioClipPtr& clip = l.source->clip();
         if (!states[i].playing || !clip) continue;
         backend_->play(l.handle, bufferFor(clip), states[i].time);

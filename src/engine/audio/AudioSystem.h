@@ -1,8 +1,8 @@
 #pragma once
 // Runs the sound backend for the game. At the start of each frame the
 // backend's clocks advance by the real frame time; after the late updates
-// (cameras have moved) every live source's values and place, and the
-// listener's, are handed over.
+// (cameras have moved) every live source's values and place that changed,
+// and the listener's, are handed over.
 #include <memory>
 #include <vector>
 
@@ -47,8 +47,10 @@ private:
         AudioSource* source;
         AudioHandle handle;
         Vector3 lastPosition;
+        AudioSourceParams sent;  // what the backend holds for this source
     };
     AudioSourceParams paramsOf(const Live& live, float realSeconds) const;
+    void send(Live& live, const AudioSourceParams& params);
     void dropBuffers();
 
     std::unique_ptr<AudioBackend> backend_;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "../prefs/LogCapture.h"
@@ -167,6 +168,64 @@ TEST_F(AudioTest, ValuesPlaceAndListenerReachTheBackend) {
     EXPECT_EQ(silent().listener().position, Vector3(0, 2, 0));
     EXPECT_EQ(silent().listener().gain, 1.0f);
     EXPECT_EQ(AudioListener::volume(), 1.0f);
+}
+
+// Counts the values handed to the backend.
+class CountingBackend : public SilentAudioBackend {
+public:
+    void setSourceParams(AudioHandle source, const AudioSourceParams& params) override {
+        ++sends;
+        SilentAudioBackend::setSourceParams(source, params);
+    }
+    int sends = 0;
+};
+
+TEST_F(AudioTest, EachChangedValueReachesTheBackendInItsFrameAndNothingIsResentUnchanged) {
+    ASSERT_TRUE(load(R"([{"name": "S", "position": [1, 2, 3], "components": [
+        {"type": "AudioSource", "clip": "beep", "loop": true, "spatialBlend": 1}]}])"))
+        << error;
+    auto owned = std::make_unique<CountingBackend>();
+    CountingBackend& backend = *owned;
+    engine.system<AudioSystem>()->setBackend(std::move(owned));
+    AudioSource* s = source("S");
+    const AudioSourceParams* p = nullptr;
+    for (AudioHandle h = 1; h < 16 && !p; ++h) p = backend.params(h);
+    ASSERT_NE(p, nullptr);
+    frames(2);
+
+    struct Case {
+        const char* what;
+        std::function<void(AudioSource&)> change;
+        std::function<bool(const AudioSourceParams&)> seen;
+        int sendsNextFrame;  // a move is followed by the velocity falling back to 0
+    } cases[] = {
+        {"volume", [](AudioSource& a) { a.volume = 0.25f; }, [](auto& q) { return q.volume == 0.25f; }, 0},
+        {"pitch", [](AudioSource& a) { a.pitch = -2; }, [](auto& q) { return q.pitch == -2.0f; }, 0},
+        {"loop", [](AudioSource& a) { a.loop = false; }, [](auto& q) { return !q.loop; }, 0},
+        {"mute", [](AudioSource& a) { a.mute = true; }, [](auto& q) { return q.mute; }, 0},
+        {"blend", [](AudioSource& a) { a.spatialBlend = 0.5f; }, [](auto& q) { return q.spatialBlend == 0.5f; }, 0},
+        {"min", [](AudioSource& a) { a.minDistance = 3; }, [](auto& q) { return q.minDistance == 3.0f; }, 0},
+        {"max", [](AudioSource& a) { a.maxDistance = 90; }, [](auto& q) { return q.maxDistance == 90.0f; }, 0},
+        {"doppler", [](AudioSource& a) { a.dopplerLevel = 0.5f; }, [](auto& q) { return q.dopplerLevel == 0.5f; }, 0},
+        {"move", [](AudioSource& a) { a.transform()->setPosition({6, 2, 3}); },
+         [](auto& q) { return q.position == Vector3(6, 2, 3) && q.velocity == Vector3(50, 0, 0); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.sends = 0;
+        c.change(*s);
+        frames(1);
+        EXPECT_EQ(backend.sends, 1);
+        EXPECT_TRUE(c.seen(*p));
+        backend.sends = 0;
+        frames(1);
+        EXPECT_EQ(backend.sends, c.sendsNextFrame);
+        EXPECT_EQ(p->velocity, Vector3());
+        EXPECT_TRUE(c.seen(*p) || c.sendsNextFrame);
+        backend.sends = 0;
+        frames(1);
+        EXPECT_EQ(backend.sends, 0);
+    }
 }
 
 TEST_F(AudioTest, ANewBackendTakesOverPlayingSources) {
