@@ -234,6 +234,7 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
             moved.push_back(comp);
         }
     }
+    GameObject::structureChanged();  // which scene an object lies in is part of the structure
     // Moved while this scene is still waking (DontDestroyOnLoad in Awake):
     // this scene's wake-up pass no longer sees them, so they wake now. While
     // the scene is being built, the scene manager wakes the survivors with it.

@@ -189,6 +189,7 @@ TweenId TweenRunner::play(const ValueAnimation& request) {
     t.ease = request.ease;
     t.loop = request.loop;
     t.active = true;
+    sweptClean_ = false;  // its objects may already be destroyed
     t.fresh = walking_;
     if (walking_) ++freshCount_;
     t.isLocal = request.isLocal;
@@ -429,6 +430,10 @@ void TweenRunner::afterUpdate() {
 }
 
 void TweenRunner::sweep() {
+    const std::uint64_t version = GameObject::structureVersion();
+    if (sweptClean_ && version == sweptVersion_) return;
+    sweptClean_ = true;
+    sweptVersion_ = version;
     auto refresh = [](Watched& w) {
         if (!w.object) return true;
         if (w.object->isDestroyed()) {
@@ -459,6 +464,7 @@ void TweenRunner::render() { sweep(); }
 void TweenRunner::sceneLoaded(Scene& scene) {
     // The previous scene's objects are already freed: judge by the scene they
     // were last seen in, never through the pointer.
+    sweptClean_ = false;
     const Scene* persistent = &SceneManager::get().persistentScene();
     auto unloaded = [&](const Watched& w) {
         return w.object && w.scene && w.scene != &scene && w.scene != persistent;

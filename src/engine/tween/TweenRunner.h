@@ -99,6 +99,10 @@ private:
     std::uint64_t serial_ = 0;
     std::size_t freshCount_ = 0;
     bool walking_ = false;
+    // A sweep finds nothing new while no object was destroyed or moved (the
+    // structure version stays) and no tween was played since the last one.
+    bool sweptClean_ = false;
+    std::uint64_t sweptVersion_ = 0;
 };
 
 }  // namespace sky

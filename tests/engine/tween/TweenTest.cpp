@@ -566,6 +566,39 @@ TEST_F(TweenTest, SceneSwitchDropsTheOldScenesTweensAndKeepsSurvivors) {
     EXPECT_FALSE(Tweens::isPlaying(free));
 }
 
+// The runner looks for destroyed and moved objects only when something may
+// have changed: these changes come after frames in which nothing did.
+TEST_F(TweenTest, ChangesAfterQuietFramesAreStillSeen) {
+    GameObject* keeper = SceneManager::get().activeScene()->createObject("Keeper");
+    keeper->AddComponent<TweenProbe>();
+    TweenId kept = Tweens::play(ValueAnimation::MoveTo(keeper, {4, 0, 0}, 2));
+    frames(3);
+
+    // Its callback target is destroyed before the play, and freed at the end of this frame.
+    Destroy(other);
+    ValueAnimation v = ValueAnimation::ValueTo(nullptr, 0, 1, 0.1f);
+    v.onUpdate = "Step";
+    v.onUpdateTarget = other;
+    v.onComplete = "Done";
+    v.onCompleteTarget = other;
+    TweenId orphan = Tweens::play(v);
+    frames(10);
+    EXPECT_FALSE(Tweens::isPlaying(orphan));  // ran to its end, calling nothing freed
+
+    DontDestroyOnLoad(keeper);  // nothing else changes: only the move itself tells the runner
+    frames(1);
+    SceneManager::get().registerBuilder("Next", [](Scene& s, std::string&) {
+        s.createObject("Fresh");
+        return true;
+    });
+    SceneManager::get().LoadScene("Next");
+    frames(1);
+    EXPECT_EQ(SceneManager::get().activeSceneName(), "Next");
+    EXPECT_TRUE(Tweens::isPlaying(kept));
+    frames(100);
+    EXPECT_EQ(keeper->transform()->position(), Vector3(4, 0, 0));
+}
+
 TEST_F(TweenTest, BadRequestsAreRefusedWithAnError) {
     auto& log = captureLog();
     ValueAnimation negative = ValueAnimation::MoveTo(box, {1, 1, 1}, -1);
