@@ -60,8 +60,8 @@ public:
     Component* GetComponentByTypeName(std::string_view typeName) const;
 
     // Bumped whenever an object or a component is added or destroyed, or an
-    // object moves to another parent: caches of what lies above an object
-    // (screen layout, canvas groups) look again when it changes.
+    // object moves to another parent or scene: caches of what lies above an
+    // object (screen layout, canvas groups) look again when it changes.
     static std::uint64_t structureVersion() { return structureVersion_; }
     static void structureChanged() { ++structureVersion_; }
 
