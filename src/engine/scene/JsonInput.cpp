@@ -140,6 +140,11 @@ bool readInputFile(const std::string& path, std::string& text, std::string& erro
 bool parseJsonInput(const std::string& text, const std::string& label, Json& doc, std::string& error,
                     int maxNesting) {
     if (parsePlainJson(text, doc, maxNesting)) return true;  // our own files, quickly
+    return parseJsonFully(text, label, doc, error, maxNesting);
+}
+
+bool parseJsonFully(const std::string& text, const std::string& label, Json& doc, std::string& error,
+                    int maxNesting) {
     const std::string prefix = label.empty() ? std::string() : label + ": ";
     if (std::size_t at = tooDeepAt(text, maxNesting); at != std::string::npos) {
         error = prefix + placeOf(text, at) + ": arrays and objects nested deeper than " +

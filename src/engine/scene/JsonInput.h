@@ -34,6 +34,9 @@ bool readInputFile(const std::string& path, std::string& text, std::string& erro
 // An empty label leaves the "<label>: " out.
 bool parseJsonInput(const std::string& text, const std::string& label, Json& doc, std::string& error,
                     int maxNesting = kMaxJsonNesting);
+// The same without trying the quick reader first (PlainJson.h), for a text it gave up on.
+bool parseJsonFully(const std::string& text, const std::string& label, Json& doc, std::string& error,
+                    int maxNesting = kMaxJsonNesting);
 
 // Empties a parsed document, leaving null. The same as letting it go out of
 // scope, but about a third cheaper for a scene-sized tree: Json's own

@@ -13,10 +13,12 @@ struct Registry {
     std::unordered_map<std::type_index, const TypeInfoBase*> byType;
 };
 // Function-local so registration from other translation units' static
-// initialisers never sees it unconstructed.
+// initialisers never sees it unconstructed. Never destroyed: types are
+// looked up until the last static object goes, and taking a thousand
+// tables apart at exit only costs time.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 }  // namespace
 
