@@ -53,7 +53,8 @@ Json JsonNode::toJson() const {
 
 // The text (strings point into it) and the blocks the values are cut from.
 struct JsonDoc::Storage {
-    std::string text;
+    std::unique_ptr<char[]> text;
+    std::size_t textSize = 0;
     std::vector<std::unique_ptr<unsigned char[]>> blocks;
     unsigned char* next = nullptr;
     std::size_t left = 0;
@@ -190,8 +191,8 @@ class PlainReader {
 public:
     PlainReader(JsonDoc::Storage& s, int maxNesting)
         : make_(s),
-          p_(s.text.c_str()),
-          end_(s.text.c_str() + s.text.size()),
+          p_(s.text.get()),
+          end_(s.text.get() + s.textSize),
           maxNesting_(maxNesting) {}
 
     bool document(JsonNode& out) {
@@ -203,6 +204,12 @@ public:
 
 private:
     void skipSpace() {
+        // Most calls find a token at once, or after the one space that follows a colon.
+        if (p_ < end_ && static_cast<unsigned char>(*p_) > ' ') return;
+        if (end_ - p_ >= 2 && *p_ == ' ' && static_cast<unsigned char>(p_[1]) > ' ') {
+            ++p_;
+            return;
+        }
 #if defined(__SSE2__)
         // Indentation is most of a generated file: sixteen bytes at a time.
         const __m128i space = _mm_set1_epi8(' '), newline = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
@@ -520,33 +527,62 @@ void JsonDoc::clear() {
     root_ = JsonNode();
 }
 
-bool JsonDoc::readPlain(std::string text, int maxNesting) {
+void JsonDoc::keepText(const char* text, std::size_t size) {
     clear();
     storage_ = std::make_unique<Storage>();
-    storage_->text = std::move(text);
+    storage_->text.reset(new char[size + 1]);
+    std::memcpy(storage_->text.get(), text, size);
+    storage_->text[size] = '\0';
+    storage_->textSize = size;
+}
+
+bool JsonDoc::readKeptText(int maxNesting) {
     PlainReader reader(*storage_, maxNesting);
     JsonNode root;
     if (!reader.document(root)) {
         // The text stays, for the full parser; the values read so far go.
-        std::string kept = std::move(storage_->text);
-        storage_ = std::make_unique<Storage>();
-        storage_->text = std::move(kept);
+        storage_->blocks.clear();
+        storage_->next = nullptr;
+        storage_->left = 0;
         return false;
     }
     root_ = root;
     return true;
 }
 
-bool JsonDoc::parse(std::string text, const std::string& label, std::string& error, int maxNesting) {
-    if (readPlain(std::move(text), maxNesting)) return true;
+bool JsonDoc::parseKeptText(const std::string& label, std::string& error, int maxNesting) {
+    if (readKeptText(maxNesting)) return true;
     // Not plain: the full parser reads it (comments, \u escapes, UTF-8), or says why not.
     Json full;
-    const bool ok = parseJsonFully(storage_->text, label, full, error, maxNesting);
+    const bool ok =
+        parseJsonFully(std::string(storage_->text.get(), storage_->textSize), label, full, error, maxNesting);
     clear();
     if (!ok) return false;
     assign(full);
     releaseJson(full);
     return true;
+}
+
+bool JsonDoc::readPlain(const std::string& text, int maxNesting) {
+    keepText(text.data(), text.size());
+    if (readKeptText(maxNesting)) return true;
+    clear();
+    return false;
+}
+
+bool JsonDoc::parse(const std::string& text, const std::string& label, std::string& error, int maxNesting) {
+    keepText(text.data(), text.size());
+    return parseKeptText(label, error, maxNesting);
+}
+
+bool JsonDoc::parseFile(const std::string& path, std::string& error, int maxNesting) {
+    clear();
+    storage_ = std::make_unique<Storage>();
+    if (!readInputFile(path, storage_->text, storage_->textSize, error)) {
+        clear();
+        return false;
+    }
+    return parseKeptText(path, error, maxNesting);
 }
 
 void JsonDoc::assign(const Json& value) {

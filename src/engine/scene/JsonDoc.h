@@ -97,16 +97,23 @@ public:
 
     // Reads plain JSON quickly (see PlainJson.h) and anything else through
     // the full parser, whose errors (those of parseJsonInput) it gives unchanged.
-    bool parse(std::string text, const std::string& label, std::string& error,
+    bool parse(const std::string& text, const std::string& label, std::string& error,
                int maxNesting = kMaxJsonNesting);
+    // A file, read as readInputFile reads it (and refused with its messages),
+    // its text labelled with its path.
+    bool parseFile(const std::string& path, std::string& error, int maxNesting = kMaxJsonNesting);
     // The quick reader alone: false, with a null root, on anything but plain JSON.
-    bool readPlain(std::string text, int maxNesting = kMaxJsonNesting);
+    bool readPlain(const std::string& text, int maxNesting = kMaxJsonNesting);
     // The same document as a Json value holds.
     void assign(const Json& value);
 
     struct Storage;  // what the values live in (JsonDoc.cpp)
 
 private:
+    void keepText(const char* text, std::size_t size);
+    bool readKeptText(int maxNesting);
+    bool parseKeptText(const std::string& label, std::string& error, int maxNesting);
+
     std::unique_ptr<Storage> storage_;
     JsonNode root_;
 };

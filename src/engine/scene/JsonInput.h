@@ -7,6 +7,7 @@
 // range before narrowing. None of them throws.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -27,6 +28,10 @@ constexpr std::size_t kMaxInputFileBytes = 64u << 20;
 // Reads a whole regular file. False with "<path>: <why>" otherwise (missing,
 // a folder, unreadable, larger than maxBytes).
 bool readInputFile(const std::string& path, std::string& text, std::string& error,
+                   std::size_t maxBytes = kMaxInputFileBytes);
+// The same into a buffer of its own (one byte more, a closing NUL), for
+// large files: a string would first fill all of its room with zeros.
+bool readInputFile(const std::string& path, std::unique_ptr<char[]>& bytes, std::size_t& size, std::string& error,
                    std::size_t maxBytes = kMaxInputFileBytes);
 
 // Parses JSON (comments allowed). False with "<label>: line L, column C: <why>"

@@ -198,10 +198,6 @@ private:
 
 }  // namespace
 
-bool SceneLoader::readFile(const std::string& path, std::string& text, std::string& error) {
-    return readInputFile(path, text, error);
-}
-
 namespace {
 bool hasObjects(const JsonNode& root) {
     const JsonNode* objects = root.find("objects");
@@ -219,14 +215,21 @@ bool SceneLoader::parse(const std::string& text, const std::string& label, Json&
     return true;
 }
 
-bool SceneLoader::parse(std::string text, const std::string& label, JsonDoc& doc, std::string& error) {
-    if (!doc.parse(std::move(text), label, error)) return false;
-    if (!hasObjects(doc.root())) {
-        doc.clear();
-        error = label + kNotAScene;
-        return false;
-    }
-    return true;
+namespace {
+bool checkScene(JsonDoc& doc, const std::string& label, std::string& error) {
+    if (hasObjects(doc.root())) return true;
+    doc.clear();
+    error = label + kNotAScene;
+    return false;
+}
+}  // namespace
+
+bool SceneLoader::parse(const std::string& text, const std::string& label, JsonDoc& doc, std::string& error) {
+    return doc.parse(text, label, error) && checkScene(doc, label, error);
+}
+
+bool SceneLoader::parseFile(const std::string& path, JsonDoc& doc, std::string& error) {
+    return doc.parseFile(path, error) && checkScene(doc, path, error);
 }
 
 bool SceneLoader::build(const Json& doc, const std::string& label, Scene& scene, std::string& error) {
@@ -257,10 +260,8 @@ bool SceneLoader::build(const JsonDoc& doc, const std::string& label, Scene& sce
 }
 
 bool SceneLoader::loadFile(const std::string& path, Scene& scene, std::string& error) {
-    std::string text;
-    if (!readFile(path, text, error)) return false;
     JsonDoc doc;
-    return parse(std::move(text), path, doc, error) && build(doc, path, scene, error);
+    return parseFile(path, doc, error) && build(doc, path, scene, error);
 }
 
 }  // namespace sky

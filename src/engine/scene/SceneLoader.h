@@ -24,10 +24,10 @@ class Scene;
 
 class SceneLoader {
 public:
-    static bool readFile(const std::string& path, std::string& text, std::string& error);
     // Into a flat document (how the game loads scenes), or into Json (for
     // changing a scene before it is built, as tests do).
-    static bool parse(std::string text, const std::string& label, JsonDoc& doc, std::string& error);
+    static bool parse(const std::string& text, const std::string& label, JsonDoc& doc, std::string& error);
+    static bool parseFile(const std::string& path, JsonDoc& doc, std::string& error);
     static bool parse(const std::string& text, const std::string& label, Json& doc, std::string& error);
     static bool build(const JsonDoc& doc, const std::string& label, Scene& scene, std::string& error);
     static bool build(const Json& doc, const std::string& label, Scene& scene, std::string& error);

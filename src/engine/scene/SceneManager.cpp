@@ -125,10 +125,9 @@ bool SceneManager::endOfFrame(std::string& error) {
             asyncFromCode_ = false;
             for (auto& [n, b] : builders_) asyncFromCode_ = asyncFromCode_ || n == op.sceneName;
             if (!asyncFromCode_) {
-                std::string text;
                 if (!sceneExists(op.sceneName)) {
                     error = "no scene named '" + op.sceneName + "'";
-                } else if (SceneLoader::readFile(label, text, error) && SceneLoader::parse(std::move(text), label, asyncDoc_, error)) {
+                } else if (SceneLoader::parseFile(label, asyncDoc_, error)) {
                     error.clear();
                 }
                 if (!error.empty()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "engine/scene/FieldCodec.h"
@@ -74,6 +75,32 @@ TEST(JsonDoc, ReadsEveryTextAsTheFullParserAndRefusesWithItsMessage) {
             EXPECT_EQ(error, expectedError) << text;
             EXPECT_TRUE(doc.root().isNull());
         }
+    }
+}
+
+// Files are read as readInputFile reads them and refused with its messages;
+// every shipped file reads into the same values as through Json.
+TEST(JsonDoc, ReadsFilesAsReadInputFileAndTheFullParser) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SKY_SOURCE_DIR "/content")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string text, error;
+        ASSERT_TRUE(readInputFile(entry.path().string(), text, error)) << error;
+        Json expected;
+        ASSERT_TRUE(parseJsonInput(text, entry.path().string(), expected, error)) << error;
+        JsonDoc doc;
+        ASSERT_TRUE(doc.parseFile(entry.path().string(), error)) << error;
+        EXPECT_TRUE(sameValue(doc.root().toJson(), expected)) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 5);
+    for (const std::string& path : {std::string(SKY_SOURCE_DIR "/content/no-such.json"), std::string(SKY_SOURCE_DIR "/content")}) {
+        std::string text, expectedError, error;
+        EXPECT_FALSE(readInputFile(path, text, expectedError));
+        JsonDoc doc;
+        EXPECT_FALSE(doc.parseFile(path, error));
+        EXPECT_EQ(error, expectedError);
+        EXPECT_TRUE(doc.root().isNull());
     }
 }
 
