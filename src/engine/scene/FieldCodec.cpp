@@ -139,8 +139,8 @@ bool nodeToFloat(const JsonNode& n, float& out) {
 }
 
 bool nodeToFloats(const JsonNode& n, float* out, int count) {
-    if (!n.isArray() || static_cast<int>(n.size()) != count) return false;
     float f[4];
+    if (count > 4 || !n.isArray() || static_cast<int>(n.size()) != count) return false;
     for (int i = 0; i < count; ++i)
         if (!nodeToFloat(n[static_cast<std::size_t>(i)], f[i])) return false;
     for (int i = 0; i < count; ++i) out[i] = f[i];

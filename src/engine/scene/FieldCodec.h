@@ -259,7 +259,9 @@ struct FieldCodec<ResponseCurve> {
     static bool read(const Json& j, ResponseCurve& c, const RefResolver&, std::string& err) {
         return readCurve(j, c, err);
     }
-    static bool readNode(const JsonNode& n, ResponseCurve& c, const RefResolver&) { return nodeToCurve(n, c); }
+    static bool readNode(const JsonNode& n, ResponseCurve& c, const RefResolver&) {
+        return nodeToCurve(n, c);
+    }
     static Json write(const ResponseCurve& c) { return writeCurve(c); }
     static void copy(const ResponseCurve& a, ResponseCurve& b, const RefRemap&) { b = a; }
 };
@@ -273,7 +275,9 @@ struct FieldCodec<GameObject*> {
         v = resolveObjectRef(j, r, err, ok);
         return ok;
     }
-    static bool readNode(const JsonNode& n, GameObject*& v, const RefResolver& r) { return nodeToObjectRef(n, r, v); }
+    static bool readNode(const JsonNode& n, GameObject*& v, const RefResolver& r) {
+        return nodeToObjectRef(n, r, v);
+    }
     static Json write(const GameObject* v) { return v ? Json(objectPathOf(v)) : Json(nullptr); }
     static void copy(GameObject* const& a, GameObject*& b, const RefRemap& m) { b = m.map(a); }
 };
@@ -340,8 +344,10 @@ struct FieldCodec<std::vector<T>> {
         v = std::move(out);
         return true;
     }
-    static bool readNode(const JsonNode& n, std::vector<T>& v, const RefResolver& r)
-        requires requires(const JsonNode& m, T& x, const RefResolver& q) { FieldCodec<T>::readNode(m, x, q); }
+    static bool readNode(const JsonNode& n, std::vector<T>& v, const RefResolver& r) requires
+        requires(const JsonNode& m, T& x, const RefResolver& q) {
+        FieldCodec<T>::readNode(m, x, q);
+    }
     {
         if (!n.isArray()) return false;
         std::vector<T> out(n.size());

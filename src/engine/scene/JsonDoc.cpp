@@ -14,8 +14,9 @@ namespace sky {
 const JsonNode* JsonNode::find(std::string_view key) const {
     if (!isObject()) return nullptr;
     // Members are sorted by key.
-    const JsonMember* it = std::lower_bound(u_.members, u_.members + size_, key,
-                                            [](const JsonMember& m, std::string_view k) { return m.key < k; });
+    const JsonMember* it =
+        std::lower_bound(u_.members, u_.members + size_, key,
+                         [](const JsonMember& m, std::string_view k) { return m.key < k; });
     return it != u_.members + size_ && it->key == key ? &it->value : nullptr;
 }
 
@@ -190,10 +191,7 @@ namespace {
 class PlainReader {
 public:
     PlainReader(JsonDoc::Storage& s, int maxNesting)
-        : make_(s),
-          p_(s.text.get()),
-          end_(s.text.get() + s.textSize),
-          maxNesting_(maxNesting) {}
+        : make_(s), p_(s.text.get()), end_(s.text.get() + s.textSize), maxNesting_(maxNesting) {}
 
     bool document(JsonNode& out) {
         skipSpace();
@@ -205,7 +203,7 @@ public:
 private:
     void skipSpace() {
         // Most calls find a token at once, or after the one space that follows a colon.
-        if (p_ < end_ && static_cast<unsigned char>(*p_) > ' ') return;
+        if (p_<end_&& static_cast<unsigned char>(*p_)> ' ') return;
         if (end_ - p_ >= 2 && *p_ == ' ' && static_cast<unsigned char>(p_[1]) > ' ') {
             ++p_;
             return;
@@ -364,8 +362,8 @@ private:
         while (end_ - p_ >= 16) {
             const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
             // Signed, bytes of 0x80 and up are below 0x20 too: control characters and UTF-8 in one test.
-            const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, backslash)),
-                                              _mm_cmplt_epi8(c, low));
+            const __m128i stop = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, backslash)), _mm_cmplt_epi8(c, low));
             const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(stop));
             if (hits) {
                 p_ += __builtin_ctz(hits);
@@ -378,7 +376,8 @@ private:
     }
 
     static bool plainChar(char c) {
-        return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80;
+        return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20 &&
+               static_cast<unsigned char>(c) < 0x80;
     }
 
     // Points into the text when there is no escape; decoded into the document's blocks otherwise.
@@ -437,7 +436,9 @@ private:
         }
     }
 
-    static bool digit(char c) { return c >= '0' && c <= '9'; }
+    static bool digit(char c) {
+        return c >= '0' && c <= '9';
+    }
 
     bool number(JsonNode& out) {
         const char* start = p_;
@@ -519,8 +520,16 @@ private:
 
 JsonDoc::JsonDoc() = default;
 JsonDoc::~JsonDoc() = default;
-JsonDoc::JsonDoc(JsonDoc&&) noexcept = default;
-JsonDoc& JsonDoc::operator=(JsonDoc&&) noexcept = default;
+// The values stay where they are; the one moved from is left empty.
+JsonDoc::JsonDoc(JsonDoc&& other) noexcept : storage_(std::move(other.storage_)), root_(other.root_) {
+    other.root_ = JsonNode();
+}
+JsonDoc& JsonDoc::operator=(JsonDoc&& other) noexcept {
+    storage_ = std::move(other.storage_);
+    root_ = other.root_;
+    other.root_ = JsonNode();
+    return *this;
+}
 
 void JsonDoc::clear() {
     storage_.reset();

@@ -31,7 +31,9 @@ public:
     bool isString() const { return kind_ == Kind::String; }
     bool isArray() const { return kind_ == Kind::Array; }
     bool isObject() const { return kind_ == Kind::Object; }
-    bool isNumber() const { return kind_ == Kind::Integer || kind_ == Kind::Unsigned || kind_ == Kind::Float; }
+    bool isNumber() const {
+        return kind_ == Kind::Integer || kind_ == Kind::Unsigned || kind_ == Kind::Float;
+    }
     // Whole numbers as written (no point or exponent), as Json's is_number_integer.
     bool isInteger() const { return kind_ == Kind::Integer || kind_ == Kind::Unsigned; }
 
@@ -41,8 +43,9 @@ public:
     double floating() const { return u_.d; }
     // Any number as a double, as Json's get<double>().
     double number() const {
-        return kind_ == Kind::Float ? u_.d : kind_ == Kind::Integer ? static_cast<double>(u_.i)
-                                                                      : static_cast<double>(u_.u);
+        return kind_ == Kind::Float     ? u_.d
+               : kind_ == Kind::Integer ? static_cast<double>(u_.i)
+                                        : static_cast<double>(u_.u);
     }
     std::string_view string() const { return {u_.s, size_}; }
 

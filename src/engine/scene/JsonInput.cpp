@@ -151,8 +151,8 @@ bool readInputFile(const std::string& path, std::string& text, std::string& erro
         [&](std::size_t got) { text.resize(got); });
 }
 
-bool readInputFile(const std::string& path, std::unique_ptr<char[]>& bytes, std::size_t& size, std::string& error,
-                   std::size_t maxBytes) {
+bool readInputFile(const std::string& path, std::unique_ptr<char[]>& bytes, std::size_t& size,
+                   std::string& error, std::size_t maxBytes) {
     size = 0;
     return readInputInto(
         path, error, maxBytes,

@@ -31,8 +31,8 @@ bool readInputFile(const std::string& path, std::string& text, std::string& erro
                    std::size_t maxBytes = kMaxInputFileBytes);
 // The same into a buffer of its own (one byte more, a closing NUL), for
 // large files: a string would first fill all of its room with zeros.
-bool readInputFile(const std::string& path, std::unique_ptr<char[]>& bytes, std::size_t& size, std::string& error,
-                   std::size_t maxBytes = kMaxInputFileBytes);
+bool readInputFile(const std::string& path, std::unique_ptr<char[]>& bytes, std::size_t& size,
+                   std::string& error, std::size_t maxBytes = kMaxInputFileBytes);
 
 // Parses JSON (comments allowed). False with "<label>: line L, column C: <why>"
 // on bad syntax, a number beyond a double's range, or nesting past maxNesting.

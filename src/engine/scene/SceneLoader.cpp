@@ -60,7 +60,8 @@ public:
     std::string pathOf(std::size_t at) const {
         std::string path;
         for (; at != kNone; at = objects_[at].parent)
-            path.insert(0, path.empty() ? std::string(objects_[at].name) : std::string(objects_[at].name) + "/");
+            path.insert(0,
+                        path.empty() ? std::string(objects_[at].name) : std::string(objects_[at].name) + "/");
         return path;
     }
 
@@ -80,22 +81,23 @@ public:
     bool object(const JsonNode& o, Transform* parent, std::size_t parentPath) {
         if (!o.isObject()) return fail(parentPath, "an object entry must be a JSON object");
         // One pass over the members finds the known keys and the first unknown one.
-        const JsonNode *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr, *position = nullptr,
-                       *rotation = nullptr, *scale = nullptr, *components = nullptr, *children = nullptr;
+        const JsonNode *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
+                       *position = nullptr, *rotation = nullptr, *scale = nullptr, *components = nullptr,
+                       *children = nullptr;
         const std::string_view* unknown = nullptr;
         for (const JsonMember* m = o.membersBegin(); m != o.membersEnd(); ++m) {
             const std::string_view key = m->key;
             const JsonNode* value = &m->value;
             const JsonNode** slot = key == "name"         ? &name
-                                : key == "tag"        ? &tag
-                                : key == "layer"      ? &layer
-                                : key == "active"     ? &active
-                                : key == "position"   ? &position
-                                : key == "rotation"   ? &rotation
-                                : key == "scale"      ? &scale
-                                : key == "components" ? &components
-                                : key == "children"   ? &children
-                                                      : nullptr;
+                                    : key == "tag"        ? &tag
+                                    : key == "layer"      ? &layer
+                                    : key == "active"     ? &active
+                                    : key == "position"   ? &position
+                                    : key == "rotation"   ? &rotation
+                                    : key == "scale"      ? &scale
+                                    : key == "components" ? &components
+                                    : key == "children"   ? &children
+                                                          : nullptr;
             if (slot)
                 *slot = value;
             else if (!unknown)
@@ -169,7 +171,8 @@ public:
                 const FieldInfo* f = type->findField(key);
                 if (!f) return fail(where, type->name() + ": unknown field '" + std::string(key) + "'");
                 if (f->readNode && f->readNode(*p.component, m->value, resolver)) continue;
-                // No quick reader for this kind of value, or a value it refused: Json's reader decides and says why.
+                // No quick reader for this kind of value, or a value it refused: Json's reader decides and
+                // says why.
                 std::string err;
                 if (!f->read(*p.component, m->value.toJson(), resolver, err))
                     return fail(where, type->name() + "." + std::string(key) + ": " + err);

@@ -4,36 +4,12 @@
 #include <filesystem>
 #include <limits>
 
+#include "SameJson.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/JsonDoc.h"
 
 namespace sky::test {
 namespace {
-
-// Same shape, same kind of every number and the same bits of every double.
-bool sameValue(const Json& a, const Json& b) {
-    if (a.type() != b.type()) return false;
-    switch (a.type()) {
-        case Json::value_t::object: {
-            if (a.size() != b.size()) return false;
-            for (auto it = a.begin(), jt = b.begin(); it != a.end(); ++it, ++jt)
-                if (it.key() != jt.key() || !sameValue(*it, *jt)) return false;
-            return true;
-        }
-        case Json::value_t::array: {
-            if (a.size() != b.size()) return false;
-            for (std::size_t i = 0; i < a.size(); ++i)
-                if (!sameValue(a[i], b[i])) return false;
-            return true;
-        }
-        case Json::value_t::number_float: {
-            const double x = a.get<double>(), y = b.get<double>();
-            return std::memcmp(&x, &y, sizeof x) == 0;
-        }
-        default:
-            return a == b;
-    }
-}
 
 // Plain or not, a text reads into the flat document as parseJsonInput reads
 // it, and a text parseJsonInput refuses is refused with its very message.
@@ -44,7 +20,7 @@ TEST(JsonDoc, ReadsEveryTextAsTheFullParserAndRefusesWithItsMessage) {
         R"({"b": 1, "a": {"z": [1, 2.5, -3], "y": null}, "c": [true, false]})",
         R"({"k": 1, "j": 0, "k": 2, "k": 3})",  // out of order, and the last "k" wins
         R"(["tab\t", "quote\" back\\ slash\/", "\b\f\n\r", ""])",
-        R"(["\u00e9\u20ac", "\ud83d\ude00"])",  // \u escapes, a surrogate pair
+        R"(["\u00e9\u20ac", "\ud83d\ude00"])",     // \u escapes, a surrogate pair
         "[\"caf\xc3\xa9\", {\"cl\xc3\xa9\": 1}]",  // UTF-8 in values and keys
         "// a note\n{\"a\": /* inline */ [1]}",
         R"([18446744073709551615, -9223372036854775808, 12345678901234567890123, 1.7976931348623157e308])",
@@ -94,7 +70,8 @@ TEST(JsonDoc, ReadsFilesAsReadInputFileAndTheFullParser) {
         ++files;
     }
     EXPECT_GT(files, 5);
-    for (const std::string& path : {std::string(SKY_SOURCE_DIR "/content/no-such.json"), std::string(SKY_SOURCE_DIR "/content")}) {
+    for (const std::string& path :
+         {std::string(SKY_SOURCE_DIR "/content/no-such.json"), std::string(SKY_SOURCE_DIR "/content")}) {
         std::string text, expectedError, error;
         EXPECT_FALSE(readInputFile(path, text, expectedError));
         JsonDoc doc;
@@ -110,7 +87,8 @@ TEST(JsonDoc, FindsMembersByKeyInJsonsOrder) {
     ASSERT_TRUE(doc.parse(R"({"m": 1, "b": "x", "z": [2], "a": {}, "b": "y"})", "f.json", error)) << error;
     const JsonNode& root = doc.root();
     std::string keys;
-    for (const JsonMember* m = root.membersBegin(); m != root.membersEnd(); ++m) keys += std::string(m->key) + ",";
+    for (const JsonMember* m = root.membersBegin(); m != root.membersEnd(); ++m)
+        keys += std::string(m->key) + ",";
     EXPECT_EQ(keys, "a,b,m,z,");
     ASSERT_NE(root.find("b"), nullptr);
     EXPECT_EQ(root.find("b")->string(), "y");
@@ -120,6 +98,7 @@ TEST(JsonDoc, FindsMembersByKeyInJsonsOrder) {
     // A document survives being moved, its strings with it.
     JsonDoc moved = std::move(doc);
     EXPECT_EQ(moved.root().find("b")->string(), "y");
+    EXPECT_TRUE(doc.root().isNull());  // NOLINT(bugprone-use-after-move): left empty on purpose
 }
 
 class NoObjects : public RefResolver {
