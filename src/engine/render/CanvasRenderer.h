@@ -54,6 +54,8 @@ public:
     // again into it.
     bool layered() const { return layered_; }
     long long redrawnPixels() const { return redrawnPixels_; }
+    // The pixels the layer is laid over (the tiles that hold drawn pixels).
+    long long coverPixels() const { return layered_ ? coverPixels_ : 0; }
     // Off: every frame drawn straight onto the screen (comparisons).
     void setLayerAllowed(bool allowed) { layerAllowed_ = allowed; }
 
@@ -132,12 +134,14 @@ private:
 
     CanvasLayer layer_;
     bool prepared_ = false;
-    int coverFirst_ = 0;
+    int coverFirst_ = 0, coverEnd_ = 0, coverWidth_ = 0, coverHeight_ = 0;
     bool layerReady_ = false, layerAllowed_ = true, layerValid_ = false, layered_ = false;
     int favourableFrames_ = 0;
     std::uint64_t layerGlyphGeneration_ = 0, layerPictureRevision_ = 0;
-    long long redrawnPixels_ = 0;
+    long long redrawnPixels_ = 0, coverPixels_ = 0;
     std::vector<LayerElement> drawn_, drawnBefore_;
+    std::vector<LayerElement> kept_, keptBefore_;  // the ones the layer holds
+    std::vector<Batch> straightBatches_;             // the restless ones, over the layer
     std::vector<Vertex> verticesBefore_, redraw_;
     std::vector<Batch> redrawBatches_;
     std::vector<std::size_t> rectBatchEnds_;  // per dirty rectangle, the end of its batches
