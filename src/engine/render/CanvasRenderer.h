@@ -9,8 +9,10 @@
 // frame is cheaper kept in a layer (CanvasLayer): each frame's elements are
 // set against the last frame's, only the rectangles that changed are drawn
 // again into the layer, and the layer is laid over the tiles that hold
-// elements. A frame where that would cost about as much as drawing
-// straight (a fade over the whole screen, a page being built) draws straight.
+// elements. Elements that change frame after frame (moving markers) stay out
+// of the layer and are drawn straight over it. A frame where the layer would
+// cost about as much as drawing straight (a fade over the whole screen, a
+// page being built) draws straight.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
