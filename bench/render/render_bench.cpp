@@ -10,7 +10,8 @@
 //                          hud_cpu_ms: the heads-up display alone drawn over a frame,
 //                          hud_layered_ms: the same kept in the canvas layer (only laid
 //                          over), canvas_layered: the share of frames that used the layer,
-//                          canvas_redrawn_px: pixels per frame drawn again into it
+//                          canvas_redrawn_px: pixels per frame drawn again into it,
+//                          canvas_cover_px: pixels per frame it is laid over
 //   BM_CanvasLayout200     laying out 200 screen elements (100 panels, 100 texts)
 //   BM_CanvasDraw200       the same, drawn and finished
 //   BM_Launch              `skyferry` from exec to its first frame (first_frame_ms
@@ -228,11 +229,12 @@ void BM_GameplayFrame(benchmark::State& state) {
     CanvasRenderer& canvas = g.render->canvas();
     const double cpu0 = processCpuMs();
     const long long alloc0 = bench::allocations();
-    long long layered = 0, redrawn = 0;
+    long long layered = 0, redrawn = 0, covered = 0;
     for (auto _ : state) {
         g.frame();
         layered += canvas.layered();
         redrawn += canvas.redrawnPixels();
+        covered += canvas.coverPixels();
     }
     // Read before the counters: each new counter is an allocation of its own.
     const long long allocs = bench::allocations() - alloc0;
@@ -245,6 +247,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     state.counters["canvas_draws"] = canvas.drawCalls();
     state.counters["canvas_layered"] = static_cast<double>(layered) / frames;
     state.counters["canvas_redrawn_px"] = static_cast<double>(redrawn) / frames;
+    state.counters["canvas_cover_px"] = static_cast<double>(covered) / frames;
     // The heads-up display alone, drawn over the last frame 50 times:
     // straight onto the screen, then through the layer (nothing changed, so
     // only the laying over).

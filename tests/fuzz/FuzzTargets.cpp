@@ -74,7 +74,7 @@ std::string sceneFile(std::string_view bytes) {
     const std::string text(bytes);
     Engine engine(EngineOptions{content(), 1});
     SceneManager::get().registerBuilder("FuzzScene", [&](Scene& scene, std::string& error) {
-        Json doc;
+        JsonDoc doc;  // as the game reads a scene file
         return SceneLoader::parse(text, label, doc, error) && SceneLoader::build(doc, label, scene, error);
     });
     std::string error;

@@ -10,7 +10,7 @@ namespace {
 const char* kCompositeVertex = R"(
 in vec2 aPos;
 uniform vec2 uScreen;
-out vec2 vUv;
+noperspective out vec2 vUv;
 void main() {
     vUv = aPos / uScreen;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
@@ -20,7 +20,7 @@ void main() {
 // The texture is read without filtering, one texel per pixel (llvmpipe
 // samples that more cheaply than texelFetch at the fragment's position).
 const char* kCompositeFragment = R"(
-in vec2 vUv;
+noperspective in vec2 vUv;
 uniform sampler2D uLayer;
 out vec4 fragColor;
 void main() { fragColor = texture(uLayer, vUv); }

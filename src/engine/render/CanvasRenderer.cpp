@@ -30,8 +30,8 @@ in vec2 aPos;
 in vec2 aUv;
 in vec4 aColor;
 uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
+noperspective out vec2 vUv;
+noperspective out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -41,8 +41,8 @@ void main() {
 
 // Text, and small plain shapes (they read the atlas's white block).
 const char* kCoverageFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
+noperspective in vec2 vUv;
+noperspective in vec4 vColor;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r); }
@@ -52,14 +52,14 @@ void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uGlyphs, vUv).r); 
 // three times as much for a pixel that reads a texture, and panels are the
 // largest things on the screen.
 const char* kSolidFragment = R"(
-in vec4 vColor;
+noperspective in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
 const char* kPictureFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
+noperspective in vec2 vUv;
+noperspective in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
@@ -73,6 +73,11 @@ constexpr float kPi = 3.14159265f;
 constexpr std::size_t kMaxRedrawRects = 8;
 constexpr long long kRedrawSlack = 4096;
 constexpr int kCoverTile = 8;
+// llvmpipe pays for each rectangle laid over about what a thousand of its
+// pixels cost (a thin one is shaded twice along its diagonal): the tiles'
+// rectangles are joined while that wastes fewer pixels than this.
+constexpr std::size_t kMaxCoverRects = 1024;
+constexpr long long kCoverSlack = 1024;
 constexpr long long kElementPixel = 5, kCoverPixel = 2;
 // Frames in a row the layer must pay for before it is rebuilt.
 constexpr int kFramesBeforeRebuild = 3;
@@ -176,6 +181,9 @@ bool CanvasRenderer::init(std::string& error) {
     vertices_.reserve(8192);
     verticesBefore_.reserve(8192);
     drawn_.reserve(512);
+    kept_.reserve(512);
+    keptBefore_.reserve(512);
+    straightBatches_.reserve(64);
     drawnBefore_.reserve(512);
     redraw_.reserve(8192);
     redrawBatches_.reserve(64);
@@ -634,6 +642,7 @@ void CanvasRenderer::build() {
     }
     if (!batches_.empty())
         batches_.back().count = static_cast<std::uint32_t>(vertices_.size()) - batches_.back().first;
+    LayerRegions::markRestless(drawnBefore_, verticesBefore_.data(), drawn_, vertices_.data(), sizeof(Vertex));
     // Forget layouts of texts that were not drawn for a while.
     if (frame_ % 300 == 0)
         std::erase_if(texts_, [this](const auto& kv) { return frame_ - kv.second.lastFrame > 300; });
@@ -641,6 +650,11 @@ void CanvasRenderer::build() {
 
 
 bool CanvasRenderer::layerPays(int width, int height) {
+    // What the layer holds: everything but the restless elements.
+    std::swap(kept_, keptBefore_);
+    kept_.clear();
+    for (const LayerElement& e : drawn_)
+        if (!e.straight) kept_.push_back(e);
     bool fresh = false;
     if (!layerReady_ || !layerAllowed_ || !layer_.ensure(width, height, fresh)) {
         layerValid_ = false;
@@ -652,12 +666,17 @@ bool CanvasRenderer::layerPays(int width, int height) {
     layerGlyphGeneration_ = glyphs_.generation();
     layerPictureRevision_ = pictures_.revision();
     dirty_.clear();
-    LayerRegions::changed(drawnBefore_, verticesBefore_.data(), drawn_, vertices_.data(), sizeof(Vertex),
-                          dirty_);
+    LayerRegions::changed(keptBefore_, verticesBefore_.data(), kept_, vertices_.data(), sizeof(Vertex), dirty_);
     const PixelRect screen{0, 0, width, height};
     for (PixelRect& r : dirty_) r = r.intersected(screen);
     LayerRegions::merge(dirty_, kMaxRedrawRects, kRedrawSlack);
-    LayerRegions::cover(drawn_, width, height, kCoverTile, tiles_, cover_);
+    // The tiles change only with what the layer holds.
+    if (!(layerValid_ && dirty_.empty() && coverWidth_ == width && coverHeight_ == height)) {
+        LayerRegions::cover(kept_, vertices_.data(), sizeof(Vertex), width, height, kCoverTile, tiles_, cover_);
+        LayerRegions::merge(cover_, kMaxCoverRects, kCoverSlack);
+        coverWidth_ = width;
+        coverHeight_ = height;
+    }
     // Drawing straight against clearing and drawing the changed rectangles
     // again and laying the tiles over, in pixels weighted by what llvmpipe
     // pays for them (callgrind over the take-off's heads-up display: an
@@ -665,11 +684,15 @@ bool CanvasRenderer::layerPays(int width, int height) {
     // and a half of a laid-over one).
     long long straight = 0, layered = 0;
     for (const LayerElement& e : drawn_) straight += kElementPixel * e.box.intersected(screen).area();
-    for (const PixelRect& r : cover_) layered += kCoverPixel * r.area();
+    coverPixels_ = 0;
+    for (const PixelRect& r : cover_) coverPixels_ += r.area();
+    layered += kCoverPixel * coverPixels_;
     for (const PixelRect& r : dirty_) {
         layered += r.area();
-        for (const LayerElement& e : drawn_) layered += kElementPixel * e.box.intersected(r).area();
+        for (const LayerElement& e : kept_) layered += kElementPixel * e.box.intersected(r).area();
     }
+    for (const LayerElement& e : drawn_)
+        if (e.straight) layered += kElementPixel * e.box.intersected(screen).area();
     const bool pays = layered * 10 < straight * 9;
     favourableFrames_ = pays ? favourableFrames_ + 1 : 0;
     if (!pays) layerValid_ = false;
@@ -777,11 +800,11 @@ void CanvasRenderer::redrawLayer(int width, int height) {
     };
     const bool rebuild = !layerValid_;
     if (rebuild) {
-        for (const LayerElement& e : drawn_) append(e);
+        for (const LayerElement& e : kept_) append(e);
         closeGroup();
     } else {
         for (const PixelRect& r : dirty_) {
-            for (const LayerElement& e : drawn_)
+            for (const LayerElement& e : kept_)
                 if (e.box.overlaps(r)) append(e);
             closeGroup();
         }
@@ -792,6 +815,20 @@ void CanvasRenderer::redrawLayer(int width, int height) {
                     x1 = static_cast<float>(r.x1), y1 = static_cast<float>(r.y1);
         for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}})
             redraw_.push_back({x, y, 0, 0, {0, 0, 0, 0}});
+    }
+    // The restless elements, drawn straight after the laying over.
+    straightBatches_.clear();
+    for (const LayerElement& e : drawn_) {
+        if (!e.straight) continue;
+        startBatch(straightBatches_, static_cast<std::uint32_t>(redraw_.size()), static_cast<Look>(e.look),
+                   static_cast<const GpuTexture*>(e.texture));
+        redraw_.insert(redraw_.end(), vertices_.begin() + e.first, vertices_.begin() + e.first + e.count);
+    }
+    if (!straightBatches_.empty()) {
+        straightBatches_.back().count = static_cast<std::uint32_t>(redraw_.size()) - straightBatches_.back().first;
+        coverEnd_ = static_cast<GLint>(straightBatches_.front().first);
+    } else {
+        coverEnd_ = static_cast<GLint>(redraw_.size());
     }
     upload(redraw_);
     coverFirst_ = coverFirst;
@@ -820,10 +857,14 @@ void CanvasRenderer::composite() {
     gl::BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl::BindVertexArray(vao_);
     layer_.useForComposite();
-    const auto coverCount = static_cast<GLsizei>(redraw_.size()) - coverFirst_;
+    const auto coverCount = static_cast<GLsizei>(coverEnd_ - coverFirst_);
     if (coverCount > 0) {
         gl::DrawArrays(GL_TRIANGLES, coverFirst_, coverCount);
         ++drawCalls_;
+    }
+    if (!straightBatches_.empty()) {
+        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        drawBatches(straightBatches_, 0, straightBatches_.size(), layer_.width(), layer_.height());
     }
     // Not left bound where the next frame draws into it.
     layer_.release();

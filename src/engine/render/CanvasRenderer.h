@@ -9,8 +9,10 @@
 // frame is cheaper kept in a layer (CanvasLayer): each frame's elements are
 // set against the last frame's, only the rectangles that changed are drawn
 // again into the layer, and the layer is laid over the tiles that hold
-// elements. A frame where that would cost about as much as drawing
-// straight (a fade over the whole screen, a page being built) draws straight.
+// elements. Elements that change frame after frame (moving markers) stay out
+// of the layer and are drawn straight over it. A frame where the layer would
+// cost about as much as drawing straight (a fade over the whole screen, a
+// page being built) draws straight.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -54,6 +56,8 @@ public:
     // again into it.
     bool layered() const { return layered_; }
     long long redrawnPixels() const { return redrawnPixels_; }
+    // The pixels the layer is laid over (the tiles that hold drawn pixels).
+    long long coverPixels() const { return layered_ ? coverPixels_ : 0; }
     // Off: every frame drawn straight onto the screen (comparisons).
     void setLayerAllowed(bool allowed) { layerAllowed_ = allowed; }
 
@@ -132,12 +136,14 @@ private:
 
     CanvasLayer layer_;
     bool prepared_ = false;
-    int coverFirst_ = 0;
+    int coverFirst_ = 0, coverEnd_ = 0, coverWidth_ = 0, coverHeight_ = 0;
     bool layerReady_ = false, layerAllowed_ = true, layerValid_ = false, layered_ = false;
     int favourableFrames_ = 0;
     std::uint64_t layerGlyphGeneration_ = 0, layerPictureRevision_ = 0;
-    long long redrawnPixels_ = 0;
+    long long redrawnPixels_ = 0, coverPixels_ = 0;
     std::vector<LayerElement> drawn_, drawnBefore_;
+    std::vector<LayerElement> kept_, keptBefore_;  // the ones the layer holds
+    std::vector<Batch> straightBatches_;             // the restless ones, over the layer
     std::vector<Vertex> verticesBefore_, redraw_;
     std::vector<Batch> redrawBatches_;
     std::vector<std::size_t> rectBatchEnds_;  // per dirty rectangle, the end of its batches

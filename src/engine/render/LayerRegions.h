@@ -30,6 +30,11 @@ struct LayerElement {
     int look = 0;               // shading program
     const void* texture = nullptr;
     PixelRect box;
+    // How restless it has been of late (raised by each frame it changed,
+    // lowered by each it did not), and whether it is drawn straight over the
+    // laid-over layer rather than kept in it.
+    int heat = 0;
+    bool straight = false;
 };
 
 class LayerRegions {
@@ -45,14 +50,30 @@ public:
     static void changed(const std::vector<LayerElement>& before, const void* beforeVertices,
                         const std::vector<LayerElement>& now, const void* nowVertices, std::size_t vertexSize,
                         std::vector<PixelRect>& dirty);
+    // Carries each element's restlessness over from last frame (matched by
+    // key) and picks the ones to draw straight over the layer: an element
+    // that changes frame after frame (a moving marker, a running figure) costs
+    // its rectangle cleared and drawn again, with everything under it, each
+    // frame in the layer, but only its own pixels drawn straight. It goes
+    // straight after changing in two frames close together and comes back
+    // after about a second unchanged, and only while no later element kept
+    // in the layer overlaps it (it must still show over what it was over).
+    static void markRestless(const std::vector<LayerElement>& before, const void* beforeVertices,
+                             std::vector<LayerElement>& now, const void* nowVertices, std::size_t vertexSize);
+    static constexpr int kHeatPerChange = 8, kHeatStraight = 16, kHeatMax = 64;
     // Joins overlapping rectangles, and neighbours whose union wastes at
     // most `slack` pixels, until at most `maxRects` remain. Empty ones go.
     static void merge(std::vector<PixelRect>& rects, std::size_t maxRects, long long slack);
     // Rectangles of `tile`-pixel tiles, without overlap, covering every
-    // box (clipped to the screen): runs of tiles along each row, joined
-    // with the same run of the row below.
-    static void cover(const std::vector<LayerElement>& elements, int width, int height, int tile,
-                      std::vector<std::uint8_t>& scratch, std::vector<PixelRect>& out);
+    // pixel an element's triangles can draw (clipped to the screen): runs of
+    // tiles along each row, joined with the same run of the row below. A
+    // tile counts only where a triangle reaches one of its pixel centres'
+    // span, so the empty corners of round shapes and the inside of rings
+    // stay out. `vertices` starts with each vertex's x, y (floats); an
+    // element whose count is not a whole number of triangles counts its box.
+    static void cover(const std::vector<LayerElement>& elements, const void* vertices, std::size_t vertexSize,
+                      int width, int height, int tile, std::vector<std::uint8_t>& scratch,
+                      std::vector<PixelRect>& out);
 };
 
 }  // namespace sky

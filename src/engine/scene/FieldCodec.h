@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/scene/JsonDoc.h"
 #include "engine/scene/JsonInput.h"
 #include "shared/Color.h"
 #include "shared/Quaternion.h"
@@ -45,6 +46,20 @@ struct RefRemap {
 };
 
 // Helpers shared by the codecs (FieldCodec.cpp).
+//
+// Besides `read` from Json, a codec may have `readNode` from a scene
+// document's node (JsonDoc.h), which is how scene files are built. It reads
+// the same values and returns true exactly when `read` would succeed with
+// the same result; it writes nothing and says nothing otherwise, and the
+// loader then runs `read` on the same value made Json, for its message.
+// Codecs without one are read through Json.
+bool nodeToInt(const JsonNode& n, int& out);
+bool nodeToFloat(const JsonNode& n, float& out);
+bool nodeToFloats(const JsonNode& n, float* out, int count);
+bool nodeToColor(const JsonNode& n, Color& out);
+bool nodeToCurve(const JsonNode& n, ResponseCurve& out);
+bool nodeToEnum(const JsonNode& n, const std::vector<std::string>& names, int& out);
+bool nodeToObjectRef(const JsonNode& n, const RefResolver& r, GameObject*& out);
 bool readEnum(const Json& j, const std::vector<std::string>& names, int& out, std::string& err);
 std::string objectPathOf(const GameObject* o);
 std::string componentObjectPath(const Component* c);
@@ -101,6 +116,7 @@ struct FieldCodec<int> {
     static bool read(const Json& j, int& v, const RefResolver&, std::string& err) {
         return jsonToInt(j, v, err);
     }
+    static bool readNode(const JsonNode& n, int& v, const RefResolver&) { return nodeToInt(n, v); }
     static Json write(int v) { return v; }
     static void copy(const int& a, int& b, const RefRemap&) { b = a; }
 };
@@ -111,6 +127,7 @@ struct FieldCodec<float> {
     static bool read(const Json& j, float& v, const RefResolver&, std::string& err) {
         return jsonToFloat(j, v, err);
     }
+    static bool readNode(const JsonNode& n, float& v, const RefResolver&) { return nodeToFloat(n, v); }
     static Json write(float v) {
         return std::isfinite(v) ? Json(v) : Json(v > 0 ? "inf" : (v < 0 ? "-inf" : "nan"));
     }
@@ -128,6 +145,11 @@ struct FieldCodec<bool> {
         v = j.get<bool>();
         return true;
     }
+    static bool readNode(const JsonNode& n, bool& v, const RefResolver&) {
+        if (!n.isBoolean()) return false;
+        v = n.boolean();
+        return true;
+    }
     static Json write(bool v) { return v; }
     static void copy(const bool& a, bool& b, const RefRemap&) { b = a; }
 };
@@ -141,6 +163,11 @@ struct FieldCodec<std::string> {
             return false;
         }
         v = j.get<std::string>();
+        return true;
+    }
+    static bool readNode(const JsonNode& n, std::string& v, const RefResolver&) {
+        if (!n.isString()) return false;
+        v.assign(n.string());
         return true;
     }
     static Json write(const std::string& v) { return v; }
@@ -158,6 +185,12 @@ struct FieldCodec<Vector2> {
         v = Vector2(f[0], f[1]);
         return true;
     }
+    static bool readNode(const JsonNode& n, Vector2& v, const RefResolver&) {
+        float f[2];
+        if (!nodeToFloats(n, f, 2)) return false;
+        v = Vector2(f[0], f[1]);
+        return true;
+    }
     static Json write(Vector2 v) { return Json::array({v.x, v.y}); }
     static void copy(const Vector2& a, Vector2& b, const RefRemap&) { b = a; }
 };
@@ -168,6 +201,12 @@ struct FieldCodec<Vector3> {
     static bool read(const Json& j, Vector3& v, const RefResolver&, std::string& err) {
         float f[3];
         if (!readFloats(j, f, 3, err)) return false;
+        v = Vector3(f[0], f[1], f[2]);
+        return true;
+    }
+    static bool readNode(const JsonNode& n, Vector3& v, const RefResolver&) {
+        float f[3];
+        if (!nodeToFloats(n, f, 3)) return false;
         v = Vector3(f[0], f[1], f[2]);
         return true;
     }
@@ -182,6 +221,12 @@ struct FieldCodec<Quaternion> {
     static bool read(const Json& j, Quaternion& q, const RefResolver&, std::string& err) {
         float f[3];
         if (!readFloats(j, f, 3, err)) return false;
+        q = Quaternion::Euler(f[0], f[1], f[2]);
+        return true;
+    }
+    static bool readNode(const JsonNode& n, Quaternion& q, const RefResolver&) {
+        float f[3];
+        if (!nodeToFloats(n, f, 3)) return false;
         q = Quaternion::Euler(f[0], f[1], f[2]);
         return true;
     }
@@ -200,6 +245,7 @@ struct FieldCodec<Color> {
     static bool read(const Json& j, Color& c, const RefResolver&, std::string& err) {
         return readColor(j, c, err);
     }
+    static bool readNode(const JsonNode& n, Color& c, const RefResolver&) { return nodeToColor(n, c); }
     static Json write(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
     static void copy(const Color& a, Color& b, const RefRemap&) { b = a; }
 };
@@ -213,6 +259,9 @@ struct FieldCodec<ResponseCurve> {
     static bool read(const Json& j, ResponseCurve& c, const RefResolver&, std::string& err) {
         return readCurve(j, c, err);
     }
+    static bool readNode(const JsonNode& n, ResponseCurve& c, const RefResolver&) {
+        return nodeToCurve(n, c);
+    }
     static Json write(const ResponseCurve& c) { return writeCurve(c); }
     static void copy(const ResponseCurve& a, ResponseCurve& b, const RefRemap&) { b = a; }
 };
@@ -225,6 +274,9 @@ struct FieldCodec<GameObject*> {
         bool ok = true;
         v = resolveObjectRef(j, r, err, ok);
         return ok;
+    }
+    static bool readNode(const JsonNode& n, GameObject*& v, const RefResolver& r) {
+        return nodeToObjectRef(n, r, v);
     }
     static Json write(const GameObject* v) { return v ? Json(objectPathOf(v)) : Json(nullptr); }
     static void copy(GameObject* const& a, GameObject*& b, const RefRemap& m) { b = m.map(a); }
@@ -252,6 +304,19 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         v = dynamic_cast<T*>(c);
         return true;
     }
+    static bool readNode(const JsonNode& n, T*& v, const RefResolver& r) {
+        GameObject* o = nullptr;
+        if (!nodeToObjectRef(n, r, o)) return false;
+        if (!o) {
+            v = nullptr;
+            return true;
+        }
+        Component* c =
+            findComponentOfType(o, typeid(T), [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
+        if (!c) return false;
+        v = dynamic_cast<T*>(c);
+        return true;
+    }
     static Json write(const T* v) {
         if (!v) return nullptr;
         return Json(componentObjectPath(v));
@@ -276,6 +341,18 @@ struct FieldCodec<std::vector<T>> {
                 return false;
             }
         }
+        v = std::move(out);
+        return true;
+    }
+    static bool readNode(const JsonNode& n, std::vector<T>& v, const RefResolver& r) requires
+        requires(const JsonNode& m, T& x, const RefResolver& q) {
+        FieldCodec<T>::readNode(m, x, q);
+    }
+    {
+        if (!n.isArray()) return false;
+        std::vector<T> out(n.size());
+        for (std::size_t i = 0; i < n.size(); ++i)
+            if (!FieldCodec<T>::readNode(n[i], out[i], r)) return false;
         v = std::move(out);
         return true;
     }
@@ -308,6 +385,16 @@ struct FieldCodec<std::vector<bool>> {
                 return false;
             }
             out[i] = b;
+        }
+        v = std::move(out);
+        return true;
+    }
+    static bool readNode(const JsonNode& n, std::vector<bool>& v, const RefResolver&) {
+        if (!n.isArray()) return false;
+        std::vector<bool> out(n.size());
+        for (std::size_t i = 0; i < n.size(); ++i) {
+            if (!n[i].isBoolean()) return false;
+            out[i] = n[i].boolean();
         }
         v = std::move(out);
         return true;

@@ -95,7 +95,12 @@ private:
 
 }  // namespace
 
-bool readInputFile(const std::string& path, std::string& text, std::string& error, std::size_t maxBytes) {
+namespace {
+// The checks and the read shared by both kinds of buffer: room(n) gives n
+// bytes to read into, and kept(got) is told how many arrived (a file that
+// shrank while read keeps what arrived).
+template <class Room, class Kept>
+bool readInputInto(const std::string& path, std::string& error, std::size_t maxBytes, Room room, Kept kept) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     if (ec || !fs::exists(st)) {
@@ -120,26 +125,55 @@ bool readInputFile(const std::string& path, std::string& text, std::string& erro
                 " a file may have";
         return false;
     }
-    // Read straight into the text: a stream would copy every byte once more.
+    // Read straight into the buffer: a stream would copy every byte once more.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) {
         error = path + ": cannot open";
         return false;
     }
-    text.assign(static_cast<std::size_t>(size), '\0');
-    const std::size_t got = std::fread(text.data(), 1, text.size(), in.get());
-    // A file that shrank while read keeps what arrived.
-    text.resize(got);
+    const std::size_t want = static_cast<std::size_t>(size);
+    kept(std::fread(room(want), 1, want, in.get()));
     if (std::ferror(in.get())) {
         error = path + ": cannot read";
         return false;
     }
     return true;
 }
+}  // namespace
+
+bool readInputFile(const std::string& path, std::string& text, std::string& error, std::size_t maxBytes) {
+    return readInputInto(
+        path, error, maxBytes,
+        [&](std::size_t n) {
+            text.assign(n, '\0');
+            return text.data();
+        },
+        [&](std::size_t got) { text.resize(got); });
+}
+
+bool readInputFile(const std::string& path, std::unique_ptr<char[]>& bytes, std::size_t& size,
+                   std::string& error, std::size_t maxBytes) {
+    size = 0;
+    return readInputInto(
+        path, error, maxBytes,
+        [&](std::size_t n) {
+            bytes.reset(new char[n + 1]);  // left as it is: every byte read is about to be written
+            return bytes.get();
+        },
+        [&](std::size_t got) {
+            size = got;
+            bytes[got] = '\0';
+        });
+}
 
 bool parseJsonInput(const std::string& text, const std::string& label, Json& doc, std::string& error,
                     int maxNesting) {
     if (parsePlainJson(text, doc, maxNesting)) return true;  // our own files, quickly
+    return parseJsonFully(text, label, doc, error, maxNesting);
+}
+
+bool parseJsonFully(const std::string& text, const std::string& label, Json& doc, std::string& error,
+                    int maxNesting) {
     const std::string prefix = label.empty() ? std::string() : label + ": ";
     if (std::size_t at = tooDeepAt(text, maxNesting); at != std::string::npos) {
         error = prefix + placeOf(text, at) + ": arrays and objects nested deeper than " +

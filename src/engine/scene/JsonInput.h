@@ -7,6 +7,7 @@
 // range before narrowing. None of them throws.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -28,11 +29,18 @@ constexpr std::size_t kMaxInputFileBytes = 64u << 20;
 // a folder, unreadable, larger than maxBytes).
 bool readInputFile(const std::string& path, std::string& text, std::string& error,
                    std::size_t maxBytes = kMaxInputFileBytes);
+// The same into a buffer of its own (one byte more, a closing NUL), for
+// large files: a string would first fill all of its room with zeros.
+bool readInputFile(const std::string& path, std::unique_ptr<char[]>& bytes, std::size_t& size,
+                   std::string& error, std::size_t maxBytes = kMaxInputFileBytes);
 
 // Parses JSON (comments allowed). False with "<label>: line L, column C: <why>"
 // on bad syntax, a number beyond a double's range, or nesting past maxNesting.
 // An empty label leaves the "<label>: " out.
 bool parseJsonInput(const std::string& text, const std::string& label, Json& doc, std::string& error,
+                    int maxNesting = kMaxJsonNesting);
+// The same without trying the quick reader first (PlainJson.h), for a text it gave up on.
+bool parseJsonFully(const std::string& text, const std::string& label, Json& doc, std::string& error,
                     int maxNesting = kMaxJsonNesting);
 
 // Empties a parsed document, leaving null. The same as letting it go out of

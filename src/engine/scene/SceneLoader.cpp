@@ -13,8 +13,8 @@ namespace {
 
 struct PendingComponent {
     Component* component;
-    const Json* data;
-    std::size_t objectPath;  // into Builder::paths_
+    const JsonNode* data;
+    std::size_t object;  // into Builder::objects_
 };
 
 // Reference paths resolved while the scene is built: no object is made or
@@ -54,62 +54,77 @@ class Builder {
 public:
     Builder(const std::string& label, Scene& scene) : label_(label), scene_(scene) {}
 
-    bool fail(const std::string& path, const std::string& what) {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // "Hud/Speed/Text": made only for a message, as most objects never need it.
+    std::string pathOf(std::size_t at) const {
+        std::string path;
+        for (; at != kNone; at = objects_[at].parent)
+            path.insert(0,
+                        path.empty() ? std::string(objects_[at].name) : std::string(objects_[at].name) + "/");
+        return path;
+    }
+
+    bool fail(std::size_t at, const std::string& what) {
+        const std::string path = pathOf(at);
         error_ = printableLine(label_ + ": " + (path.empty() ? std::string() : path + ": ") + what);
         return false;
     }
 
-    bool readVec3(const Json* v, const char* key, const std::string& path, Vector3& out) {
-        if (!v) return true;
+    bool readVec3(const JsonNode* v, const char* key, std::size_t path, Vector3& out) {
+        if (!v || nodeToFloats(*v, &out.x, 3)) return true;
         std::string err;
-        if (!readFloats(*v, &out.x, 3, err)) return fail(path, std::string("'") + key + "': " + err);
+        if (!readFloats(v->toJson(), &out.x, 3, err)) return fail(path, std::string("'") + key + "': " + err);
         return true;
     }
 
-    bool object(const Json& o, Transform* parent, const std::string& parentPath) {
-        if (!o.is_object()) return fail(parentPath, "an object entry must be a JSON object");
+    bool object(const JsonNode& o, Transform* parent, std::size_t parentPath) {
+        if (!o.isObject()) return fail(parentPath, "an object entry must be a JSON object");
         // One pass over the members finds the known keys and the first unknown one.
-        const Json *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr, *position = nullptr,
-                   *rotation = nullptr, *scale = nullptr, *components = nullptr, *children = nullptr;
-        const std::string* unknown = nullptr;
-        for (const auto& [key, value] : o.get_ref<const Json::object_t&>()) {
-            const Json** slot = key == "name"         ? &name
-                                : key == "tag"        ? &tag
-                                : key == "layer"      ? &layer
-                                : key == "active"     ? &active
-                                : key == "position"   ? &position
-                                : key == "rotation"   ? &rotation
-                                : key == "scale"      ? &scale
-                                : key == "components" ? &components
-                                : key == "children"   ? &children
-                                                      : nullptr;
+        const JsonNode *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
+                       *position = nullptr, *rotation = nullptr, *scale = nullptr, *components = nullptr,
+                       *children = nullptr;
+        const std::string_view* unknown = nullptr;
+        for (const JsonMember* m = o.membersBegin(); m != o.membersEnd(); ++m) {
+            const std::string_view key = m->key;
+            const JsonNode* value = &m->value;
+            const JsonNode** slot = key == "name"         ? &name
+                                    : key == "tag"        ? &tag
+                                    : key == "layer"      ? &layer
+                                    : key == "active"     ? &active
+                                    : key == "position"   ? &position
+                                    : key == "rotation"   ? &rotation
+                                    : key == "scale"      ? &scale
+                                    : key == "components" ? &components
+                                    : key == "children"   ? &children
+                                                          : nullptr;
             if (slot)
-                *slot = &value;
+                *slot = value;
             else if (!unknown)
-                unknown = &key;
+                unknown = &m->key;
         }
-        if (!name || !name->is_string() || name->get_ref<const std::string&>().empty())
+        if (!name || !name->isString() || name->string().empty())
             return fail(parentPath, "every object needs a non-empty \"name\"");
-        const std::string& objectName = name->get_ref<const std::string&>();
+        const std::string objectName(name->string());
         if (objectName.find('/') != std::string::npos)
             return fail(parentPath, "object name '" + objectName + "' contains '/'");
-        std::string path = parentPath.empty() ? objectName : parentPath + "/" + objectName;
-        if (unknown) return fail(path, "unknown key '" + *unknown + "'");
+        const std::size_t path = objects_.size();
+        objects_.push_back({parentPath, name->string()});
+        if (unknown) return fail(path, "unknown key '" + std::string(*unknown) + "'");
         GameObject* go = scene_.createObject(objectName, parent);
         if (tag) {
-            if (!tag->is_string()) return fail(path, "'tag' must be a string");
-            go->setTag(tag->get_ref<const std::string&>());
+            if (!tag->isString()) return fail(path, "'tag' must be a string");
+            go->setTag(std::string(tag->string()));
         }
         if (layer) {
             int value = -1;
-            std::string why;
-            if (!layer->is_number_integer() || !jsonToInt(*layer, value, why) || value < 0 || value > 31)
+            if (!layer->isInteger() || !nodeToInt(*layer, value) || value < 0 || value > 31)
                 return fail(path, "'layer' must be an integer from 0 to 31");
             go->setLayer(value);
         }
         if (active) {
-            if (!active->is_boolean()) return fail(path, "'active' must be true or false");
-            if (!active->get<bool>()) go->SetActive(false);
+            if (!active->isBoolean()) return fail(path, "'active' must be true or false");
+            if (!active->boolean()) go->SetActive(false);
         }
         Vector3 pos, rot, size = Vector3::one();
         if (!readVec3(position, "position", path, pos) || !readVec3(rotation, "rotation", path, rot) ||
@@ -120,25 +135,20 @@ public:
         go->transform()->setLocalScale(size);
 
         if (components) {
-            if (!components->is_array()) return fail(path, "'components' must be an array");
-            if (!components->empty()) paths_.push_back(path);
-            for (const Json& c : *components) {
-                const Json* type = nullptr;
-                if (c.is_object()) {
-                    const auto it = c.find("type");
-                    if (it != c.end() && it->is_string()) type = &*it;
-                }
-                if (!type) return fail(path, "every component needs a \"type\"");
-                const std::string& typeName = type->get_ref<const std::string&>();
+            if (!components->isArray()) return fail(path, "'components' must be an array");
+            for (const JsonNode& c : *components) {
+                const JsonNode* type = c.find("type");
+                if (!type || !type->isString()) return fail(path, "every component needs a \"type\"");
+                const std::string_view typeName = type->string();
                 const TypeInfoBase* info = TypeRegistry::find(typeName);
-                if (!info) return fail(path, "unknown component type '" + typeName + "'");
+                if (!info) return fail(path, "unknown component type '" + std::string(typeName) + "'");
                 Component* comp = go->AddComponent(*info);
-                pending_.push_back({comp, &c, paths_.size() - 1});
+                pending_.push_back({comp, &c, path});
             }
         }
         if (children) {
-            if (!children->is_array()) return fail(path, "'children' must be an array");
-            for (const Json& k : *children)
+            if (!children->isArray()) return fail(path, "'children' must be an array");
+            for (const JsonNode& k : *children)
                 if (!object(k, go->transform(), path)) return false;
         }
         return true;
@@ -148,25 +158,29 @@ public:
         SceneResolver resolver(scene_);
         for (const PendingComponent& p : pending_) {
             const TypeInfoBase* type = p.component->typeInfo();
-            const std::string& where = paths_[p.objectPath];
-            for (auto it = p.data->begin(); it != p.data->end(); ++it) {
-                const std::string& key = it.key();
+            const std::size_t where = p.object;
+            for (const JsonMember* m = p.data->membersBegin(); m != p.data->membersEnd(); ++m) {
+                const std::string_view key = m->key;
                 if (key == "type") continue;
                 if (key == "enabled") {
-                    if (!it->is_boolean()) return fail(where, type->name() + ".enabled: expected true or false");
-                    p.component->setEnabledQuietly(it->get<bool>());
+                    if (!m->value.isBoolean())
+                        return fail(where, type->name() + ".enabled: expected true or false");
+                    p.component->setEnabledQuietly(m->value.boolean());
                     continue;
                 }
                 const FieldInfo* f = type->findField(key);
-                if (!f) return fail(where, type->name() + ": unknown field '" + key + "'");
+                if (!f) return fail(where, type->name() + ": unknown field '" + std::string(key) + "'");
+                if (f->readNode && f->readNode(*p.component, m->value, resolver)) continue;
+                // No quick reader for this kind of value, or a value it refused: Json's reader decides and
+                // says why.
                 std::string err;
-                if (!f->read(*p.component, *it, resolver, err))
-                    return fail(where, type->name() + "." + key + ": " + err);
+                if (!f->read(*p.component, m->value.toJson(), resolver, err))
+                    return fail(where, type->name() + "." + std::string(key) + ": " + err);
             }
         }
         for (const PendingComponent& p : pending_) {
             std::string err = p.component->typeInfo()->validate(*p.component);
-            if (!err.empty()) return fail(paths_[p.objectPath], p.component->typeInfo()->name() + ": " + err);
+            if (!err.empty()) return fail(p.object, p.component->typeInfo()->name() + ": " + err);
         }
         return true;
     }
@@ -177,32 +191,67 @@ private:
     const std::string& label_;
     Scene& scene_;
     std::vector<PendingComponent> pending_;
-    std::vector<std::string> paths_;  // of the objects with components
+    struct Named {
+        std::size_t parent;     // into objects_, or kNone for a root
+        std::string_view name;  // in the document
+    };
+    std::vector<Named> objects_;  // every object made, in order
     std::string error_;
 };
 
 }  // namespace
 
-bool SceneLoader::readFile(const std::string& path, std::string& text, std::string& error) {
-    return readInputFile(path, text, error);
+namespace {
+bool hasObjects(const JsonNode& root) {
+    const JsonNode* objects = root.find("objects");
+    return objects && objects->isArray();
 }
+const char* const kNotAScene = ": a scene file is an object with an \"objects\" array";
+}  // namespace
 
 bool SceneLoader::parse(const std::string& text, const std::string& label, Json& doc, std::string& error) {
     if (!parseJsonInput(text, label, doc, error)) return false;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        error = label + ": a scene file is an object with an \"objects\" array";
+        error = label + kNotAScene;
         return false;
     }
     return true;
 }
 
+namespace {
+bool checkScene(JsonDoc& doc, const std::string& label, std::string& error) {
+    if (hasObjects(doc.root())) return true;
+    doc.clear();
+    error = label + kNotAScene;
+    return false;
+}
+}  // namespace
+
+bool SceneLoader::parse(const std::string& text, const std::string& label, JsonDoc& doc, std::string& error) {
+    return doc.parse(text, label, error) && checkScene(doc, label, error);
+}
+
+bool SceneLoader::parseFile(const std::string& path, JsonDoc& doc, std::string& error) {
+    return doc.parseFile(path, error) && checkScene(doc, path, error);
+}
+
 bool SceneLoader::build(const Json& doc, const std::string& label, Scene& scene, std::string& error) {
+    JsonDoc flat;
+    flat.assign(doc);
+    return build(flat, label, scene, error);
+}
+
+bool SceneLoader::build(const JsonDoc& doc, const std::string& label, Scene& scene, std::string& error) {
+    if (!hasObjects(doc.root())) {
+        error = label + kNotAScene;
+        return false;
+    }
     Builder b(label, scene);
     bool wasBuilding = scene.building();
     scene.setBuilding(true);
     bool ok = true;
-    for (const Json& o : doc["objects"]) {
-        if (!b.object(o, nullptr, "")) {
+    for (const JsonNode& o : *doc.root().find("objects")) {
+        if (!b.object(o, nullptr, Builder::kNone)) {
             ok = false;
             break;
         }
@@ -214,19 +263,8 @@ bool SceneLoader::build(const Json& doc, const std::string& label, Scene& scene,
 }
 
 bool SceneLoader::loadFile(const std::string& path, Scene& scene, std::string& error) {
-    std::string text;
-    if (!readFile(path, text, error)) return false;
-    // The document lives in an arena, and only while the objects are built.
-    JsonArena arena;
-    Json doc;
-    bool ok = false;
-    {
-        JsonArena::Reading reading(arena);
-        ok = parse(text, path, doc, error);
-    }
-    ok = ok && build(doc, path, scene, error);
-    releaseJson(doc);
-    return ok;
+    JsonDoc doc;
+    return parseFile(path, doc, error) && build(doc, path, scene, error);
 }
 
 }  // namespace sky

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/JsonDoc.h"
 
 namespace sky {
 
@@ -23,8 +24,12 @@ class Scene;
 
 class SceneLoader {
 public:
-    static bool readFile(const std::string& path, std::string& text, std::string& error);
+    // Into a flat document (how the game loads scenes), or into Json (for
+    // changing a scene before it is built, as tests do).
+    static bool parse(const std::string& text, const std::string& label, JsonDoc& doc, std::string& error);
+    static bool parseFile(const std::string& path, JsonDoc& doc, std::string& error);
     static bool parse(const std::string& text, const std::string& label, Json& doc, std::string& error);
+    static bool build(const JsonDoc& doc, const std::string& label, Scene& scene, std::string& error);
     static bool build(const Json& doc, const std::string& label, Scene& scene, std::string& error);
     // All three, for a file on disk.
     static bool loadFile(const std::string& path, Scene& scene, std::string& error);

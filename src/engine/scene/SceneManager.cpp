@@ -125,10 +125,9 @@ bool SceneManager::endOfFrame(std::string& error) {
             asyncFromCode_ = false;
             for (auto& [n, b] : builders_) asyncFromCode_ = asyncFromCode_ || n == op.sceneName;
             if (!asyncFromCode_) {
-                std::string text;
                 if (!sceneExists(op.sceneName)) {
                     error = "no scene named '" + op.sceneName + "'";
-                } else if (SceneLoader::readFile(label, text, error) && SceneLoader::parse(text, label, asyncDoc_, error)) {
+                } else if (SceneLoader::parseFile(label, asyncDoc_, error)) {
                     error.clear();
                 }
                 if (!error.empty()) {
@@ -145,7 +144,7 @@ bool SceneManager::endOfFrame(std::string& error) {
             asyncScene_->setBuildIndex(buildIndexOf(op.sceneName));
             bool ok = asyncFromCode_ ? build(op.sceneName, *asyncScene_, error)
                                      : SceneLoader::build(asyncDoc_, label, *asyncScene_, error);
-            releaseJson(asyncDoc_);
+            asyncDoc_.clear();
             if (!ok) {
                 failAsync(error);
                 return true;
@@ -171,7 +170,7 @@ void SceneManager::failAsync(std::string& error) {
     async_->error = std::move(error);
     error.clear();
     asyncScene_.reset();
-    asyncDoc_ = Json();
+    asyncDoc_.clear();
     async_.reset();
     asyncStage_ = 0;
 }

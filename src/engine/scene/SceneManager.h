@@ -80,7 +80,7 @@ private:
     std::string pendingName_;
     std::shared_ptr<AsyncLoad> async_;
     std::unique_ptr<Scene> asyncScene_;
-    Json asyncDoc_;
+    JsonDoc asyncDoc_;
     bool asyncFromCode_ = false;
     int asyncStage_ = 0;
     std::vector<std::function<void(Scene&)>> loadedHooks_;

@@ -38,6 +38,9 @@ struct FieldInfo {
     bool isBool = false;
     // Sets the field from scene-file JSON. False with `error` filled on bad input.
     std::function<bool(Component&, const Json&, const RefResolver&, std::string& error)> read;
+    // The same from a scene document's node: true when set, false (nothing
+    // set, no message) when `read` must look at it. Empty for codecs without one.
+    std::function<bool(Component&, const JsonNode&, const RefResolver&)> readNode;
     std::function<Json(const Component&)> write;
     // Copies the value to a copy of the object, remapping references inside the copy.
     std::function<void(const Component&, Component&, const RefRemap&)> copy;
@@ -139,6 +142,11 @@ public:
         f.read = [member](Component& c, const Json& j, const RefResolver& r, std::string& err) {
             return Codec::read(j, static_cast<T&>(c).*member, r, err);
         };
+        if constexpr (requires(const JsonNode& n, M& v, const RefResolver& r) { Codec::readNode(n, v, r); }) {
+            f.readNode = [member](Component& c, const JsonNode& n, const RefResolver& r) {
+                return Codec::readNode(n, static_cast<T&>(c).*member, r);
+            };
+        }
         f.write = [member](const Component& c) { return Codec::write(static_cast<const T&>(c).*member); };
         f.copy = [member](const Component& from, Component& to, const RefRemap& remap) {
             Codec::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, remap);
@@ -167,6 +175,12 @@ public:
             static_cast<T&>(c).*member = static_cast<E>(v);
             return true;
         };
+        f.readNode = [member, shared](Component& c, const JsonNode& n, const RefResolver&) {
+            int v = 0;
+            if (!nodeToEnum(n, *shared, v)) return false;
+            static_cast<T&>(c).*member = static_cast<E>(v);
+            return true;
+        };
         f.write = [member, shared](const Component& c) {
             int v = static_cast<int>(static_cast<const T&>(c).*member);
             return (v >= 0 && v < static_cast<int>(shared->size())) ? Json((*shared)[v]) : Json(v);
@@ -192,6 +206,14 @@ public:
             set(static_cast<T&>(c), v);
             return true;
         };
+        if constexpr (requires(const JsonNode& n, V& v, const RefResolver& r) { Codec::readNode(n, v, r); }) {
+            f.readNode = [get, set](Component& c, const JsonNode& n, const RefResolver& r) {
+                V v = get(static_cast<T&>(c));
+                if (!Codec::readNode(n, v, r)) return false;
+                set(static_cast<T&>(c), v);
+                return true;
+            };
+        }
         f.write = [get](const Component& c) { return Codec::write(get(static_cast<const T&>(c))); };
         f.copy = [get, set](const Component& from, Component& to, const RefRemap& remap) {
             V v = get(static_cast<const T&>(to));

@@ -11,19 +11,24 @@ namespace {
 struct Registry {
     std::map<std::string, std::unique_ptr<TypeInfoBase>, std::less<>> byName;
     std::unordered_map<std::type_index, const TypeInfoBase*> byType;
+    // The same as byName, hashed: a scene file names a type for each of its
+    // thousands of components. Keys are the types' own names.
+    std::unordered_map<std::string_view, const TypeInfoBase*> lookUp;
 };
 // Function-local so registration from other translation units' static
-// initialisers never sees it unconstructed.
+// initialisers never sees it unconstructed. Never destroyed: types are
+// looked up until the last static object goes, and taking a thousand
+// tables apart at exit only costs time.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 }  // namespace
 
 const TypeInfoBase* TypeRegistry::find(std::string_view name) {
     auto& r = registry();
-    auto it = r.byName.find(name);
-    return it == r.byName.end() ? nullptr : it->second.get();
+    auto it = r.lookUp.find(name);
+    return it == r.lookUp.end() ? nullptr : it->second;
 }
 
 const TypeInfoBase* TypeRegistry::find(std::type_index type) {
@@ -45,6 +50,7 @@ bool TypeRegistry::add(std::unique_ptr<TypeInfoBase> type) {
         return false;
     }
     r.byType[type->type()] = type.get();
+    r.lookUp[std::string_view(type->name())] = type.get();
     std::string name = type->name();
     r.byName.emplace(std::move(name), std::move(type));
     return true;

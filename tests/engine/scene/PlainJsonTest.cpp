@@ -2,37 +2,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "SameJson.h"
 #include "engine/scene/JsonInput.h"
 #include "engine/scene/PlainJson.h"
 
 namespace sky::test {
 namespace {
-
-// Same shape, same kind of every number (unsigned, signed, double) and the
-// same bits of every double: what the loader would read from each.
-bool sameValue(const Json& a, const Json& b) {
-    if (a.type() != b.type()) return false;
-    switch (a.type()) {
-        case Json::value_t::object: {
-            if (a.size() != b.size()) return false;
-            for (auto it = a.begin(), jt = b.begin(); it != a.end(); ++it, ++jt)
-                if (it.key() != jt.key() || !sameValue(*it, *jt)) return false;
-            return true;
-        }
-        case Json::value_t::array: {
-            if (a.size() != b.size()) return false;
-            for (std::size_t i = 0; i < a.size(); ++i)
-                if (!sameValue(a[i], b[i])) return false;
-            return true;
-        }
-        case Json::value_t::number_float: {
-            const double x = a.get<double>(), y = b.get<double>();
-            return std::memcmp(&x, &y, sizeof x) == 0;
-        }
-        default:
-            return a == b;
-    }
-}
 
 Json fullParse(const std::string& text) {
     return Json::parse(text, nullptr, false, true);

@@ -82,6 +82,13 @@ TEST_P(BrokenSceneFile, IsRefusedWithOneClearError) {
     EXPECT_NE(error.find(GetParam().expected), std::string::npos) << "got: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
     EXPECT_EQ(error.rfind("level.json", 0), 0u) << error;  // names the file first
+    // The game's own way in (the flat document a file is read into) says exactly the same.
+    Scene other("S");
+    JsonDoc doc;
+    std::string flatError;
+    EXPECT_FALSE(SceneLoader::parse(GetParam().text, "level.json", doc, flatError) &&
+                 SceneLoader::build(doc, "level.json", other, flatError));
+    EXPECT_EQ(flatError, error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,6 +116,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "B: Probe.other: object 'A' has no component"},
         BrokenCase{"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
                    "A: unknown key 'postion'"},
+        BrokenCase{"first unknown key by name", R"({"objects": [{"name": "A", "zoom": 1, "axis": 2}]})",
+                   "A: unknown key 'axis'"},
+        BrokenCase{"repeated key, the later wins",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "count": 1, "count": "two"}]}]})",
+                   "A: Probe.count: expected an integer, got a string"},
+        BrokenCase{"string field given a number",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "label": 5}]}]})",
+                   "A: Probe.label: expected a string, got an integer"},
+        BrokenCase{"bool field given a number",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "flag": 1}]}]})",
+                   "A: Probe.flag: expected true or false, got an integer"},
+        BrokenCase{"reference given a number",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": 5}]}]})",
+                   "A: Probe.target: expected an object path, got an integer"},
+        BrokenCase{"enabled given a string",
+                   R"({"objects": [{"name": "A", "components": [{"type": "Probe", "enabled": "yes"}]}]})",
+                   "A: Probe.enabled: expected true or false"},
         BrokenCase{"bad vector", R"({"objects": [{"name": "A", "position": [0, 0]}]})",
                    "A: 'position': expected an array of 3"},
         BrokenCase{"nameless", R"({"objects": [{"tag": "x"}]})", "needs a non-empty \"name\""},
