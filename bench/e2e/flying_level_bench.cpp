@@ -9,6 +9,7 @@
 //   load_ms                                            loading the scene and starting the flight
 //   scene_load_ms                                      of which set-up and scene file to objects
 //   steady_allocs_per_frame                            heap allocations per frame once airborne
+//   steady_terrain_skips_per_frame                     body-terrain narrow phases skipped per frame then
 //   altitude_m                                         where the flight ended (it must fly)
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 
 #include "AllocationCounter.h"
 #include "GameplaySession.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Scrollbar.h"
 
@@ -35,6 +37,7 @@ void BM_FlyingLevel(benchmark::State& state) {
     double wholeWall = 0, flightWall = 0, loadWall = 0, sceneWall = 0, wholeGame = 0, flightGame = 0,
            steadyFrames = 0;
     long long steadyAllocs = 0;
+    std::uint64_t steadySkips = 0;
     float altitude = 0;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
@@ -54,10 +57,13 @@ void BM_FlyingLevel(benchmark::State& state) {
         const Clock::time_point t1 = Clock::now();
         const float flightStart = s.seconds();
         s.run(kSteadyFrom - flightStart);
+        PhysicsWorld* physics = PhysicsWorld::current();
+        const std::uint64_t skips0 = physics ? physics->quietTerrainPairsSkipped() : 0;
         const long long a0 = bench::allocations();
         const long f0 = s.frames();
         s.run(kRunSeconds - s.seconds());
         steadyAllocs += bench::allocations() - a0;
+        if (physics) steadySkips += physics->quietTerrainPairsSkipped() - skips0;
         steadyFrames += static_cast<double>(s.frames() - f0);
         const Clock::time_point t2 = Clock::now();
         GameObject* plane = s.pilot().plane();
@@ -76,6 +82,7 @@ void BM_FlyingLevel(benchmark::State& state) {
     state.counters["load_ms"] = loadWall / n * 1e3;
     state.counters["scene_load_ms"] = sceneWall / n * 1e3;
     state.counters["steady_allocs_per_frame"] = static_cast<double>(steadyAllocs) / steadyFrames;
+    state.counters["steady_terrain_skips_per_frame"] = static_cast<double>(steadySkips) / steadyFrames;
     state.counters["altitude_m"] = altitude;
 }
 BENCHMARK(BM_FlyingLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -78,10 +78,6 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     return ra && rb && pairs(*ra, *rb);
 }
 
-bool PairDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
-    return a->checkCollideWith(b) && b->checkCollideWith(a);
-}
-
 // ---------------------------------------------------------------------------
 // The world and its members
 
@@ -156,6 +152,13 @@ int PhysicsWorld::bodyCount() const {
 }
 int PhysicsWorld::colliderCount() const {
     return static_cast<int>(impl_->colliders.size());
+}
+
+std::uint64_t PhysicsWorld::quietTerrainPairsSkipped() const {
+    return impl_->dispatcher->quietTerrainSkipped;
+}
+void PhysicsWorld::setSkipQuietTerrainPairs(bool on) {
+    impl_->dispatcher->skipQuietTerrain = on;
 }
 
 void PhysicsWorld::syncForQuery() {
@@ -662,6 +665,7 @@ void PhysicsWorld::Impl::stepWheels(float dt) {
             hi = Vector3::Max(hi, Vector3::Max(r.origin, end));
         }
         boxCandidates(lo, hi);
+        dropTerrainsBelow(lo, hi);
         RayFilter f;
         f.layerMask = Physics::AllLayers;
         f.ignoreBody = &bp;

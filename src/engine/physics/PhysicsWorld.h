@@ -53,6 +53,10 @@ public:
     std::uint64_t stepCount() const;
     int bodyCount() const;
     int colliderCount() const;
+    // Body-terrain pairs whose narrow phase was skipped since it could find
+    // nothing (see PairDispatcher); on by default, off only to compare.
+    std::uint64_t quietTerrainPairsSkipped() const;
+    void setSkipQuietTerrainPairs(bool on);
 
     // Engine use, called by the components themselves.
     void addBody(Rigidbody* body);

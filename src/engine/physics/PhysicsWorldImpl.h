@@ -4,6 +4,8 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +31,16 @@ inline btQuaternion toBt(Quaternion q) {
 }
 inline Quaternion fromBt(const btQuaternion& q) {
     return Quaternion(q.x(), q.y(), q.z(), q.w());
+}
+
+// Floor and ceiling of a float well within int range, without a libm call.
+inline int floorToInt(float f) {
+    const int i = static_cast<int>(f);
+    return static_cast<float>(i) > f ? i - 1 : i;
+}
+inline int ceilToInt(float f) {
+    const int i = static_cast<int>(f);
+    return static_cast<float>(i) < f ? i + 1 : i;
 }
 
 struct BodyProxy;
@@ -69,6 +81,22 @@ struct ColliderProxy {
     btTransform local = btTransform::getIdentity();  // shape pose in the body's frame (origin, not CoM)
     std::uint64_t placement = 0;                     // hash of the transform chain at the last sync
     int childIndex = -1;
+
+    // A terrain's highest height (metres above its lowest possible) over the
+    // samples x0..x1, z0..z1 (inclusive, within the grid).
+    float highestHeight(int x0, int x1, int z0, int z1) const {
+        float top = -1e30f;
+        const std::size_t n = static_cast<std::size_t>(terrainResolution);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                top =
+                    std::max(top, heightData[static_cast<std::size_t>(z) * n + static_cast<std::size_t>(x)]);
+        return top;
+    }
+    bool isTerrain() const {
+        return terrainResolution >= 2 && heightData.size() == static_cast<std::size_t>(terrainResolution) *
+                                                                  static_cast<std::size_t>(terrainResolution);
+    }
 };
 
 struct BodyProxy {
@@ -103,10 +131,49 @@ struct PairFilter : public btOverlapFilterCallback {
 
 // The pair filter has decided already; Bullet's own test would drop pairs
 // of a sleeping body and a static trigger.
+//
+// A body flying over a terrain stays paired with it (the terrain's box
+// reaches up to its highest hill), and Bullet's narrow phase then walks
+// every cell under each of the body's shapes to find nothing. The near
+// callback skips that walk when it can change nothing: the body's box is
+// clear above every height beneath it, no contact is held, Bullet's state
+// for each shape is already what the walk would leave it at, and the body's
+// shape is the one Bullet last saw. Anything else goes to Bullet's own callback.
+// A body's shape (a compound of its solids, or one convex shape: a trigger,
+// or a body with no solids) paired with a static terrain.
+struct TerrainPair {
+    const btCollisionObject* body = nullptr;
+    const btCompoundShape* compound = nullptr;  // null for a convex shape
+    const btCollisionObject* ground = nullptr;
+    const ColliderProxy* terrain = nullptr;
+};
+
 class PairDispatcher : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit PairDispatcher(btCollisionConfiguration* config);
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+    bool skipQuietTerrain = true;
+    std::uint64_t quietTerrainSkipped = 0;
+
+private:
+    // A body-terrain pair Bullet has run: the compound's revision then (Bullet
+    // rebuilds its per-shape state when it changes), and how many steps to
+    // leave the pair to Bullet before looking at it again.
+    struct Seen {
+        const btCollisionAlgorithm* algorithm;
+        int revision;
+        int wait;
+    };
+
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    Seen* seen(const btCollisionAlgorithm* algorithm);
+    bool quietTerrainPair(const btBroadphasePair& pair, const TerrainPair& tp, const Seen& seen,
+                          const btDispatcherInfo& info);
+
+    std::vector<Seen> seen_;
+    btManifoldArray manifolds_;  // scratch
 };
 
 struct RayFilter {
@@ -190,6 +257,9 @@ struct PhysicsWorld::Impl {
     float rayLength(Vector3 origin, float maxDistance) const;
     void rayCandidates(Vector3 origin, Vector3 dir, float length);
     void boxCandidates(Vector3 lo, Vector3 hi);
+    // Takes out of `candidates` the terrains the box [lo, hi] lies wholly
+    // above: no ray within it can meet them.
+    void dropTerrainsBelow(Vector3 lo, Vector3 hi);
     // The nearest hit among `candidates` (dir unit, length finite).
     bool closestAmong(Vector3 origin, Vector3 dir, float length, const RayFilter& filter,
                       RayResult& out) const;

@@ -182,38 +182,44 @@ bool castShape(const btCollisionObject* o, const btCollisionShape& shape, const 
     return true;
 }
 
-// True when the ray stays above every height of the terrain cells beneath
-// it, so it cannot meet the ground: an airborne wheel's short ray, checked
-// here in a few compares instead of through the triangles. Only short rays
-// are checked (a long one spans too many cells to be worth it).
-bool passesAboveTerrain(const ColliderProxy& cp, const btTransform& pose, const Ray& ray) {
+// True when every point given (world) lies above every height of the
+// terrain cells beneath them all, so nothing between them can meet the
+// ground: an airborne wheel's short ray, checked here in a few compares
+// instead of through the triangles. Only small spans are checked (a long one
+// crosses too many cells to be worth it).
+bool pointsAboveTerrain(const ColliderProxy& cp, const btTransform& pose, const btVector3* points,
+                        int count) {
+    if (!cp.isTerrain()) return false;
     const int n = cp.terrainResolution;
-    if (n < 2 || cp.heightData.size() != static_cast<std::size_t>(n) * static_cast<std::size_t>(n))
-        return false;
     const btVector3 scale = cp.shape->getLocalScaling();
     if (!(scale.x() > 0) || !(scale.z() > 0)) return false;
-    const btTransform toLocal = pose.inverse();
-    const btVector3 a = toLocal(toBt(ray.origin)), b = toLocal(toBt(ray.origin + ray.dir * ray.length));
+    btVector3 lo = pose.invXform(points[0]), hi = lo;
+    for (int i = 1; i < count; ++i) {
+        const btVector3 p = pose.invXform(points[i]);
+        lo.setMin(p);
+        hi.setMax(p);
+    }
     const float half = 0.5f * static_cast<float>(n - 1);
-    auto cellRange = [&](float p, float q, float cell, int& lo, int& hi) {
-        const float g0 = std::min(p, q) / cell + half, g1 = std::max(p, q) / cell + half;
+    auto cellRange = [&](float p, float q, float cell, int& first, int& last) {
+        const float g0 = p / cell + half, g1 = q / cell + half;
         // Off the grid (or NaN): left to the full cast.
         if (!(g0 <= static_cast<float>(n - 1)) || !(g1 >= 0.0f)) return false;
-        lo = static_cast<int>(std::floor(std::max(g0 - 1.0f, 0.0f)));
-        hi = static_cast<int>(std::ceil(std::min(g1 + 1.0f, static_cast<float>(n - 1))));
-        return lo <= hi && hi - lo <= 8;
+        first = floorToInt(std::max(g0 - 1.0f, 0.0f));
+        last = ceilToInt(std::min(g1 + 1.0f, static_cast<float>(n - 1)));
+        return first <= last && last - first <= 8;
     };
     int x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-    if (!cellRange(a.x(), b.x(), scale.x(), x0, x1) || !cellRange(a.z(), b.z(), scale.z(), z0, z1))
+    if (!cellRange(lo.x(), hi.x(), scale.x(), x0, x1) || !cellRange(lo.z(), hi.z(), scale.z(), z0, z1))
         return false;
-    float top = -1e30f;
-    for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x)
-            top = std::max(top, cp.heightData[static_cast<std::size_t>(z) * static_cast<std::size_t>(n) +
-                                              static_cast<std::size_t>(x)]);
-    const float lowest = std::min(a.y(), b.y()) + cp.terrainHalfHeight;
+    const float top = cp.highestHeight(x0, x1, z0, z1);
+    const float lowest = lo.y() + cp.terrainHalfHeight;
     const float slack = 0.01f + 1e-5f * (std::fabs(top) + std::fabs(lowest));
     return lowest > top + slack;
+}
+
+bool passesAboveTerrain(const ColliderProxy& cp, const btTransform& pose, const Ray& ray) {
+    const btVector3 ends[2] = {toBt(ray.origin), toBt(ray.origin + ray.dir * ray.length)};
+    return pointsAboveTerrain(cp, pose, ends, 2);
 }
 
 // Every collider the ray meets on one candidate object; `visit(collider, t, normal)`.
@@ -271,6 +277,17 @@ void PhysicsWorld::Impl::boxCandidates(Vector3 lo, Vector3 hi) {
     candidates.clear();
     BoxCandidates cb(candidates);
     broadphase->aabbTest(toBt(lo), toBt(hi), cb);
+}
+
+void PhysicsWorld::Impl::dropTerrainsBelow(Vector3 lo, Vector3 hi) {
+    btVector3 corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = btVector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    std::erase_if(candidates, [&](const btCollisionObject* o) {
+        const auto* ref = static_cast<const ObjRef*>(o->getUserPointer());
+        return ref && ref->collider && !ref->body && ref->collider->isTerrain() &&
+               pointsAboveTerrain(*ref->collider, o->getWorldTransform(), corners, 8);
+    });
 }
 
 bool PhysicsWorld::Impl::rayCast(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& f,
