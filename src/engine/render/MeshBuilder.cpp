@@ -114,40 +114,28 @@ void MeshBuilder::boxFaces(Vector3 size, bool top) {
 
 void MeshBuilder::paintedRect(float width, float depth, float y, const std::vector<PaintArea>& areas, Color base,
                               Color paint) {
-    // Cut lines: every area edge, across and along.
-    std::vector<float> us = {0, 1}, vs = {0, 1};
-    for (const PaintArea& a : areas) {
-        us.insert(us.end(), {std::clamp(a.u0, 0.0f, 1.0f), std::clamp(a.u1, 0.0f, 1.0f)});
-        vs.insert(vs.end(), {std::clamp(a.v0, 0.0f, 1.0f), std::clamp(a.v1, 0.0f, 1.0f)});
-    }
-    for (auto* list : {&us, &vs}) {
-        std::sort(list->begin(), list->end());
-        list->erase(std::unique(list->begin(), list->end(), [](float a, float b) { return b - a < 1e-6f; }), list->end());
-    }
-    auto painted = [&](float u, float v) {
-        for (const PaintArea& a : areas)
-            if (u > a.u0 && u < a.u1 && v > a.v0 && v < a.v1) return true;
-        return false;
-    };
     const std::uint8_t keep[4] = {rgba_[0], rgba_[1], rgba_[2], rgba_[3]};
     const Vector3 n(0, 1, 0);
-    auto at = [&](float u, float v) { return Vector3((u - 0.5f) * width, y, (v - 0.5f) * depth); };
-    for (std::size_t j = 0; j + 1 < vs.size(); ++j) {
-        const float v0 = vs[j], v1 = vs[j + 1], vm = (v0 + v1) * 0.5f;
-        // Runs of cells of one colour along the row become one quad.
-        std::size_t i = 0;
-        while (i + 1 < us.size()) {
-            const bool p = painted((us[i] + us[i + 1]) * 0.5f, vm);
-            std::size_t k = i + 1;
-            while (k + 1 < us.size() && painted((us[k] + us[k + 1]) * 0.5f, vm) == p) ++k;
-            setColor(p ? paint : base);
-            const float u0 = us[i], u1 = us[k];
-            const std::uint32_t a = vertex(at(u0, v0), n, {u0, v0}), b = vertex(at(u0, v1), n, {u0, v1}),
-                                c = vertex(at(u1, v1), n, {u1, v1}), d = vertex(at(u1, v0), n, {u1, v0});
-            tri(a, b, c);
-            tri(a, c, d);
-            i = k;
-        }
+    auto quad = [&](float u0, float u1, float v0, float v1, float height) {
+        auto at = [&](float u, float v) { return Vector3((u - 0.5f) * width, height, (v - 0.5f) * depth); };
+        const std::uint32_t a = vertex(at(u0, v0), n, {u0, v0}), b = vertex(at(u0, v1), n, {u0, v1}),
+                            c = vertex(at(u1, v1), n, {u1, v1}), d = vertex(at(u1, v0), n, {u1, v0});
+        tri(a, b, c);
+        tri(a, c, d);
+    };
+    // The base across the whole width, in rows at most kPaintRowLength long:
+    // light and haze are worked out per vertex, and a long rectangle needs
+    // vertices along its length for the haze to deepen smoothly.
+    const int rows = std::max(1, static_cast<int>(std::ceil(depth / kPaintRowLength)));
+    setColor(base);
+    for (int j = 0; j < rows; ++j)
+        quad(0, 1, static_cast<float>(j) / rows, static_cast<float>(j + 1) / rows, y);
+    // Each area a quad of its own over it.
+    setColor(paint);
+    for (const PaintArea& a : areas) {
+        const float u0 = std::clamp(a.u0, 0.0f, 1.0f), u1 = std::clamp(a.u1, 0.0f, 1.0f);
+        const float v0 = std::clamp(a.v0, 0.0f, 1.0f), v1 = std::clamp(a.v1, 0.0f, 1.0f);
+        if (u1 > u0 && v1 > v0) quad(u0, u1, v0, v1, y + kPaintLift);
     }
     std::copy(keep, keep + 4, rgba_);
 }

@@ -51,13 +51,23 @@ public:
     // vertex from its height and slope (0 flat .. 1 vertical). Smooth normals.
     void heightField(float width, float depth, int cellsX, int cellsZ, const std::vector<float>& heights,
                      const std::function<Color(float height, float slope)>& paint = nullptr);
-    // A flat rectangle facing +y at height y, cut into flat-coloured cells
-    // wherever `paintAt` changes: areas (fractions of the rectangle, u along
-    // x, v along z) painted `paint`, the rest `base`. Drawn into the mesh,
-    // runway markings cost nothing per pixel.
+    // A flat rectangle facing +y at height y in `base`, with areas (fractions
+    // of the rectangle, u along x, v along z; not overlapping) painted
+    // `paint` as quads of their own kPaintLift above it. Drawn into the mesh,
+    // runway markings cost nothing per pixel. The base is a few large quads
+    // rather than the cells between the areas: a software rasteriser pays
+    // for every triangle crossing a block of pixels, and the many thin cells
+    // of a runway cost more than its few paint pixels drawn twice.
     struct PaintArea {
         float u0, u1, v0, v1;
     };
+    // Enough for the depth buffer to keep paint above the base out to the
+    // horizon from a few metres up; small enough that its parallax stays
+    // under a pixel a few metres away.
+    static constexpr float kPaintLift = 0.01f;
+    // Rows of the base no longer than this (metres): the haze between two
+    // rows' vertices then strays under a level of colour from the true one.
+    static constexpr float kPaintRowLength = 100.0f;
     void paintedRect(float width, float depth, float y, const std::vector<PaintArea>& areas, Color base, Color paint);
     // A closed outline in the xy plane (any winding, may be concave, no
     // self-crossings) extruded along +z from -depth/2 to +depth/2.

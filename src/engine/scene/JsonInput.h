@@ -11,13 +11,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/scene/JsonArena.h"
-
 namespace sky {
 
-// nlohmann's json, its values placed by JsonAllocator (see JsonArena.h).
-using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
-                                  double, JsonAllocator>;
+using Json = nlohmann::json;
 
 // The deepest of our own files nests 18 levels; copying or printing a value
 // recurses once per level, so a file may not go past this.

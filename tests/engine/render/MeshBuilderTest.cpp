@@ -1,7 +1,9 @@
 // Mesh recipes: closed, outward-facing, the size asked for, colours where the parts are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/MeshBuilder.h"
@@ -185,6 +187,68 @@ TEST(MeshBuilder, MirroredPlacementKeepsFacesOutward) {
     b.box({1, 1, 1});
     expectWellFormed(m);
     expectOutward(m, {3, 0, 0});
+}
+
+// Runway paint: what a player sees from above at any point of the rectangle
+// is the paint inside an area and the base colour elsewhere; the base covers
+// the whole rectangle at its height (no hole to the ground), and the paint
+// lies a hair above it (over the base however the triangles are ordered).
+struct PaintCase {
+    const char* what;
+    float width, depth;
+    std::vector<MeshBuilder::PaintArea> areas;
+};
+
+TEST(MeshBuilder, PaintedRectShowsThePaintExactlyInsideItsAreas) {
+    const Color base(0.3f, 0.31f, 0.33f, 1), paint(0.92f, 0.92f, 0.92f, 1);
+    const std::vector<PaintCase> cases = {
+        {"a long runway's markings", 60, 3000, MeshRecipes::runwayMarkings(3000)},
+        {"a short strip's markings", 20, 400, MeshRecipes::runwayMarkings(400)},
+        {"areas touching each other and the edges", 10, 10, {{0, 0.5f, 0, 0.5f}, {0.5f, 1, 0.5f, 1}, {0.2f, 0.4f, 0.6f, 0.9f}}},
+        {"no areas", 8, 8, {}},
+    };
+    const float y = 0.1f;
+    for (const PaintCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshData m;
+        MeshBuilder(m).paintedRect(c.width, c.depth, y, c.areas, base, paint);
+        expectWellFormed(m);
+        auto painted = [&](float u, float v) {
+            for (const auto& a : c.areas)
+                if (u > a.u0 && u < a.u1 && v > a.v0 && v < a.v1) return true;
+            return false;
+        };
+        int wrong = 0, holes = 0;
+        // Sample points off every cut line (odd steps of a fine grid, nudged).
+        for (int i = 0; i < 97; ++i)
+            for (int j = 0; j < 997; ++j) {
+                const float u = (i + 0.5137f) / 97, v = (j + 0.4871f) / 997;
+                const float x = (u - 0.5f) * c.width, z = (v - 0.5f) * c.depth;
+                float top = -1e9f, lowest = 1e9f;
+                bool topPainted = false;
+                for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+                    const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                                     &d = m.vertices[m.indices[t + 2]];
+                    auto side = [&](const MeshVertex& p, const MeshVertex& q) {
+                        return (q.px - p.px) * (z - p.pz) - (q.pz - p.pz) * (x - p.px);
+                    };
+                    const float s0 = side(a, b), s1 = side(b, d), s2 = side(d, a);
+                    if (!((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0))) continue;
+                    lowest = std::min(lowest, a.py);
+                    if (a.py > top) {
+                        top = a.py;
+                        topPainted = a.r == static_cast<std::uint8_t>(std::lround(paint.r * 255.0f));
+                    }
+                }
+                if (!(std::fabs(lowest - y) < 1e-6f)) ++holes;
+                if (topPainted != painted(u, v)) ++wrong;
+                if (topPainted) {
+                    EXPECT_NEAR(top, y + MeshBuilder::kPaintLift, 1e-6f);
+                }
+            }
+        EXPECT_EQ(holes, 0);
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(MeshBuilder, ExtrudesConcaveOutlinesInEitherWinding) {
