@@ -41,6 +41,15 @@ protected:
     void frames(int n, float dt = kDt) {
         for (int i = 0; i < n; ++i) engine.runFrame(dt);
     }
+    // Switches to a scene named "Next" holding one new object, a frame later.
+    void loadFreshScene() {
+        SceneManager::get().registerBuilder("Next", [](Scene& s, std::string&) {
+            s.createObject("Fresh");
+            return true;
+        });
+        SceneManager::get().LoadScene("Next");
+        frames(1);
+    }
     std::vector<std::string>& captureLog() {
         sinks.push_back(Log::addSink([this](LogLevel, std::string_view line) { logged.emplace_back(line); }));
         return logged;
@@ -550,12 +559,7 @@ TEST_F(TweenTest, SceneSwitchDropsTheOldScenesTweensAndKeepsSurvivors) {
     TweenId free = Tweens::play(v);
     frames(2);
 
-    SceneManager::get().registerBuilder("Next", [](Scene& s, std::string&) {
-        s.createObject("Fresh");
-        return true;
-    });
-    SceneManager::get().LoadScene("Next");
-    frames(1);
+    loadFreshScene();
     EXPECT_EQ(SceneManager::get().activeSceneName(), "Next");
     EXPECT_TRUE(Tweens::isPlaying(kept));
     EXPECT_FALSE(Tweens::isPlaying(dropped));
@@ -587,12 +591,7 @@ TEST_F(TweenTest, ChangesAfterQuietFramesAreStillSeen) {
 
     DontDestroyOnLoad(keeper);  // nothing else changes: only the move itself tells the runner
     frames(1);
-    SceneManager::get().registerBuilder("Next", [](Scene& s, std::string&) {
-        s.createObject("Fresh");
-        return true;
-    });
-    SceneManager::get().LoadScene("Next");
-    frames(1);
+    loadFreshScene();
     EXPECT_EQ(SceneManager::get().activeSceneName(), "Next");
     EXPECT_TRUE(Tweens::isPlaying(kept));
     frames(100);
