@@ -57,6 +57,11 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The scene draws straight into this depth buffer. llvmpipe lays the
+    // heads-up display over a framebuffer without one more cheaply, but a
+    // depth-less window needs the scene drawn elsewhere and copied in, and
+    // the copy costs more: in the take-off frame the laying over fell by
+    // about 1.5 M instructions and the frame as a whole rose by 13 M.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // projected shadows darken each pixel once
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
