@@ -215,7 +215,7 @@ void PhysicsWorld::addBody(Rigidbody* rb) {
     rb->proxy_ = bp.get();
     rb->position_ = rb->prevPosition_ = t->position();
     rb->rotation_ = rb->prevRotation_ = t->rotation();
-    bp->placement = placementHash(t, nullptr);
+    notePlacement(t, nullptr, bp->placement, bp->chain);
     w.bodies.push_back(std::move(bp));
     for (auto& cp : w.colliders)
         if (cp->collider->transform()->IsChildOf(*t)) cp->ownerDirty = true;
@@ -255,7 +255,7 @@ bool PhysicsWorld::placedByGameCode(const Rigidbody& rb) const {
     if (!impl_->placementsChanged()) return false;
     const BodyProxy* bp = rb.proxy_;
     const Transform* t = rb.transform();
-    return bp && t && placementHash(t, nullptr) != bp->placement;
+    return bp && t && placementMoved(t, nullptr, bp->placement, bp->chain);
 }
 
 void PhysicsWorld::addCollider(Collider* c) {
@@ -406,10 +406,10 @@ void PhysicsWorld::Impl::placeCollider(ColliderProxy& cp) {
     if (cp.body) {
         const Transform* bt = cp.body->rb->transform();
         cp.local = worldPoseOf(bt).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
-        cp.placement = placementHash(t, bt);
+        notePlacement(t, bt, cp.placement, cp.chain);
         if (!trigger) return;  // a child of the body's compound, added by rebuildBody
     } else {
-        cp.placement = placementHash(t, nullptr);
+        notePlacement(t, nullptr, cp.placement, cp.chain);
     }
     cp.object = std::make_unique<btCollisionObject>();
     btCollisionObject* o = cp.object.get();
@@ -573,14 +573,13 @@ void PhysicsWorld::Impl::syncBodies() {
         BodyProxy& bp = *bpPtr;
         Rigidbody& r = *bp.rb;
         Transform* t = r.transform();
-        const std::uint64_t h = placementHash(t, nullptr);
-        bp.moved = h != bp.placement;
+        bp.moved = placementMoved(t, nullptr, bp.placement, bp.chain);
         if (!bp.moved) continue;
-        bp.placement = h;
+        notePlacement(t, nullptr, bp.placement, bp.chain);
         if (!finite(t->position())) {
             refuseMotion(r, "its position");
             t->setPositionAndRotation(r.position_, r.rotation_);
-            bp.placement = placementHash(t, nullptr);
+            notePlacement(t, nullptr, bp.placement, bp.chain);
             continue;
         }
         r.position_ = r.prevPosition_ = t->position();
@@ -605,11 +604,15 @@ void PhysicsWorld::Impl::syncColliders() {
     for (auto& cpPtr : colliders) {
         ColliderProxy& cp = *cpPtr;
         if (!cp.usable || cp.shapeDirty) continue;
+        const bool bodyMoved = cp.body && cp.body->moved;
+        if (!bodyMoved && cp.chain.unchanged()) continue;  // nothing on its chain was set
         const Transform* t = cp.collider->transform();
         const Transform* stop = cp.body ? cp.body->rb->transform() : nullptr;
         const std::uint64_t h = placementHash(t, stop);
-        const bool bodyMoved = cp.body && cp.body->moved;
-        if (h == cp.placement && !bodyMoved) continue;
+        if (h == cp.placement && !bodyMoved) {
+            cp.chain.record(t, stop);
+            continue;
+        }
         if (h != cp.placement && ownerOf(*cp.collider) != cp.body) {
             cp.ownerDirty = true;  // moved under another body, or out from under one
             structureDirty = true;
@@ -622,6 +625,7 @@ void PhysicsWorld::Impl::syncColliders() {
         }
         if (h == cp.placement) continue;
         cp.placement = h;
+        cp.chain.record(t, stop);
         if (cp.body) {
             cp.local = worldPoseOf(stop).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
             if (cp.collider->isTrigger()) {
@@ -767,13 +771,13 @@ void PhysicsWorld::Impl::readBack() {
             r.angularVelocity_ = fromBt(bp.body->getAngularVelocity());
         }
         t->setPositionAndRotation(r.position_, r.rotation_);
-        bp.placement = placementHash(t, nullptr);
+        notePlacement(t, nullptr, bp.placement, bp.chain);
         world->updateSingleAabb(bp.body.get());  // queries before the next step see it where it is
         placeTriggers(bp);
     }
     if (!wasSynced) return;
     for (const auto& bp : bodies)
-        if (placementHash(bp->rb->transform(), nullptr) != bp->placement) return;
+        if (placementMoved(bp->rb->transform(), nullptr, bp->placement, bp->chain)) return;
     placementsSynced = Transform::placementsVersion();
 }
 
