@@ -160,6 +160,9 @@ std::uint64_t PhysicsWorld::quietTerrainPairsSkipped() const {
 void PhysicsWorld::setSkipQuietTerrainPairs(bool on) {
     impl_->dispatcher->skipQuietTerrain = on;
 }
+void PhysicsWorld::setCacheStillCandidates(bool on) {
+    impl_->cacheStill = on;
+}
 
 void PhysicsWorld::syncForQuery() {
     impl_->sync();
@@ -391,7 +394,10 @@ void PhysicsWorld::Impl::syncStructure() {
 }
 
 void PhysicsWorld::Impl::removeObject(ColliderProxy& cp) {
-    if (cp.object && cp.objectInWorld) world->removeCollisionObject(cp.object.get());
+    if (cp.object && cp.objectInWorld) {
+        world->removeCollisionObject(cp.object.get());
+        stillChanged();
+    }
     cp.objectInWorld = false;
     cp.object.reset();
 }
@@ -432,6 +438,7 @@ void PhysicsWorld::Impl::placeCollider(ColliderProxy& cp) {
                               cp.body ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter);
     cp.objectInWorld = true;
+    stillChanged();
 }
 
 void PhysicsWorld::Impl::placeTriggers(BodyProxy& bp) {
@@ -637,6 +644,7 @@ void PhysicsWorld::Impl::syncColliders() {
         } else if (cp.object) {
             cp.object->setWorldTransform(worldPoseOf(t) * offsetBy(cp.offset));
             if (cp.objectInWorld) world->updateSingleAabb(cp.object.get());
+            stillChanged();
         }
     }
 }
@@ -668,7 +676,7 @@ void PhysicsWorld::Impl::stepWheels(float dt) {
             lo = Vector3::Min(lo, Vector3::Min(r.origin, end));
             hi = Vector3::Max(hi, Vector3::Max(r.origin, end));
         }
-        boxCandidates(lo, hi);
+        boxCandidatesKept(lo, hi);
         dropTerrainsBelow(lo, hi);
         RayFilter f;
         f.layerMask = Physics::AllLayers;

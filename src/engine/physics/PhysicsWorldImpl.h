@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet side of the physics world. Private to engine/physics: nothing
 // outside this folder includes it (or Bullet).
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -225,6 +226,17 @@ struct RayResult {
     Vector3 point, normal;
 };
 
+// Still objects (colliders without a body: they move only when the world
+// places them anew) whose boxes meet a box somewhat larger than a query's,
+// kept so that the next queries nearby need not walk the broadphase. Valid
+// while no still object was added, removed or moved since it was taken.
+struct StillCandidates {
+    Vector3 lo, hi;
+    std::uint64_t revision = 0;  // the world's still revision when taken; 0: empty
+    std::uint64_t lastUse = 0;
+    std::vector<const btCollisionObject*> objects;
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -243,6 +255,12 @@ struct PhysicsWorld::Impl {
     std::vector<WheelCollider::Ray> wheelRays;         // scratch, one per wheel
     std::vector<RayResult> allHits;                    // scratch for RaycastAll
     std::vector<const btCollisionObject*> candidates;  // scratch: objects a ray's box meets
+    // A few boxes of still objects: the altitude ray, the ground checks and
+    // the wheels each keep asking about nearly the same place.
+    StillCandidates still[4];
+    std::uint64_t stillRevision = 1;  // bumped whenever a still object is added, removed or moved
+    std::uint64_t queryClock = 0;
+    bool cacheStill = true;  // off only to compare with the broadphase's own answer
     ContactTracker contacts;
 
     std::uint32_t nextId = 1;
@@ -293,6 +311,16 @@ struct PhysicsWorld::Impl {
     float rayLength(Vector3 origin, float maxDistance) const;
     void rayCandidates(Vector3 origin, Vector3 dir, float length);
     void boxCandidates(Vector3 lo, Vector3 hi);
+    // `candidates`: the objects the broadphase would give for the box [lo, hi],
+    // the still ones taken from a kept list when caching is on.
+    void boxCandidatesKept(Vector3 lo, Vector3 hi);
+    struct TreeRay;
+    // Still objects from a kept list around [lo, hi] and every moving one,
+    // each kept when `meets` its broadphase box.
+    template <class Meets>
+    void keptCandidates(Vector3 lo, Vector3 hi, Meets&& meets);
+    StillCandidates& stillAround(Vector3 lo, Vector3 hi);
+    void stillChanged() { ++stillRevision; }
     // Takes out of `candidates` the terrains the box [lo, hi] lies wholly
     // above: no ray within it can meet them.
     void dropTerrainsBelow(Vector3 lo, Vector3 hi);
