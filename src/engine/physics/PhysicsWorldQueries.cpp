@@ -173,6 +173,11 @@ bool castShape(const btCollisionObject* o, const btCollisionShape& shape, const 
     return true;
 }
 
+// A terrain as placed in a level: moved, never turned.
+bool unturned(const btTransform& pose) {
+    return pose.getBasis() == btMatrix3x3::getIdentity();
+}
+
 // True when every point given (world) lies above every height of the
 // terrain cells beneath them all, so nothing between them can meet the
 // ground: an airborne wheel's short ray, checked here in a few compares
@@ -184,11 +189,22 @@ bool pointsAboveTerrain(const ColliderProxy& cp, const btTransform& pose, const 
     const int n = cp.terrainResolution;
     const btVector3 scale = cp.shape->getLocalScaling();
     if (!(scale.x() > 0) || !(scale.z() > 0)) return false;
-    btVector3 lo = pose.invXform(points[0]), hi = lo;
-    for (int i = 1; i < count; ++i) {
-        const btVector3 p = pose.invXform(points[i]);
-        lo.setMin(p);
-        hi.setMax(p);
+    btVector3 lo = points[0], hi = lo;
+    if (unturned(pose)) {
+        // The same box as turning each point, for two subtractions.
+        for (int i = 1; i < count; ++i) {
+            lo.setMin(points[i]);
+            hi.setMax(points[i]);
+        }
+        lo -= pose.getOrigin();
+        hi -= pose.getOrigin();
+    } else {
+        lo = hi = pose.invXform(points[0]);
+        for (int i = 1; i < count; ++i) {
+            const btVector3 p = pose.invXform(points[i]);
+            lo.setMin(p);
+            hi.setMax(p);
+        }
     }
     const float half = 0.5f * static_cast<float>(n - 1);
     auto cellRange = [&](float p, float q, float cell, int& first, int& last) {
@@ -369,13 +385,21 @@ void PhysicsWorld::Impl::boxCandidates(Vector3 lo, Vector3 hi) {
 }
 
 void PhysicsWorld::Impl::dropTerrainsBelow(Vector3 lo, Vector3 hi) {
+    // An unturned terrain needs only the two extreme corners; a turned one all eight.
+    const btVector3 extremes[2] = {toBt(lo), toBt(hi)};
     btVector3 corners[8];
-    for (int i = 0; i < 8; ++i)
-        corners[i] = btVector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    bool allCorners = false;
     std::erase_if(candidates, [&](const btCollisionObject* o) {
         const auto* ref = static_cast<const ObjRef*>(o->getUserPointer());
-        return ref && ref->collider && !ref->body && ref->collider->isTerrain() &&
-               pointsAboveTerrain(*ref->collider, o->getWorldTransform(), corners, 8);
+        if (!ref || !ref->collider || ref->body || !ref->collider->isTerrain()) return false;
+        const btTransform& pose = o->getWorldTransform();
+        if (unturned(pose)) return pointsAboveTerrain(*ref->collider, pose, extremes, 2);
+        if (!allCorners) {
+            for (int i = 0; i < 8; ++i)
+                corners[i] = btVector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+            allCorners = true;
+        }
+        return pointsAboveTerrain(*ref->collider, pose, corners, 8);
     });
 }
 
