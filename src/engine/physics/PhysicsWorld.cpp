@@ -163,6 +163,9 @@ void PhysicsWorld::setSkipQuietTerrainPairs(bool on) {
 void PhysicsWorld::setCacheStillCandidates(bool on) {
     impl_->cacheStill = on;
 }
+std::uint64_t PhysicsWorld::stillListsTaken() const {
+    return impl_->stillListsTaken;
+}
 
 void PhysicsWorld::syncForQuery() {
     impl_->sync();

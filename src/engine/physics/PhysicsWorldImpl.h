@@ -72,7 +72,6 @@ struct PlacementChain {
             ++count;
         }
     }
-    void forget() { count = -1; }
     bool unchanged() const {
         if (count < 0) return false;
         for (int i = 0; i < count; ++i)
@@ -260,6 +259,7 @@ struct PhysicsWorld::Impl {
     StillCandidates still[4];
     std::uint64_t stillRevision = 1;  // bumped whenever a still object is added, removed or moved
     std::uint64_t queryClock = 0;
+    std::uint64_t stillListsTaken = 0;
     bool cacheStill = true;  // off only to compare with the broadphase's own answer
     ContactTracker contacts;
 

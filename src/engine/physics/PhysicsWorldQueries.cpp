@@ -328,6 +328,7 @@ StillCandidates& PhysicsWorld::Impl::stillAround(Vector3 lo, Vector3 hi) {
     s.hi = hi + margin;
     s.revision = stillRevision;
     s.lastUse = queryClock;
+    ++stillListsTaken;
     boxCandidates(s.lo, s.hi);
     s.objects.clear();
     for (const btCollisionObject* o : candidates)
