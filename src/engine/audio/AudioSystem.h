@@ -43,12 +43,24 @@ public:
     AudioListener* activeListener() const;
 
 private:
+    // A source's own values as last read, before they are held to their ranges.
+    struct Raw {
+        float volume, pitch, spatialBlend, minDistance, maxDistance, dopplerLevel;
+        bool loop, mute;
+        bool sameAs(const Raw& o) const;  // bit for bit
+    };
     struct Live {
         AudioSource* source;
         AudioHandle handle;
         Vector3 lastPosition;
         AudioSourceParams sent;  // what the backend holds for this source
+        // The source's values when sent was made from them, and whether it
+        // stood still then (velocity 0): while both hold, sent is what
+        // paramsOf would give again.
+        Raw raw{};
+        bool settled = false;
     };
+    static Raw rawOf(const AudioSource& s);
     AudioSourceParams paramsOf(const Live& live, float realSeconds) const;
     void send(Live& live, const AudioSourceParams& params);
     void dropBuffers();
