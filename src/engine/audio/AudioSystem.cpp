@@ -114,11 +114,6 @@ AudioSystem::Raw AudioSystem::rawOf(const AudioSource& s) {
     return {s.volume, s.pitch, s.spatialBlend, s.minDistance, s.maxDistance, s.dopplerLevel, s.loop, s.mute};
 }
 
-bool AudioSystem::Raw::sameAs(const Raw& o) const {
-    return sameBits(volume, o.volume) && sameBits(pitch, o.pitch) && sameBits(spatialBlend, o.spatialBlend) &&
-           sameBits(minDistance, o.minDistance) && sameBits(maxDistance, o.maxDistance) &&
-           sameBits(dopplerLevel, o.dopplerLevel) && loop == o.loop && mute == o.mute;
-}
 
 void AudioSystem::afterLateUpdate() {
     const float dt = Time::unscaledDeltaTime();
@@ -127,7 +122,8 @@ void AudioSystem::afterLateUpdate() {
         // the same values at the same finite place give the same parameters,
         // the velocity 0 again, so nothing is worked out.
         const Raw raw = rawOf(*l.source);
-        const Vector3 at = l.source->transform() ? l.source->transform()->position() : Vector3();
+        const Transform* t = l.source->transform();
+        const Vector3 at = t ? t->position() : Vector3();
         if (l.settled && sameBits(at, l.lastPosition) && std::isfinite(at.x + at.y + at.z) && raw.sameAs(l.raw))
             continue;
         AudioSourceParams p = paramsOf(l, dt);

@@ -3,6 +3,8 @@
 // backend's clocks advance by the real frame time; after the late updates
 // (cameras have moved) every live source's values and place that changed,
 // and the listener's, are handed over.
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,7 +49,12 @@ private:
     struct Raw {
         float volume, pitch, spatialBlend, minDistance, maxDistance, dopplerLevel;
         bool loop, mute;
-        bool sameAs(const Raw& o) const;  // bit for bit
+        bool sameAs(const Raw& o) const {  // bit for bit
+            auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+            return same(volume, o.volume) && same(pitch, o.pitch) && same(spatialBlend, o.spatialBlend) &&
+                   same(minDistance, o.minDistance) && same(maxDistance, o.maxDistance) &&
+                   same(dopplerLevel, o.dopplerLevel) && loop == o.loop && mute == o.mute;
+        }
     };
     struct Live {
         AudioSource* source;
