@@ -1168,6 +1168,36 @@ bool SceneRenderer::groundDrawnOut(const View& v) const {
     return true;
 }
 
+void SceneRenderer::skyCells(const Matrix4x4& inv, bool ground, const Ground& g, Vector3 eye, Vector3 forward,
+                             float farPlane, std::array<bool, kSkyCols * kSkyRows>& draw) {
+    constexpr int cols = kSkyCols, rows = kSkyRows;
+    std::array<bool, (kSkyCols + 1) * (kSkyRows + 1)> above{}, open{};
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= cols; ++i) {
+            const Vector4 far = inv * Vector4(-1.0f + 2.0f * i / cols, -1.0f + 2.0f * j / rows, 1.0f, 1.0f);
+            const Vector3 d = Vector3(far.x, far.y, far.z).normalized() * (far.w < 0 ? -1.0f : 1.0f);
+            const auto k = static_cast<std::size_t>(j * (cols + 1) + i);
+            above[k] = d.y > -kGroundBand - 0.02f;
+            open[k] = !(ground && rayMeetsGround(g, eye, forward, farPlane, d));
+        }
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            // Where the ground surely covers is bounded by planes through the
+            // eye (straight lines on the screen): a cell all of whose corners
+            // it covers, it covers whole. The band's edge is a curve: a cell
+            // counts if a corner of it or of a neighbour looks above it.
+            const int a = j * (cols + 1) + i, b = a + cols + 1;
+            bool sky = open[a] || open[a + 1] || open[b] || open[b + 1];
+            bool any = false;
+            for (int jj = std::max(0, j - 1); sky && jj <= std::min(rows, j + 2) && !any; ++jj)
+                for (int ii = std::max(0, i - 1); ii <= std::min(cols, i + 2) && !any; ++ii) {
+                    const auto k = static_cast<std::size_t>(jj * (cols + 1) + ii);
+                    any = above[k] && open[k];
+                }
+            draw[static_cast<std::size_t>(j * cols + i)] = sky && any;
+        }
+}
+
 void SceneRenderer::drawSky(const View& v) {
     Matrix4x4 turn = v.view;
     turn.m[12] = turn.m[13] = turn.m[14] = 0;
@@ -1177,26 +1207,12 @@ void SceneRenderer::drawSky(const View& v) {
     // covers, even those the opaque meshes then paint over, and below the
     // band the cleared ground colour is the sky already.
     constexpr int cols = kSkyCols, rows = kSkyRows;
-    const bool ground = groundDrawnOut(v);
-    std::array<bool, (kSkyCols + 1) * (kSkyRows + 1)> above{};
-    for (int j = 0; j <= rows; ++j)
-        for (int i = 0; i <= cols; ++i) {
-            const Vector4 far = inv * Vector4(-1.0f + 2.0f * i / cols, -1.0f + 2.0f * j / rows, 1.0f, 1.0f);
-            const Vector3 d = Vector3(far.x, far.y, far.z).normalized() * (far.w < 0 ? -1.0f : 1.0f);
-            above[static_cast<std::size_t>(j * (cols + 1) + i)] =
-                d.y > -kGroundBand - 0.02f && !(ground && rayMeetsGround(groundCover_, v.position, v.forward, v.farPlane, d));
-        }
+    skyCells(inv, groundDrawnOut(v), groundCover_, v.position, v.forward, v.farPlane, skyDraw_);
     skyCells_.indices.clear();
     for (std::uint32_t j = 0; j < rows; ++j)
         for (std::uint32_t i = 0; i < cols; ++i) {
-            // A cell counts if a corner of it or of a neighbour looks above
-            // (the band can curve into a cell between its corners).
-            bool any = false;
-            for (std::uint32_t jj = j == 0 ? 0 : j - 1; jj <= std::min<std::uint32_t>(rows, j + 2) && !any; ++jj)
-                for (std::uint32_t ii = i == 0 ? 0 : i - 1; ii <= std::min<std::uint32_t>(cols, i + 2) && !any; ++ii)
-                    any = above[jj * (cols + 1) + ii];
             const std::uint32_t a = j * (cols + 1) + i, b = a + cols + 1;
-            if (any) skyCells_.indices.insert(skyCells_.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            if (skyDraw_[j * cols + i]) skyCells_.indices.insert(skyCells_.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
         }
     if (skyCells_.indices.empty()) return;
     skyMesh_.upload(skyCells_, true);

@@ -148,6 +148,17 @@ public:
     // nearer than `farPlane` (a depth along `forward`). The sky is not drawn
     // where it does: the ground will cover those pixels.
     static bool rayMeetsGround(const Ground& g, Vector3 eye, Vector3 forward, float farPlane, Vector3 direction);
+    // The sky: a grid of cells across the screen, those looking above the
+    // ground band drawn (the band: how far below the horizon it fades into
+    // the ground colour, as the sine of the angle).
+    static constexpr int kSkyCols = 12, kSkyRows = 24;  // rows close enough for the gradient near the horizon
+    static constexpr float kGroundBand = 1.0f / 6.0f;
+    // Which cells (row by row from the bottom) a view whose camera turn's
+    // inverse view-projection is `inverse` draws: those where some pixel
+    // looks above the ground band and, if `ground` (it is drawn out to the
+    // far plane), the ground may not cover.
+    static void skyCells(const Matrix4x4& inverse, bool ground, const Ground& g, Vector3 eye, Vector3 forward,
+                         float farPlane, std::array<bool, kSkyCols * kSkyRows>& draw);
 
     // A bounding radius under this many pixels on screen draws the coarse
     // mesh: there a sphere needs 12 segments, a ring 13 around and 6 round
@@ -344,12 +355,8 @@ private:
     bool fxTried_ = false, depthTried_ = false;
     const ShaderProgram* fxProgram();
     ShaderProgram depth_, sky_;
-    // The sky: a grid of cells across the screen, those looking above the
-    // ground band drawn (the band: how far below the horizon it fades into
-    // the ground colour, as the sine of the angle).
-    static constexpr int kSkyCols = 12, kSkyRows = 24;  // rows close enough for the gradient near the horizon
-    static constexpr float kGroundBand = 1.0f / 6.0f;
     Ground groundCover_;
+    std::array<bool, kSkyCols * kSkyRows> skyDraw_{};
     // Whether this camera draws the terrain all the way to its far plane.
     bool groundDrawnOut(const View& v) const;
     MeshData skyCells_;
