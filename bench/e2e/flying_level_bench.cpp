@@ -10,6 +10,7 @@
 //   scene_load_ms                                      of which set-up and scene file to objects
 //   steady_allocs_per_frame                            heap allocations per frame once airborne
 //   steady_terrain_skips_per_frame                     body-terrain narrow phases skipped per frame then
+//   steady_broadphase_walks_per_frame                  queries that walked the broadphase per frame then
 //   altitude_m                                         where the flight ended (it must fly)
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ void BM_FlyingLevel(benchmark::State& state) {
     double wholeWall = 0, flightWall = 0, loadWall = 0, sceneWall = 0, wholeGame = 0, flightGame = 0,
            steadyFrames = 0;
     long long steadyAllocs = 0;
-    std::uint64_t steadySkips = 0;
+    std::uint64_t steadySkips = 0, steadyWalks = 0;
     float altitude = 0;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
@@ -59,11 +60,13 @@ void BM_FlyingLevel(benchmark::State& state) {
         s.run(kSteadyFrom - flightStart);
         PhysicsWorld* physics = PhysicsWorld::current();
         const std::uint64_t skips0 = physics ? physics->quietTerrainPairsSkipped() : 0;
+        const std::uint64_t walks0 = physics ? physics->stillListsTaken() : 0;
         const long long a0 = bench::allocations();
         const long f0 = s.frames();
         s.run(kRunSeconds - s.seconds());
         steadyAllocs += bench::allocations() - a0;
         if (physics) steadySkips += physics->quietTerrainPairsSkipped() - skips0;
+        if (physics) steadyWalks += physics->stillListsTaken() - walks0;
         steadyFrames += static_cast<double>(s.frames() - f0);
         const Clock::time_point t2 = Clock::now();
         GameObject* plane = s.pilot().plane();
@@ -83,6 +86,7 @@ void BM_FlyingLevel(benchmark::State& state) {
     state.counters["scene_load_ms"] = sceneWall / n * 1e3;
     state.counters["steady_allocs_per_frame"] = static_cast<double>(steadyAllocs) / steadyFrames;
     state.counters["steady_terrain_skips_per_frame"] = static_cast<double>(steadySkips) / steadyFrames;
+    state.counters["steady_broadphase_walks_per_frame"] = static_cast<double>(steadyWalks) / steadyFrames;
     state.counters["altitude_m"] = altitude;
 }
 BENCHMARK(BM_FlyingLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0);

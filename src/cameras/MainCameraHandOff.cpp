@@ -11,18 +11,23 @@ void MainCameraHandOff::placeLookingAt(const Camera* own, Vector3 position, Vect
     Transform* t = main->transform();
     t->setPosition(position);
     t->LookAt(target);
-    lend(own);
+    lendTo(main, own);
 }
 
 void MainCameraHandOff::place(const Camera* own, Vector3 position, Quaternion rotation) {
     Camera* main = Camera::main();
     if (!main) return;
     main->transform()->setPositionAndRotation(position, rotation);
-    lend(own);
+    lendTo(main, own);
 }
 
 void MainCameraHandOff::lend(const Camera* own) {
-    Camera* main = Camera::main();
+    lendTo(Camera::main(), own);
+}
+
+// Placing the main camera does not change which camera is main, so the one
+// just placed is lent to without a second search.
+void MainCameraHandOff::lendTo(Camera* main, const Camera* own) {
     if (!main || !own || main == own) return;
     main->fieldOfView = own->fieldOfView;
     main->nearClipPlane = own->nearClipPlane;

@@ -18,6 +18,9 @@ public:
     // Copies the lens of `own` to the main camera; nothing when either is
     // missing. A far plane the game holds (Camera::farClipPlaneHeld) stays.
     static void lend(const Camera* own);
+
+private:
+    static void lendTo(Camera* main, const Camera* own);
 };
 
 }  // namespace sky

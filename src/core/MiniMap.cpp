@@ -64,6 +64,10 @@ bool MiniMap::makeView(View& v) const {
     }
     v.half = halfSize();
     v.perMetre = std::min(v.half.x, v.half.y) / Range;
+    // Keep the whole icon inside the map.
+    const float inset = MarkerSize / 2;
+    v.hx = std::max(v.half.x - inset, 0.0f);
+    v.hy = std::max(v.half.y - inset, 0.0f);
     return true;
 }
 
@@ -76,10 +80,7 @@ bool MiniMap::project(const View& v, Vector3 world, Vector2& out) const {
     const Vector3 d = world - v.centre;
     float x = (d.x * v.cos - d.z * v.sin) * v.perMetre;
     float y = (d.x * v.sin + d.z * v.cos) * v.perMetre;
-    const Vector2 half = v.half;
-    // Keep the whole icon inside the map.
-    const float inset = MarkerSize / 2;
-    const float hx = std::max(half.x - inset, 0.0f), hy = std::max(half.y - inset, 0.0f);
+    const float hx = v.hx, hy = v.hy;
     const float over = std::max(hx > 0 ? std::fabs(x) / hx : 0.0f, hy > 0 ? std::fabs(y) / hy : 0.0f);
     if (over > 1) {
         if (!ClampToEdge) return false;

@@ -53,6 +53,7 @@ private:
         float cos = 1, sin = 0;  // heading turn (identity when north is up)
         Vector2 half;
         float perMetre = 0;
+        float hx = 0, hy = 0;  // how far an icon's centre may go, MarkerSize kept inside
     };
     bool makeView(View& view) const;
     bool project(const View& view, Vector3 world, Vector2& out) const;

@@ -16,8 +16,9 @@ void BusScript::Describe(TypeInfo<BusScript>& t) {
 
 void BusScript::Update() {
     if (!canRotate) return;
+    const Quaternion turn = wheelStep_.of(Vector3(-5, 0, 0));
     for (GameObject* w : Wheels)
-        if (w) w->transform()->Rotate(Vector3(-5, 0, 0));
+        if (w) w->transform()->Rotate(turn);
 }
 
 namespace {

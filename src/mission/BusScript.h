@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/TypeInfo.h"
+#include "shared/Quaternion.h"
 
 namespace sky {
 
@@ -20,6 +21,9 @@ public:
     void CloseDoors();
 
     static void Describe(TypeInfo<BusScript>& t);
+
+private:
+    EulerStep wheelStep_;
 };
 
 }  // namespace sky

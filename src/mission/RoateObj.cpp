@@ -5,7 +5,7 @@
 namespace sky {
 
 void RoateObj::Update() {
-    transform()->Rotate(Vector3(-5, 0, 0));
+    transform()->Rotate(step_.of(Vector3(-5, 0, 0)));
 }
 
 SKY_COMPONENT(RoateObj)

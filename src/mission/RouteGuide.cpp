@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/DestinationPointCheck.h"
@@ -25,29 +26,26 @@ namespace sky {
 
 namespace {
 
-struct RouteItem {
-    RouteGuide::Stop stop;
-    bool live = false;
-};
+// Whether a stop is still to come: read afresh every frame from the pieces the route list keeps.
+bool isLive(const RouteGuide::RouteStop& r) {
+    if (r.star) return r.star->Is_OnlyOnce;
+    return r.at->gameObject()->activeSelf();  // a ring flown through is switched off
+}
 
-// Where each stop is and whether it is still to come: read afresh every
-// frame from the pieces the route list keeps.
-RouteItem itemOf(const RouteGuide::RouteStop& r) {
-    RouteItem item;
-    item.stop.position = r.at->position();
-    if (r.mesh) item.stop.size = r.mesh->size.x;
+// Where a stop is and what it is called; read only for the one shown.
+RouteGuide::Stop stopOf(const RouteGuide::RouteStop& r) {
+    RouteGuide::Stop stop;
+    stop.position = r.at->position();
+    if (r.mesh) stop.size = r.mesh->size.x;
     if (r.ring) {
-        item.stop.kind = r.ring->Is_timer ? "TIME RING" : "RING";
-        item.live = r.at->gameObject()->activeSelf();  // a ring flown through is switched off
+        stop.kind = r.ring->Is_timer ? "TIME RING" : "RING";
     } else if (r.star) {
-        item.stop.kind = r.star->ISStar ? "STAR" : "CHECKPOINT";
-        item.stop.position = r.star->transform()->position();
-        item.live = r.star->Is_OnlyOnce;
+        stop.kind = r.star->ISStar ? "STAR" : "CHECKPOINT";
+        stop.position = r.star->transform()->position();
     } else {
-        item.stop.kind = r.at->gameObject()->name();
-        item.live = r.at->gameObject()->activeSelf();
+        stop.kind = r.at->gameObject()->name();
     }
-    return item;
+    return stop;
 }
 
 }  // namespace
@@ -71,9 +69,51 @@ void RouteGuide::Describe(TypeInfo<RouteGuide>& t) {
         });
 }
 
+namespace {
+
+// Decimal digits of n at the end of a buffer; returns where they start.
+char* digitsBefore(char* end, long long n) {
+    do {
+        *--end = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return end;
+}
+
+// Copies text into out as snprintf would (cut to size - 1, terminated); returns text's length.
+int copyOut(char* out, std::size_t size, const char* text, std::size_t length) {
+    if (size > 0) {
+        const std::size_t n = std::min(length, size - 1);
+        std::memcpy(out, text, n);
+        out[n] = '\0';
+    }
+    return static_cast<int>(length);
+}
+
+}  // namespace
+
 int RouteGuide::formatDistance(char* out, std::size_t size, float metres) {
-    if (metres < 1000) return std::snprintf(out, size, "%d m", static_cast<int>(std::max(0.0f, metres)));
-    return std::snprintf(out, size, "%.1f km", metres / 1000);
+    // The text of "%d m" and "%.1f km", written by hand: the label changes
+    // most frames near a stop and printf was a tenth of the guide's cost.
+    // For kilometres printf rounds the float's exact value, times ten, to
+    // the nearest integer, ties to even; that product is exact in a double.
+    char buf[32];
+    char* const end = buf + sizeof buf;
+    if (metres < 1000) {
+        static constexpr char unit[] = " m";
+        char* at = digitsBefore(end - 2, static_cast<int>(std::max(0.0f, metres)));
+        std::memcpy(end - 2, unit, 2);
+        return copyOut(out, size, at, static_cast<std::size_t>(end - at));
+    }
+    if (!(metres < 1e12f)) return std::snprintf(out, size, "%.1f km", metres / 1000);
+    const float km = metres / 1000;
+    const auto tenths = static_cast<long long>(std::nearbyint(static_cast<double>(km) * 10));
+    static constexpr char unit[] = " km";
+    std::memcpy(end - 3, unit, 3);
+    end[-4] = static_cast<char>('0' + tenths % 10);
+    end[-5] = '.';
+    char* at = digitsBefore(end - 5, tenths / 10);
+    return copyOut(out, size, at, static_cast<std::size_t>(end - at));
 }
 
 long long RouteGuide::shownDistance(float metres) {
@@ -128,36 +168,32 @@ bool RouteGuide::NextStop(Stop& out) const {
     // The first stop still to come after the last one passed (a star missed
     // on the way is not worth turning back for); when every stop after the
     // last passed one is gone too, the first live one from the start.
-    bool haveAfter = false, haveFirst = false;
-    Stop first;
+    const RouteStop* after = nullptr;
+    const RouteStop* first = nullptr;
     for (const RouteStop& r : route_) {
-        const RouteItem item = itemOf(r);
-        if (!item.live) {
-            haveAfter = false;
+        if (!isLive(r)) {
+            after = nullptr;
             continue;
         }
-        if (!haveAfter) {
-            haveAfter = true;
-            out = item.stop;
-        }
-        if (!haveFirst) {
-            haveFirst = true;
-            first = item.stop;
-        }
+        if (!after) after = &r;
+        if (!first) first = &r;
     }
-    if (haveAfter) return true;
-    if (haveFirst) out = first;
-    return haveFirst;
+    if (after) out = stopOf(*after);
+    else if (first) out = stopOf(*first);
+    return first != nullptr;
 }
 
 void RouteGuide::writeLabel(std::string_view kind, float distance) {
     const long long shown = shownDistance(distance);
     if (shown >= 0 && shown == labelShown_ && kind == labelKind_ && Label->text == labelLine_) return;
     // Written in place: the label changes often and must not cost an allocation each time.
+    // The kind is cut at 60 characters (or a NUL), then two spaces and the distance.
     char line[96];
-    const int n = std::snprintf(line, sizeof line, "%.*s  ",
-                                static_cast<int>(std::min<std::size_t>(kind.size(), 60)), kind.data());
-    formatDistance(line + n, sizeof line - static_cast<std::size_t>(n), distance);
+    const std::size_t cut = std::min<std::size_t>(kind.size(), 60);
+    const std::size_t n = static_cast<std::size_t>(std::find(kind.data(), kind.data() + cut, '\0') - kind.data());
+    std::memcpy(line, kind.data(), n);
+    line[n] = line[n + 1] = ' ';
+    formatDistance(line + n + 2, sizeof line - n - 2, distance);
     if (Label->text != line) Label->text.assign(line);
     labelShown_ = shown;
     if (kind != labelKind_) labelKind_.assign(kind);

@@ -20,7 +20,7 @@ void rotateComponent::Start() {
 }
 
 void rotateComponent::Update() {
-    transform()->Rotate(Vector3(xx, yy, zz));
+    transform()->Rotate(step_.of(Vector3(xx, yy, zz)));
 }
 
 SKY_COMPONENT(rotateComponent)

@@ -3,6 +3,7 @@
 // When it starts the three are multiplied by `speed` and by that first
 // frame's time, so the step per frame is fixed from then on.
 #include "engine/scene/TypeInfo.h"
+#include "shared/Quaternion.h"
 
 namespace sky {
 
@@ -15,6 +16,9 @@ public:
     void Update() override;
 
     static void Describe(TypeInfo<rotateComponent>& t);
+
+private:
+    EulerStep step_;  // the angles may be changed in play: the step follows them
 };
 
 }  // namespace sky

@@ -88,13 +88,25 @@ Quaternion Quaternion::normalized() const {
     return {x / n, y / n, z / n, w / n};
 }
 
+namespace {
+// sin and cos of a half angle. Most turns are about one axis, and libm gives
+// exactly (h, 1) for h = +-0, so the other two axes need no call.
+void halfSinCos(double h, double& s, double& c) {
+    if (h == 0) {
+        s = h;
+        c = 1;
+    } else {
+        s = std::sin(h);
+        c = std::cos(h);
+    }
+}
+}  // namespace
+
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-    double hx = double(ex) * (3.14159265358979323846 / 360.0);
-    double hy = double(ey) * (3.14159265358979323846 / 360.0);
-    double hz = double(ez) * (3.14159265358979323846 / 360.0);
-    double sx = std::sin(hx), cx = std::cos(hx);
-    double sy = std::sin(hy), cy = std::cos(hy);
-    double sz = std::sin(hz), cz = std::cos(hz);
+    double sx, cx, sy, cy, sz, cz;
+    halfSinCos(double(ex) * (3.14159265358979323846 / 360.0), sx, cx);
+    halfSinCos(double(ey) * (3.14159265358979323846 / 360.0), sy, cy);
+    halfSinCos(double(ez) * (3.14159265358979323846 / 360.0), sz, cz);
     // qy * qx * qz, multiplied out.
     double w = cy * cx * cz + sy * sx * sz;
     double x = cy * sx * cz + sy * cx * sz;

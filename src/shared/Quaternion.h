@@ -6,7 +6,9 @@
 // Euler angles (degrees) apply z, then x, then y: Euler(x, y, z) =
 // AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward). So x is
 // pitch (positive noses down), y is yaw (positive turns right), z is roll.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "shared/Mathf.h"
 #include "shared/Vector3.h"
@@ -78,6 +80,30 @@ struct Quaternion {
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
     // Turns from toward to by at most maxDegreesDelta, never past to.
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
+};
+
+// The rotation of a turn given in Euler angles that is mostly the same from
+// one call to the next (a wheel's step each frame): worked out again only
+// when an angle changes, to the bit, so it always equals Quaternion::Euler.
+class EulerStep {
+public:
+    Quaternion of(Vector3 euler) {
+        if (!kept_ || !sameBits(euler.x, angles_.x) || !sameBits(euler.y, angles_.y) ||
+            !sameBits(euler.z, angles_.z)) {
+            turn_ = Quaternion::Euler(euler);
+            angles_ = euler;
+            kept_ = true;
+        }
+        return turn_;
+    }
+
+private:
+    static bool sameBits(float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    }
+    Vector3 angles_;
+    Quaternion turn_;
+    bool kept_ = false;
 };
 
 }  // namespace sky

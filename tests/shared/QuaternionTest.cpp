@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
 namespace sky {
 namespace {
 
@@ -134,6 +139,53 @@ TEST(Quaternion, FromToRotation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from.x << " " << c.from.y << " " << c.from.z);
         ExpectNear(Quaternion::FromToRotation(c.from, c.to) * c.from.normalized(), c.to.normalized());
+    }
+}
+
+// Euler from sin and cos of every half angle, no shortcut: what Euler must
+// match to the bit.
+Quaternion EulerEveryAxis(float ex, float ey, float ez) {
+    const double k = 3.14159265358979323846 / 360.0;
+    const double hx = double(ex) * k, hy = double(ey) * k, hz = double(ez) * k;
+    const double sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy);
+    const double sz = std::sin(hz), cz = std::cos(hz);
+    return {float(cy * sx * cz + sy * cx * sz), float(sy * cx * cz - cy * sx * sz),
+            float(cy * cx * sz - sy * sx * cz), float(cy * cx * cz + sy * sx * sz)};
+}
+
+bool SameBits(Quaternion a, Quaternion b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(Quaternion, EulerEqualsTheFullSumToTheBit) {
+    const float nz = -0.0f;
+    const Vector3 angles[] = {{0, 0, 0},      {nz, 0, 0},      {0, nz, nz},    {nz, nz, nz},
+                              {-5, 0, 0},     {0, 90, 0},      {0, 0, -37.5f}, {nz, 180, 0},
+                              {1e-30f, 0, 0}, {0, -1e-40f, 0}, {30, -45, 170}, {720, nz, 1e-7f},
+                              {-90, 0, 360},  {12.25f, 0, nz}};
+    for (Vector3 e : angles) {
+        SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
+        EXPECT_TRUE(SameBits(Quaternion::Euler(e), EulerEveryAxis(e.x, e.y, e.z)));
+    }
+}
+
+TEST(Quaternion, EulerStepFollowsEveryChangeOfItsAngles) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // One step fed in turn: repeats, each angle changed alone, the sign of a
+    // zero, NaN, and a return to an earlier turn.
+    const Vector3 sequence[] = {{-5, 0, 0},   {-5, 0, 0},       {-5, 0.5f, 0}, {-5, 0.5f, 0},  {-5, 0.5f, 3},
+                                {4, 0.5f, 3}, {4, 0.5f, -0.0f}, {4, 0.5f, 0},  {4, -0.0f, 0},  {nan, 0, 0},
+                                {nan, 0, 0},  {0, 0, 0},        {-5, 0, 0},    {-5, 0, 1e-38f}};
+    EulerStep step;
+    for (std::size_t i = 0; i < std::size(sequence); ++i) {
+        const Vector3 e = sequence[i];
+        SCOPED_TRACE(testing::Message() << "call " << i);
+        const Quaternion got = step.of(e);
+        const Quaternion want = Quaternion::Euler(e);
+        if (std::isnan(e.x))
+            EXPECT_TRUE(std::isnan(got.x) && std::isnan(got.w));
+        else
+            EXPECT_TRUE(SameBits(got, want));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/audio/AudioClip.h"
@@ -109,13 +110,27 @@ void AudioSystem::beginFrame() {
     backend_->advance(Time::unscaledDeltaTime());
 }
 
+AudioSystem::Raw AudioSystem::rawOf(const AudioSource& s) {
+    return {s.volume, s.pitch, s.spatialBlend, s.minDistance, s.maxDistance, s.dopplerLevel, s.loop, s.mute};
+}
+
+
 void AudioSystem::afterLateUpdate() {
     const float dt = Time::unscaledDeltaTime();
     for (Live& l : sources_) {
+        // Most sources stand still with the same values frame after frame:
+        // the same values at the same finite place give the same parameters,
+        // the velocity 0 again, so nothing is worked out.
+        const Raw raw = rawOf(*l.source);
+        const Transform* t = l.source->transform();
+        const Vector3 at = t ? t->position() : Vector3();
+        if (l.settled && sameBits(at, l.lastPosition) && std::isfinite(at.x + at.y + at.z) && raw.sameAs(l.raw))
+            continue;
         AudioSourceParams p = paramsOf(l, dt);
-        // Most sources stand still with the same values frame after frame.
         if (!sameParams(p, l.sent)) send(l, p);
         l.lastPosition = p.position;
+        l.raw = raw;
+        l.settled = sameBits(p.velocity, Vector3());
     }
     AudioListenerParams lp;
     if (AudioListener* l = activeListener()) {

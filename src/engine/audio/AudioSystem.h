@@ -3,6 +3,8 @@
 // backend's clocks advance by the real frame time; after the late updates
 // (cameras have moved) every live source's values and place that changed,
 // and the listener's, are handed over.
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,12 +45,29 @@ public:
     AudioListener* activeListener() const;
 
 private:
+    // A source's own values as last read, before they are held to their ranges.
+    struct Raw {
+        float volume, pitch, spatialBlend, minDistance, maxDistance, dopplerLevel;
+        bool loop, mute;
+        bool sameAs(const Raw& o) const {  // bit for bit
+            auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+            return same(volume, o.volume) && same(pitch, o.pitch) && same(spatialBlend, o.spatialBlend) &&
+                   same(minDistance, o.minDistance) && same(maxDistance, o.maxDistance) &&
+                   same(dopplerLevel, o.dopplerLevel) && loop == o.loop && mute == o.mute;
+        }
+    };
     struct Live {
         AudioSource* source;
         AudioHandle handle;
         Vector3 lastPosition;
         AudioSourceParams sent;  // what the backend holds for this source
+        // The source's values when sent was made from them, and whether it
+        // stood still then (velocity 0): while both hold, sent is what
+        // paramsOf would give again.
+        Raw raw{};
+        bool settled = false;
     };
+    static Raw rawOf(const AudioSource& s);
     AudioSourceParams paramsOf(const Live& live, float realSeconds) const;
     void send(Live& live, const AudioSourceParams& params);
     void dropBuffers();

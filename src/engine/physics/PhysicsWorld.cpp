@@ -160,6 +160,12 @@ std::uint64_t PhysicsWorld::quietTerrainPairsSkipped() const {
 void PhysicsWorld::setSkipQuietTerrainPairs(bool on) {
     impl_->dispatcher->skipQuietTerrain = on;
 }
+void PhysicsWorld::setCacheStillCandidates(bool on) {
+    impl_->cacheStill = on;
+}
+std::uint64_t PhysicsWorld::stillListsTaken() const {
+    return impl_->stillListsTaken;
+}
 
 void PhysicsWorld::syncForQuery() {
     impl_->sync();
@@ -215,7 +221,7 @@ void PhysicsWorld::addBody(Rigidbody* rb) {
     rb->proxy_ = bp.get();
     rb->position_ = rb->prevPosition_ = t->position();
     rb->rotation_ = rb->prevRotation_ = t->rotation();
-    bp->placement = placementHash(t, nullptr);
+    notePlacement(t, nullptr, bp->placement, bp->chain);
     w.bodies.push_back(std::move(bp));
     for (auto& cp : w.colliders)
         if (cp->collider->transform()->IsChildOf(*t)) cp->ownerDirty = true;
@@ -255,7 +261,7 @@ bool PhysicsWorld::placedByGameCode(const Rigidbody& rb) const {
     if (!impl_->placementsChanged()) return false;
     const BodyProxy* bp = rb.proxy_;
     const Transform* t = rb.transform();
-    return bp && t && placementHash(t, nullptr) != bp->placement;
+    return bp && t && placementMoved(t, nullptr, bp->placement, bp->chain);
 }
 
 void PhysicsWorld::addCollider(Collider* c) {
@@ -391,7 +397,10 @@ void PhysicsWorld::Impl::syncStructure() {
 }
 
 void PhysicsWorld::Impl::removeObject(ColliderProxy& cp) {
-    if (cp.object && cp.objectInWorld) world->removeCollisionObject(cp.object.get());
+    if (cp.object && cp.objectInWorld) {
+        world->removeCollisionObject(cp.object.get());
+        stillChanged();
+    }
     cp.objectInWorld = false;
     cp.object.reset();
 }
@@ -406,10 +415,10 @@ void PhysicsWorld::Impl::placeCollider(ColliderProxy& cp) {
     if (cp.body) {
         const Transform* bt = cp.body->rb->transform();
         cp.local = worldPoseOf(bt).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
-        cp.placement = placementHash(t, bt);
+        notePlacement(t, bt, cp.placement, cp.chain);
         if (!trigger) return;  // a child of the body's compound, added by rebuildBody
     } else {
-        cp.placement = placementHash(t, nullptr);
+        notePlacement(t, nullptr, cp.placement, cp.chain);
     }
     cp.object = std::make_unique<btCollisionObject>();
     btCollisionObject* o = cp.object.get();
@@ -432,6 +441,7 @@ void PhysicsWorld::Impl::placeCollider(ColliderProxy& cp) {
                               cp.body ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter);
     cp.objectInWorld = true;
+    stillChanged();
 }
 
 void PhysicsWorld::Impl::placeTriggers(BodyProxy& bp) {
@@ -573,14 +583,13 @@ void PhysicsWorld::Impl::syncBodies() {
         BodyProxy& bp = *bpPtr;
         Rigidbody& r = *bp.rb;
         Transform* t = r.transform();
-        const std::uint64_t h = placementHash(t, nullptr);
-        bp.moved = h != bp.placement;
+        bp.moved = placementMoved(t, nullptr, bp.placement, bp.chain);
         if (!bp.moved) continue;
-        bp.placement = h;
+        notePlacement(t, nullptr, bp.placement, bp.chain);
         if (!finite(t->position())) {
             refuseMotion(r, "its position");
             t->setPositionAndRotation(r.position_, r.rotation_);
-            bp.placement = placementHash(t, nullptr);
+            notePlacement(t, nullptr, bp.placement, bp.chain);
             continue;
         }
         r.position_ = r.prevPosition_ = t->position();
@@ -605,11 +614,15 @@ void PhysicsWorld::Impl::syncColliders() {
     for (auto& cpPtr : colliders) {
         ColliderProxy& cp = *cpPtr;
         if (!cp.usable || cp.shapeDirty) continue;
+        const bool bodyMoved = cp.body && cp.body->moved;
+        if (!bodyMoved && cp.chain.unchanged()) continue;  // nothing on its chain was set
         const Transform* t = cp.collider->transform();
         const Transform* stop = cp.body ? cp.body->rb->transform() : nullptr;
         const std::uint64_t h = placementHash(t, stop);
-        const bool bodyMoved = cp.body && cp.body->moved;
-        if (h == cp.placement && !bodyMoved) continue;
+        if (h == cp.placement && !bodyMoved) {
+            cp.chain.record(t, stop);
+            continue;
+        }
         if (h != cp.placement && ownerOf(*cp.collider) != cp.body) {
             cp.ownerDirty = true;  // moved under another body, or out from under one
             structureDirty = true;
@@ -622,6 +635,7 @@ void PhysicsWorld::Impl::syncColliders() {
         }
         if (h == cp.placement) continue;
         cp.placement = h;
+        cp.chain.record(t, stop);
         if (cp.body) {
             cp.local = worldPoseOf(stop).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
             if (cp.collider->isTrigger()) {
@@ -633,6 +647,7 @@ void PhysicsWorld::Impl::syncColliders() {
         } else if (cp.object) {
             cp.object->setWorldTransform(worldPoseOf(t) * offsetBy(cp.offset));
             if (cp.objectInWorld) world->updateSingleAabb(cp.object.get());
+            stillChanged();
         }
     }
 }
@@ -664,7 +679,7 @@ void PhysicsWorld::Impl::stepWheels(float dt) {
             lo = Vector3::Min(lo, Vector3::Min(r.origin, end));
             hi = Vector3::Max(hi, Vector3::Max(r.origin, end));
         }
-        boxCandidates(lo, hi);
+        boxCandidatesKept(lo, hi);
         dropTerrainsBelow(lo, hi);
         RayFilter f;
         f.layerMask = Physics::AllLayers;
@@ -767,13 +782,13 @@ void PhysicsWorld::Impl::readBack() {
             r.angularVelocity_ = fromBt(bp.body->getAngularVelocity());
         }
         t->setPositionAndRotation(r.position_, r.rotation_);
-        bp.placement = placementHash(t, nullptr);
+        notePlacement(t, nullptr, bp.placement, bp.chain);
         world->updateSingleAabb(bp.body.get());  // queries before the next step see it where it is
         placeTriggers(bp);
     }
     if (!wasSynced) return;
     for (const auto& bp : bodies)
-        if (placementHash(bp->rb->transform(), nullptr) != bp->placement) return;
+        if (placementMoved(bp->rb->transform(), nullptr, bp->placement, bp->chain)) return;
     placementsSynced = Transform::placementsVersion();
 }
 

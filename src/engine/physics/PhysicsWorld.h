@@ -57,6 +57,11 @@ public:
     // nothing (see PairDispatcher); on by default, off only to compare.
     std::uint64_t quietTerrainPairsSkipped() const;
     void setSkipQuietTerrainPairs(bool on);
+    // Queries near the last ones take still colliders from a kept list
+    // instead of the broadphase (see StillCandidates); on by default, off only to compare.
+    void setCacheStillCandidates(bool on);
+    // How often a query has walked the broadphase for still colliders.
+    std::uint64_t stillListsTaken() const;
 
     // Engine use, called by the components themselves.
     void addBody(Rigidbody* body);

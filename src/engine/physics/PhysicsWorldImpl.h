@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet side of the physics world. Private to engine/physics: nothing
 // outside this folder includes it (or Bullet).
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -46,6 +47,39 @@ inline int ceilToInt(float f) {
 struct BodyProxy;
 struct ColliderProxy;
 
+// The transforms a placement depends on (an object's own, then its parents
+// up to its body or the root) and their versions when it was last placed.
+// While every one still has that version, nothing on the chain was set,
+// moved or re-parented, so the placement hash cannot have changed either:
+// a few compares instead of walking and hashing the chain. Checked from the
+// object upwards and stopped at the first change, so a parent is read only
+// while the child it was recorded through is still under it.
+struct PlacementChain {
+    static constexpr int kMax = 8;
+    const Transform* links[kMax] = {};
+    std::uint32_t versions[kMax] = {};
+    int count = -1;  // unknown, or longer than kMax: fall back to the hash
+
+    void record(const Transform* t, const Transform* stop) {
+        count = 0;
+        for (; t && t != stop; t = t->parent()) {
+            if (count == kMax) {
+                count = -1;
+                return;
+            }
+            links[count] = t;
+            versions[count] = t->version();
+            ++count;
+        }
+    }
+    bool unchanged() const {
+        if (count < 0) return false;
+        for (int i = 0; i < count; ++i)
+            if (links[i]->version() != versions[i]) return false;
+        return true;
+    }
+};
+
 // What a Bullet collision object stands for (its user pointer).
 struct ObjRef {
     BodyProxy* body = nullptr;          // the body it moves with, if any
@@ -80,6 +114,7 @@ struct ColliderProxy {
     ObjRef ref;
     btTransform local = btTransform::getIdentity();  // shape pose in the body's frame (origin, not CoM)
     std::uint64_t placement = 0;                     // hash of the transform chain at the last sync
+    PlacementChain chain;                            // what `placement` was taken from
     int childIndex = -1;
 
     // A terrain's highest height (metres above its lowest possible) over the
@@ -115,7 +150,8 @@ struct BodyProxy {
     int wheelCount = 0;
     int groundedWheels = 0;
     std::uint64_t placement = 0;
-    bool moved = false;  // teleported in this sync: children check their scale
+    PlacementChain chain;  // what `placement` was taken from
+    bool moved = false;    // teleported in this sync: children check their scale
     // Going into the last step, for collision reports.
     Vector3 preVelocity, preAngular, preCenter;
     Vector3 pendingDv;  // queued velocity change before the wheels add theirs
@@ -189,6 +225,17 @@ struct RayResult {
     Vector3 point, normal;
 };
 
+// Still objects (colliders without a body: they move only when the world
+// places them anew) whose boxes meet a box somewhat larger than a query's,
+// kept so that the next queries nearby need not walk the broadphase. Valid
+// while no still object was added, removed or moved since it was taken.
+struct StillCandidates {
+    Vector3 lo, hi;
+    std::uint64_t revision = 0;  // the world's still revision when taken; 0: empty
+    std::uint64_t lastUse = 0;
+    std::vector<const btCollisionObject*> objects;
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -207,6 +254,13 @@ struct PhysicsWorld::Impl {
     std::vector<WheelCollider::Ray> wheelRays;         // scratch, one per wheel
     std::vector<RayResult> allHits;                    // scratch for RaycastAll
     std::vector<const btCollisionObject*> candidates;  // scratch: objects a ray's box meets
+    // A few boxes of still objects: the altitude ray, the ground checks and
+    // the wheels each keep asking about nearly the same place.
+    StillCandidates still[4];
+    std::uint64_t stillRevision = 1;  // bumped whenever a still object is added, removed or moved
+    std::uint64_t queryClock = 0;
+    std::uint64_t stillListsTaken = 0;
+    bool cacheStill = true;  // off only to compare with the broadphase's own answer
     ContactTracker contacts;
 
     std::uint32_t nextId = 1;
@@ -257,6 +311,16 @@ struct PhysicsWorld::Impl {
     float rayLength(Vector3 origin, float maxDistance) const;
     void rayCandidates(Vector3 origin, Vector3 dir, float length);
     void boxCandidates(Vector3 lo, Vector3 hi);
+    // `candidates`: the objects the broadphase would give for the box [lo, hi],
+    // the still ones taken from a kept list when caching is on.
+    void boxCandidatesKept(Vector3 lo, Vector3 hi);
+    struct TreeRay;
+    // Still objects from a kept list around [lo, hi] and every moving one,
+    // each kept when `meets` its broadphase box.
+    template <class Meets>
+    void keptCandidates(Vector3 lo, Vector3 hi, Meets&& meets);
+    StillCandidates& stillAround(Vector3 lo, Vector3 hi);
+    void stillChanged() { ++stillRevision; }
     // Takes out of `candidates` the terrains the box [lo, hi] lies wholly
     // above: no ray within it can meet them.
     void dropTerrainsBelow(Vector3 lo, Vector3 hi);
@@ -283,5 +347,18 @@ struct PhysicsWorld::Impl {
 // Hash of a transform and its parents up to (not including) `stop`: changes
 // whenever any of them is placed anew or the chain itself changes.
 std::uint64_t placementHash(const Transform* t, const Transform* stop);
+
+// Takes the placement of `t` (up to `stop`) into `hash`, recording its chain.
+inline void notePlacement(const Transform* t, const Transform* stop, std::uint64_t& hash,
+                          PlacementChain& chain) {
+    hash = placementHash(t, stop);
+    chain.record(t, stop);
+}
+// Whether the chain of `t` (up to `stop`) may differ from the one `hash`
+// was taken from; the chain's versions answer when they still match.
+inline bool placementMoved(const Transform* t, const Transform* stop, std::uint64_t hash,
+                           const PlacementChain& chain) {
+    return !chain.unchanged() && placementHash(t, stop) != hash;
+}
 
 }  // namespace sky

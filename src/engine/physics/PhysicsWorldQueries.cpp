@@ -28,15 +28,6 @@ bool objectWanted(const btCollisionObject* o, const RayFilter& f) {
     return !ref->collider || layerHit(*ref->collider, f.layerMask);
 }
 
-struct Candidates : public btBroadphaseRayCallback {
-    explicit Candidates(std::vector<const btCollisionObject*>& o) : out(o) {}
-    std::vector<const btCollisionObject*>& out;
-    bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
-
 struct BoxCandidates : public btBroadphaseAabbCallback {
     explicit BoxCandidates(std::vector<const btCollisionObject*>& o) : out(o) {}
     std::vector<const btCollisionObject*>& out;
@@ -182,6 +173,11 @@ bool castShape(const btCollisionObject* o, const btCollisionShape& shape, const 
     return true;
 }
 
+// A terrain as placed in a level: moved, never turned.
+bool unturned(const btTransform& pose) {
+    return pose.getBasis() == btMatrix3x3::getIdentity();
+}
+
 // True when every point given (world) lies above every height of the
 // terrain cells beneath them all, so nothing between them can meet the
 // ground: an airborne wheel's short ray, checked here in a few compares
@@ -193,11 +189,22 @@ bool pointsAboveTerrain(const ColliderProxy& cp, const btTransform& pose, const 
     const int n = cp.terrainResolution;
     const btVector3 scale = cp.shape->getLocalScaling();
     if (!(scale.x() > 0) || !(scale.z() > 0)) return false;
-    btVector3 lo = pose.invXform(points[0]), hi = lo;
-    for (int i = 1; i < count; ++i) {
-        const btVector3 p = pose.invXform(points[i]);
-        lo.setMin(p);
-        hi.setMax(p);
+    btVector3 lo = points[0], hi = lo;
+    if (unturned(pose)) {
+        // The same box as turning each point, for two subtractions.
+        for (int i = 1; i < count; ++i) {
+            lo.setMin(points[i]);
+            hi.setMax(points[i]);
+        }
+        lo -= pose.getOrigin();
+        hi -= pose.getOrigin();
+    } else {
+        lo = hi = pose.invXform(points[0]);
+        for (int i = 1; i < count; ++i) {
+            const btVector3 p = pose.invXform(points[i]);
+            lo.setMin(p);
+            hi.setMax(p);
+        }
     }
     const float half = 0.5f * static_cast<float>(n - 1);
     auto cellRange = [&](float p, float q, float cell, int& first, int& last) {
@@ -260,17 +267,116 @@ float PhysicsWorld::Impl::rayLength(Vector3 origin, float maxDistance) const {
     return std::min(kLongestRay, farthest + 1.0f);
 }
 
-void PhysicsWorld::Impl::rayCandidates(Vector3 origin, Vector3 dir, float length) {
-    candidates.clear();
-    const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
-    Candidates cb(candidates);
-    const btVector3 d = toBt(dir);
-    for (int i = 0; i < 3; ++i) {
-        cb.m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
-        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+namespace {
+
+// How much larger than the query a kept box of still objects is taken: a
+// plane at 100 m/s asks the broadphase again about every tenth frame.
+constexpr float kStillMargin = 20.0f;
+
+bool isStill(const btCollisionObject* o) {
+    const auto* ref = static_cast<const ObjRef*>(o->getUserPointer());
+    return ref && ref->collider && !ref->body;
+}
+
+// The broadphase box of an object, as its tree holds it.
+const btDbvtVolume* treeBox(const btCollisionObject* o) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+    return proxy && proxy->leaf ? &proxy->leaf->volume : nullptr;
+}
+
+}  // namespace
+
+// A ray as the broadphase walks it (BT_LARGE_FLOAT for an axis it does not move along).
+struct PhysicsWorld::Impl::TreeRay : public btBroadphaseRayCallback {
+    TreeRay(Vector3 origin, Vector3 dir, float length) : from(toBt(origin)) {
+        const btVector3 d = toBt(dir);
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
     }
-    cb.m_lambda_max = length;
-    broadphase->rayTest(from, to, cb);
+    bool process(const btBroadphaseProxy* proxy) override {
+        out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    // The very test the broadphase makes of each box on its way down the tree;
+    // a box that passes has parents that pass, so the object would be reported.
+    bool meets(const btDbvtVolume& v) const {
+        btVector3 bounds[2] = {v.Mins(), v.Maxs()};
+        btScalar tmin = 1;
+        return btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, tmin, 0, m_lambda_max);
+    }
+    btVector3 from;
+    std::vector<const btCollisionObject*>* out = nullptr;
+};
+
+StillCandidates& PhysicsWorld::Impl::stillAround(Vector3 lo, Vector3 hi) {
+    ++queryClock;
+    StillCandidates* oldest = &still[0];
+    for (StillCandidates& s : still) {
+        if (s.revision == stillRevision && lo.x >= s.lo.x && lo.y >= s.lo.y && lo.z >= s.lo.z &&
+            hi.x <= s.hi.x && hi.y <= s.hi.y && hi.z <= s.hi.z) {
+            s.lastUse = queryClock;
+            return s;
+        }
+        if (s.lastUse < oldest->lastUse) oldest = &s;
+    }
+    StillCandidates& s = *oldest;
+    const Vector3 margin(kStillMargin, kStillMargin, kStillMargin);
+    s.lo = lo - margin;
+    s.hi = hi + margin;
+    s.revision = stillRevision;
+    s.lastUse = queryClock;
+    ++stillListsTaken;
+    boxCandidates(s.lo, s.hi);
+    s.objects.clear();
+    for (const btCollisionObject* o : candidates)
+        if (isStill(o)) s.objects.push_back(o);
+    return s;
+}
+
+// The broadphase's boxes of still objects only shrink between revisions
+// (one moving to its tree of resting objects is boxed tightly again), so a
+// kept list stays a superset; each box is tested as it is now, exactly as
+// the broadphase would, and the set found is the broadphase's own.
+template <class Meets>
+void PhysicsWorld::Impl::keptCandidates(Vector3 lo, Vector3 hi, Meets&& meets) {
+    const StillCandidates& s = stillAround(lo, hi);
+    candidates.clear();
+    auto consider = [&](const btCollisionObject* o) {
+        const btDbvtVolume* v = treeBox(o);
+        if (v && meets(*v)) candidates.push_back(o);
+    };
+    for (const btCollisionObject* o : s.objects) consider(o);
+    // Bodies and what rides on them move every step: asked afresh.
+    for (const auto& bp : bodies) {
+        if (bp->body && bp->inWorld) consider(bp->body.get());
+        for (const ColliderProxy* cp : bp->triggers)
+            if (cp->object && cp->objectInWorld) consider(cp->object.get());
+    }
+}
+
+void PhysicsWorld::Impl::boxCandidatesKept(Vector3 lo, Vector3 hi) {
+    if (!cacheStill) {
+        boxCandidates(lo, hi);
+        return;
+    }
+    const btDbvtVolume box = btDbvtVolume::FromMM(toBt(lo), toBt(hi));
+    keptCandidates(lo, hi, [&](const btDbvtVolume& v) { return Intersect(v, box); });
+}
+
+void PhysicsWorld::Impl::rayCandidates(Vector3 origin, Vector3 dir, float length) {
+    TreeRay ray(origin, dir, length);
+    if (cacheStill) {
+        const Vector3 end = origin + dir * length;
+        keptCandidates(Vector3::Min(origin, end), Vector3::Max(origin, end),
+                       [&](const btDbvtVolume& v) { return ray.meets(v); });
+        return;
+    }
+    candidates.clear();
+    ray.out = &candidates;
+    broadphase->rayTest(ray.from, toBt(origin + dir * length), ray);
 }
 
 void PhysicsWorld::Impl::boxCandidates(Vector3 lo, Vector3 hi) {
@@ -280,13 +386,21 @@ void PhysicsWorld::Impl::boxCandidates(Vector3 lo, Vector3 hi) {
 }
 
 void PhysicsWorld::Impl::dropTerrainsBelow(Vector3 lo, Vector3 hi) {
+    // An unturned terrain needs only the two extreme corners; a turned one all eight.
+    const btVector3 extremes[2] = {toBt(lo), toBt(hi)};
     btVector3 corners[8];
-    for (int i = 0; i < 8; ++i)
-        corners[i] = btVector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    bool allCorners = false;
     std::erase_if(candidates, [&](const btCollisionObject* o) {
         const auto* ref = static_cast<const ObjRef*>(o->getUserPointer());
-        return ref && ref->collider && !ref->body && ref->collider->isTerrain() &&
-               pointsAboveTerrain(*ref->collider, o->getWorldTransform(), corners, 8);
+        if (!ref || !ref->collider || ref->body || !ref->collider->isTerrain()) return false;
+        const btTransform& pose = o->getWorldTransform();
+        if (unturned(pose)) return pointsAboveTerrain(*ref->collider, pose, extremes, 2);
+        if (!allCorners) {
+            for (int i = 0; i < 8; ++i)
+                corners[i] = btVector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+            allCorners = true;
+        }
+        return pointsAboveTerrain(*ref->collider, pose, corners, 8);
     });
 }
 
@@ -308,7 +422,8 @@ bool PhysicsWorld::Impl::closestAmong(Vector3 origin, Vector3 d, float length, c
     for (const btCollisionObject* o : candidates) {
         if (!objectWanted(o, f)) continue;
         castObject(o, f, ray, [&](ColliderProxy* cp, float t, Vector3 n) {
-            if (best && t >= bestT) return;
+            // Equal distances go to the older collider, whatever order the candidates came in.
+            if (best && (t > bestT || (t == bestT && cp->id > best->id))) return;
             best = cp;
             bestT = t;
             bestNormal = n;

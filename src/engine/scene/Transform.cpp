@@ -94,9 +94,14 @@ void Transform::Translate(Vector3 delta, Space space) {
 }
 
 void Transform::Rotate(Vector3 euler, Space space) {
-    Quaternion q = Quaternion::Euler(euler);
-    if (space == Space::Self) setLocalRotation(localRotation_ * q);
-    else setRotation(q * rotation());
+    Rotate(Quaternion::Euler(euler), space);
+}
+
+void Transform::Rotate(Quaternion q, Space space) {
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
@@ -168,7 +173,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         setRotation(worldRot);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-        localScale_ = Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
+        localScale_ =
+            Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
     }
     touch();
     gameObject_->refreshActiveInHierarchy(parent_ ? parent_->gameObject()->activeInHierarchy() : true);

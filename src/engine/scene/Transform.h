@@ -62,6 +62,8 @@ public:
 
     void Translate(Vector3 delta, Space space = Space::Self);
     void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
+    // The same turn given as a rotation (Rotate(e) is Rotate(Quaternion::Euler(e))).
+    void Rotate(Quaternion turn, Space space = Space::Self);
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
     void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {

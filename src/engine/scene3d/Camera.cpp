@@ -74,9 +74,12 @@ namespace {
 bool sameBits(const void* a, const void* b, std::size_t n) {
     return std::memcmp(a, b, n) == 0;
 }
+bool sameBits(float a, float b) {
+    return sameBits(&a, &b, sizeof a);
+}
 }  // namespace
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
+const Matrix4x4& Camera::keptWorldToCamera() const {
     const Transform* t = transform();
     const Vector3 p = t->position();
     const Quaternion q = t->rotation();
@@ -90,6 +93,10 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
     return worldToCamera_;
 }
 
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    return keptWorldToCamera();
+}
+
 Matrix4x4 Camera::projectionMatrix(float aspect) const {
     if (orthographic) {
         float h = orthographicSize, w = orthographicSize * aspect;
@@ -98,9 +105,21 @@ Matrix4x4 Camera::projectionMatrix(float aspect) const {
     return Matrix4x4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }
 
+const Matrix4x4& Camera::keptProjection(float aspect) const {
+    const Lens& k = projectionLens_;
+    if (!projectionKept_ || k.orthographic != orthographic || !sameBits(k.aspect, aspect) ||
+        !sameBits(k.nearClipPlane, nearClipPlane) || !sameBits(k.farClipPlane, farClipPlane) ||
+        (orthographic ? !sameBits(k.orthographicSize, orthographicSize) : !sameBits(k.fieldOfView, fieldOfView))) {
+        projection_ = projectionMatrix(aspect);
+        projectionLens_ = {fieldOfView, aspect, nearClipPlane, farClipPlane, orthographicSize, orthographic};
+        projectionKept_ = true;
+    }
+    return projection_;
+}
+
 Vector3 Camera::WorldToViewportPoint(Vector3 world, float aspect) const {
-    Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(world);
-    Vector4 clip = projectionMatrix(aspect) * Vector4(view, 1);
+    Vector3 view = keptWorldToCamera().MultiplyPoint3x4(world);
+    Vector4 clip = keptProjection(aspect) * Vector4(view, 1);
     float w = orthographic ? 1.0f : clip.w;
     if (w == 0) return {0.5f, 0.5f, view.z};
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};

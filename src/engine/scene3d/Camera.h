@@ -55,11 +55,21 @@ public:
 
 private:
     // Several screen elements project through the camera each frame: the
-    // matrix is kept for as long as the camera stays exactly where it was.
+    // matrices are kept for as long as the camera stays exactly where it
+    // was and its lens and the screen's proportions stay the same.
+    const Matrix4x4& keptWorldToCamera() const;
+    const Matrix4x4& keptProjection(float aspect) const;
     mutable Matrix4x4 worldToCamera_;
     mutable Vector3 matrixPosition_;
     mutable Quaternion matrixRotation_;
     mutable bool matrixKept_ = false;
+    struct Lens {
+        float fieldOfView, aspect, nearClipPlane, farClipPlane, orthographicSize;
+        bool orthographic;
+    };
+    mutable Matrix4x4 projection_;
+    mutable Lens projectionLens_{};
+    mutable bool projectionKept_ = false;
 };
 
 }  // namespace sky

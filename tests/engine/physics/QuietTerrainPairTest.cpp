@@ -133,6 +133,10 @@ TEST_F(QuietTerrainPairTest, SkippingQuietPairsChangesNoStep) {
 // wheel must still see the ground exactly as a ray cast along it does.
 TEST_F(QuietTerrainPairTest, WheelsOverHillsSeeTheGroundAsARayAlongThemDoes) {
     make("Land", {-50, 0, -50})->AddComponent<TerrainCollider>()->setRecipe("hills", 65, {100, 8, 100}, 3, 4);
+    // A turned terrain over part of it: its box test turns every corner, the unturned one's needs two.
+    GameObject* ridge = make("Ridge", {18, 0.5f, -48});
+    ridge->transform()->setRotation(Quaternion::Euler(0, 30, 0));
+    ridge->AddComponent<TerrainCollider>()->setRecipe("hills", 33, {36, 9, 36}, 9, 3);
     GameObject* cart = make("Cart", {0, 20, 0});
     cart->AddComponent<BoxCollider>()->setSize({2, 0.5f, 3});
     Rigidbody* rb = body(cart, 300, false);
@@ -144,7 +148,8 @@ TEST_F(QuietTerrainPairTest, WheelsOverHillsSeeTheGroundAsARayAlongThemDoes) {
         wheels.push_back(w);
     }
     int grounded = 0, airborne = 0;
-    for (Vector3 at : {Vector3(0, 0, 0), Vector3(-21.3f, 0, 7.9f), Vector3(33.1f, 0, -28.4f)}) {
+    for (Vector3 at :
+         {Vector3(0, 0, 0), Vector3(-21.3f, 0, 7.9f), Vector3(33.1f, 0, -28.4f), Vector3(30.2f, 0, -36.6f)}) {
         for (float y = 10; y >= -0.5f; y -= 0.125f) {
             SCOPED_TRACE("at " + std::to_string(at.x) + ", " + std::to_string(y) + ", " +
                          std::to_string(at.z));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "../prefs/LogCapture.h"
@@ -168,6 +170,54 @@ TEST_F(Scene3dTest, CameraMatrixFollowsEveryMoveExactly) {
             const Matrix4x4 kept = c->worldToCameraMatrix();
             for (int i = 0; i < 16; ++i) ASSERT_EQ(kept.m[i], fresh.m[i]) << m.what << ", element " << i;
         }
+    }
+}
+
+// Projection through the kept lens must follow every change of the lens and
+// of the screen's proportions, to the bit, and of course of the camera's place.
+TEST_F(Scene3dTest, ViewportPointsFollowEveryLensChangeExactly) {
+    ASSERT_TRUE(load(R"([{"name": "Cam", "position": [3, 40, -10], "rotation": [15, 30, 0],
+        "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 5000}]}])"))
+        << error;
+    Camera* c = find("Cam")->GetComponent<Camera>();
+    float aspect = 16.0f / 9.0f;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"the field of view", [&] { c->fieldOfView = 35; }},
+        {"the screen's proportions", [&] { aspect = 4.0f / 3.0f; }},
+        {"the near plane", [&] { c->nearClipPlane = 2; }},
+        {"the far plane", [&] { c->farClipPlane = 900; }},
+        {"orthographic", [&] { c->orthographic = true; }},
+        {"the orthographic size", [&] { c->orthographicSize = 40; }},
+        {"the near plane, orthographic", [&] { c->nearClipPlane = 0.5f; }},
+        {"the screen, orthographic", [&] { aspect = 2; }},
+        {"the field of view, orthographic", [&] { c->fieldOfView = 80; }},
+        {"perspective again", [&] { c->orthographic = false; }},
+        {"a field of view off by one bit", [&] { c->fieldOfView = std::nextafter(c->fieldOfView, 0.0f); }},
+        {"the camera moves", [&] { c->transform()->setPosition(Vector3(-20, 60, 5)); }},
+        {"the camera turns", [&] { c->transform()->setRotation(Quaternion::Euler(-5, 190, 3)); }},
+    };
+    const Vector3 points[] = {{0, 0, 0}, {120, 30, 400}, {-800, -2, 2500}, {3, 40, 50}};
+    for (const Change& k : changes) {
+        k.apply();
+        for (int twice = 0; twice < 2; ++twice)
+            for (Vector3 p : points) {
+                // The uncached path: both matrices made afresh.
+                const Vector3 view =
+                    Matrix4x4::TRS(c->transform()->position(), c->transform()->rotation(), Vector3::one())
+                        .inverse()
+                        .MultiplyPoint3x4(p);
+                const Vector4 clip = c->projectionMatrix(aspect) * Vector4(view, 1);
+                const float w = c->orthographic ? 1.0f : clip.w;
+                const Vector3 fresh(clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z);
+                const Vector3 kept = c->WorldToViewportPoint(p, aspect);
+                ASSERT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0)
+                    << k.what << ": (" << kept.x << ", " << kept.y << ") against (" << fresh.x << ", " << fresh.y
+                    << ")";
+            }
     }
 }
 
