@@ -501,13 +501,13 @@ void sortIntoCells(const std::vector<MeshVertex>& v, std::vector<std::uint32_t>&
 }  // namespace
 
 void SceneRenderer::cutIntoChunks(MeshData& merged, std::vector<Chunk>& chunks, std::vector<Part>& parts, Vector3 mn,
-                                  Vector3 mx) {
+                                  Vector3 mx, std::size_t layoutTriangles) {
     chunks.clear();
     // Each draw costs a software rasteriser its own set-up: a wide, coarse
     // mesh (a whole region's terrain) is cut into chunks holding a fair
     // number of triangles each, not into hundreds of four-triangle pieces.
     const float w = std::max(1.0f, mx.x - mn.x), d = std::max(1.0f, mx.z - mn.z);
-    const float triangles = std::max(1.0f, static_cast<float>(merged.indices.size() / 3));
+    const float triangles = std::max(1.0f, static_cast<float>(layoutTriangles));
     const float side = std::max(kChunk, std::sqrt(w * d * kChunkTriangles / triangles));
     const int nx = std::max(1, static_cast<int>(std::ceil(w / side)));
     const int nz = std::max(1, static_cast<int>(std::ceil(d / side)));
@@ -561,9 +561,12 @@ void SceneRenderer::cutIntoParts(const std::vector<MeshVertex>& v, std::vector<s
     });
 }
 
-int SceneRenderer::visibleRuns(const Part* parts, int n, const Vector4* planes, std::pair<std::size_t, std::size_t>* runs) {
+int SceneRenderer::visibleRuns(const Part* parts, int n, const Vector4* planes, Vector3 eye, float reach,
+                               std::pair<std::size_t, std::size_t>* runs) {
     View v;
     std::copy(planes, planes + 6, v.planes);
+    v.position = eye;
+    v.reach = reach;
     int count = 0;
     for (int i = 0; i < n; ++i) {
         const Part& p = parts[i];
@@ -572,6 +575,14 @@ int SceneRenderer::visibleRuns(const Part* parts, int n, const Vector4* planes, 
         else runs[count++] = {p.first, p.count};
     }
     return count;
+}
+
+float SceneRenderer::viewReach(const Matrix4x4& proj, float farPlane) {
+    const bool symmetric = proj.at(3, 2) == 1.0f && proj.at(3, 0) == 0 && proj.at(3, 1) == 0 && proj.at(3, 3) == 0 &&
+                           proj.at(0, 2) == 0 && proj.at(1, 2) == 0 && proj.at(0, 0) > 0 && proj.at(1, 1) > 0;
+    if (!symmetric || !(farPlane > 0)) return 1e30f;
+    const float tx = 1.0f / proj.at(0, 0), ty = 1.0f / proj.at(1, 1);
+    return farPlane * std::sqrt(1.0f + tx * tx + ty * ty) * 1.0001f;
 }
 
 void SceneRenderer::clipPlanes(const Matrix4x4& viewProj, Vector4* planes) {
@@ -583,8 +594,9 @@ void SceneRenderer::clipPlanes(const Matrix4x4& viewProj, Vector4* planes) {
 
 // The members in world space, each as its full or its coarse mesh, into
 // g.merged. Both hold the same members: as many as fit in full.
-void SceneRenderer::mergeMembers(Group& g, bool coarse, Vector3& mn, Vector3& mx) {
+std::size_t SceneRenderer::mergeMembers(Group& g, bool coarse, Vector3& mn, Vector3& mx) {
     g.merged.clear();
+    std::size_t uncut = 0;
     mn = Vector3(1e30f, 1e30f, 1e30f), mx = Vector3(-1e30f, -1e30f, -1e30f);
     std::size_t fullVertices = 0;
     for (const MeshRenderer* m : g.members) {
@@ -606,11 +618,65 @@ void SceneRenderer::mergeMembers(Group& g, bool coarse, Vector3& mn, Vector3& mx
             mn = {std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z)};
             mx = {std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z)};
         }
+        const std::size_t firstIndex = g.merged.indices.size();
         for (std::uint32_t i : src.indices) g.merged.indices.push_back(base + i);
+        uncut += src.indices.size() / 3;
+        if (it.mesh == "terrain") {
+            cutBoxes_.clear();
+            for (const Hider& h : hiders_)
+                if (h.layer == it.layer) cutBoxes_.push_back(h.box);
+            GroundCut::apply(g.merged, firstIndex, cutBoxes_);  // its new corners lie within its bounds
+        }
     }
+    return uncut;
+}
+
+bool SceneRenderer::Hider::operator==(const Hider& o) const {
+    return layer == o.layer && box.min == o.box.min && box.max == o.box.max;
+}
+
+bool SceneRenderer::Hider::operator<(const Hider& o) const {
+    if (layer != o.layer) return layer < o.layer;
+    const float a[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
+    const float b[6] = {o.box.min.x, o.box.min.y, o.box.min.z, o.box.max.x, o.box.max.y, o.box.max.z};
+    return std::lexicographical_compare(a, a + 6, b, b + 6);
+}
+
+void SceneRenderer::findHiders(std::vector<Hider>& out) {
+    out.clear();
+    for (auto& [key, g] : groups_) {
+        g.hidesGround = false;
+        for (const MeshRenderer* m : g.members) {
+            const Item& it = items_[m];
+            if (it.mesh != "box" || it.blended || !it.entry) continue;
+            // Its sides along the world axes: each axis of the box maps onto one world axis.
+            bool square = true;
+            for (int col = 0; col < 3; ++col) {
+                int along = 0;
+                for (int row = 0; row < 3; ++row) along += std::fabs(it.model.at(row, col)) > 1e-6f ? 1 : 0;
+                square &= along == 1;
+            }
+            if (!square || std::min(it.worldMax.x - it.worldMin.x, it.worldMax.z - it.worldMin.z) < GroundCut::kSmallestSide)
+                continue;
+            out.push_back({it.layer, {it.worldMin, it.worldMax}});
+            g.hidesGround = true;
+        }
+    }
+    std::sort(out.begin(), out.end());
 }
 
 void SceneRenderer::rebuildGroups() {
+    // A batch that changed may have gained or lost a box hiding the ground:
+    // the ground under one it lost must come back in this very frame.
+    bool changed = false;
+    for (const auto& [key, g] : groups_) changed |= g.dirty || g.members.empty();
+    if (changed) {
+        findHiders(hidersNow_);
+        if (hidersNow_ != hiders_) {
+            hiders_.swap(hidersNow_);
+            for (auto& [key, g] : groups_) g.dirty |= g.hasGround;
+        }
+    }
     for (auto g = groups_.begin(); g != groups_.end();) {
         Group& grp = g->second;
         if (grp.members.empty()) {
@@ -623,12 +689,14 @@ void SceneRenderer::rebuildGroups() {
             // instead of being shaded and then painted over.
             std::stable_sort(grp.members.begin(), grp.members.end(),
                              [this](const MeshRenderer* a, const MeshRenderer* b) { return items_[a].radius < items_[b].radius; });
+            grp.hasGround = false;
+            for (const MeshRenderer* m : grp.members) grp.hasGround |= items_[m].mesh == "terrain";
             Vector3 mn, mx;
-            mergeMembers(grp, false, mn, mx);
+            const std::size_t uncut = mergeMembers(grp, false, mn, mx);
             grp.centre = (mn + mx) * 0.5f;
             grp.radius = (mx - mn).magnitude() * 0.5f;
             const std::size_t fullIndices = grp.merged.indices.size();
-            cutIntoChunks(grp.merged, grp.chunks, grp.parts, mn, mx);
+            cutIntoChunks(grp.merged, grp.chunks, grp.parts, mn, mx, uncut);
             grp.gpu.upload(grp.merged);
             // A coarse batch only where it saves a good share (not a terrain
             // cell with a few round things on it).
@@ -642,8 +710,8 @@ void SceneRenderer::rebuildGroups() {
             }
             if (saved * 4 >= fullIndices && saved >= 3 * 64) {
                 Vector3 cmn, cmx;
-                mergeMembers(grp, true, cmn, cmx);
-                cutIntoChunks(grp.merged, grp.coarseChunks, grp.coarseParts, cmn, cmx);
+                const std::size_t coarseUncut = mergeMembers(grp, true, cmn, cmx);
+                cutIntoChunks(grp.merged, grp.coarseChunks, grp.coarseParts, cmn, cmx, coarseUncut);
                 grp.coarseGpu.upload(grp.merged);
             } else {
                 grp.coarseRadius = 0;
@@ -747,12 +815,15 @@ bool SceneRenderer::drawsCoarse(float radius, float depth, int viewportHeight, f
     return depth - radius > 0 && pixelRadius(radius, depth - radius, viewportHeight, fovDegrees) < kCoarseBelowPixels;
 }
 
-void SceneRenderer::setPlanes(View& v) { clipPlanes(v.viewProj, v.planes); }
+void SceneRenderer::setPlanes(View& v) {
+    clipPlanes(v.viewProj, v.planes);
+    v.reach = viewReach(v.proj, v.farPlane);
+}
 
-bool SceneRenderer::visible(const View& v, Vector3 c, float radius, int layer) const {
+bool SceneRenderer::visible(const View& v, Vector3 c, float radius, int layer, bool anyDistance) const {
     if (v.camera) {
         if (!(v.camera->cullingMask & (1 << std::clamp(layer, 0, 31)))) return false;
-        if (Vector3::Distance(c, v.position) - radius > v.camera->cullDistanceFor(layer)) return false;
+        if (!anyDistance && Vector3::Distance(c, v.position) - radius > v.camera->cullDistanceFor(layer)) return false;
     }
     return sphereInPlanes(v, c, radius);
 }
@@ -764,6 +835,9 @@ bool SceneRenderer::sphereInPlanes(const View& v, Vector3 c, float radius) {
 }
 
 bool SceneRenderer::boxInView(const View& v, Vector3 mn, Vector3 mx) {
+    const Vector3 p = v.position;
+    const Vector3 nearest(std::clamp(p.x, mn.x, mx.x), std::clamp(p.y, mn.y, mx.y), std::clamp(p.z, mn.z, mx.z));
+    if ((nearest - p).sqrMagnitude() > v.reach * v.reach) return false;
     for (const Vector4& p : v.planes) {
         // The corner farthest along the plane's normal: if even it is outside, all of the box is.
         const float x = p.x >= 0 ? mx.x : mn.x, y = p.y >= 0 ? mx.y : mn.y, z = p.z >= 0 ? mx.z : mn.z;
@@ -1094,6 +1168,36 @@ bool SceneRenderer::groundDrawnOut(const View& v) const {
     return true;
 }
 
+void SceneRenderer::skyCells(const Matrix4x4& inv, bool ground, const Ground& g, Vector3 eye, Vector3 forward,
+                             float farPlane, std::array<bool, kSkyCols * kSkyRows>& draw) {
+    constexpr int cols = kSkyCols, rows = kSkyRows;
+    std::array<bool, (kSkyCols + 1) * (kSkyRows + 1)> above{}, open{};
+    for (int j = 0; j <= rows; ++j)
+        for (int i = 0; i <= cols; ++i) {
+            const Vector4 far = inv * Vector4(-1.0f + 2.0f * i / cols, -1.0f + 2.0f * j / rows, 1.0f, 1.0f);
+            const Vector3 d = Vector3(far.x, far.y, far.z).normalized() * (far.w < 0 ? -1.0f : 1.0f);
+            const auto k = static_cast<std::size_t>(j * (cols + 1) + i);
+            above[k] = d.y > -kGroundBand - 0.02f;
+            open[k] = !(ground && rayMeetsGround(g, eye, forward, farPlane, d));
+        }
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            // Where the ground surely covers is bounded by planes through the
+            // eye (straight lines on the screen): a cell all of whose corners
+            // it covers, it covers whole. The band's edge is a curve: a cell
+            // counts if a corner of it or of a neighbour looks above it.
+            const int a = j * (cols + 1) + i, b = a + cols + 1;
+            bool sky = open[a] || open[a + 1] || open[b] || open[b + 1];
+            bool any = false;
+            for (int jj = std::max(0, j - 1); sky && jj <= std::min(rows, j + 2) && !any; ++jj)
+                for (int ii = std::max(0, i - 1); ii <= std::min(cols, i + 2) && !any; ++ii) {
+                    const auto k = static_cast<std::size_t>(jj * (cols + 1) + ii);
+                    any = above[k] && open[k];
+                }
+            draw[static_cast<std::size_t>(j * cols + i)] = sky && any;
+        }
+}
+
 void SceneRenderer::drawSky(const View& v) {
     Matrix4x4 turn = v.view;
     turn.m[12] = turn.m[13] = turn.m[14] = 0;
@@ -1103,26 +1207,12 @@ void SceneRenderer::drawSky(const View& v) {
     // covers, even those the opaque meshes then paint over, and below the
     // band the cleared ground colour is the sky already.
     constexpr int cols = kSkyCols, rows = kSkyRows;
-    const bool ground = groundDrawnOut(v);
-    std::array<bool, (kSkyCols + 1) * (kSkyRows + 1)> above{};
-    for (int j = 0; j <= rows; ++j)
-        for (int i = 0; i <= cols; ++i) {
-            const Vector4 far = inv * Vector4(-1.0f + 2.0f * i / cols, -1.0f + 2.0f * j / rows, 1.0f, 1.0f);
-            const Vector3 d = Vector3(far.x, far.y, far.z).normalized() * (far.w < 0 ? -1.0f : 1.0f);
-            above[static_cast<std::size_t>(j * (cols + 1) + i)] =
-                d.y > -kGroundBand - 0.02f && !(ground && rayMeetsGround(groundCover_, v.position, v.forward, v.farPlane, d));
-        }
+    skyCells(inv, groundDrawnOut(v), groundCover_, v.position, v.forward, v.farPlane, skyDraw_);
     skyCells_.indices.clear();
     for (std::uint32_t j = 0; j < rows; ++j)
         for (std::uint32_t i = 0; i < cols; ++i) {
-            // A cell counts if a corner of it or of a neighbour looks above
-            // (the band can curve into a cell between its corners).
-            bool any = false;
-            for (std::uint32_t jj = j == 0 ? 0 : j - 1; jj <= std::min<std::uint32_t>(rows, j + 2) && !any; ++jj)
-                for (std::uint32_t ii = i == 0 ? 0 : i - 1; ii <= std::min<std::uint32_t>(cols, i + 2) && !any; ++ii)
-                    any = above[jj * (cols + 1) + ii];
             const std::uint32_t a = j * (cols + 1) + i, b = a + cols + 1;
-            if (any) skyCells_.indices.insert(skyCells_.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            if (skyDraw_[j * cols + i]) skyCells_.indices.insert(skyCells_.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
         }
     if (skyCells_.indices.empty()) return;
     skyMesh_.upload(skyCells_, true);
@@ -1187,7 +1277,7 @@ void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
     draws_.clear();
     if (!blendedPass) {
         for (auto& [key, g] : groups_) {
-            if (!visible(v, g.centre, g.radius, key.layer)) continue;
+            if (!visible(v, g.centre, g.radius, key.layer, g.hidesGround)) continue;
             // Coarse when even the largest round member, at the batch's near side, is a few pixels.
             const bool coarse = g.coarseRadius > 0 &&
                                 drawsCoarse(g.coarseRadius, Vector3::Dot(g.centre - v.position, v.forward) - g.radius +
@@ -1195,7 +1285,8 @@ void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
                                             v.height, v.fov);
             const std::vector<Chunk>& chunks = coarse ? g.coarseChunks : g.chunks;
             for (const Chunk& ch : chunks)
-                if ((chunks.size() == 1 || visible(v, ch.centre, ch.radius, key.layer)) && boxInView(v, ch.min, ch.max)) {
+                if ((chunks.size() == 1 || visible(v, ch.centre, ch.radius, key.layer, g.hidesGround)) &&
+                    boxInView(v, ch.min, ch.max)) {
                     const auto [tier, distance] = opaqueOrder(v, materialOf(key.pattern, key.texture), ch.min, ch.max);
                     draws_.push_back({tier, distance, &key, &g, &ch, nullptr, coarse});
                 }
@@ -1232,7 +1323,8 @@ void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
                 stats_.triangles += static_cast<int>(ch.count / 3);
             } else {
                 // Only the parts in view, each stretch of neighbours in one draw.
-                const int n = visibleRuns(&parts[ch.firstPart], static_cast<int>(ch.partCount), v.planes, runs_.data());
+                const int n = visibleRuns(&parts[ch.firstPart], static_cast<int>(ch.partCount), v.planes, v.position, v.reach,
+                                            runs_.data());
                 for (int r = 0; r < n; ++r) {
                     const auto& [first, count] = runs_[static_cast<std::size_t>(r)];
                     mesh.draw(first, count);

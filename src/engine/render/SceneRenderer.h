@@ -20,6 +20,10 @@
 // and draws alone until it has been still for a while. Bodies driven by
 // physics always draw alone, placed between their last two fixed steps.
 //
+// The ground under batched solid boxes it stands in (runways, aprons,
+// hangars) is cut out of the terrain's batch (see GroundCut); such a box's
+// batch is then drawn at any distance its layer's ground is.
+//
 // Round recipes (spheres, rings, cylinders, cones, capsules) also get a
 // coarser mesh at load, with as few segments as keep the outline within half
 // a pixel at kCoarseBelowPixels; a renderer or batch covering fewer pixels
@@ -34,6 +38,7 @@
 
 #include "engine/render/GpuMesh.h"
 #include "engine/render/GpuTexture.h"
+#include "engine/render/GroundCut.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/ProjectedShadows.h"
 #include "engine/render/ShaderProgram.h"
@@ -115,10 +120,18 @@ public:
     // Of parts[0, n), the index stretches to draw for a view with these
     // clip planes: the parts whose boxes reach into it, neighbours in the
     // index list joined into one stretch. Writes at most n (first, count)
-    // pairs to `runs`; returns how many.
-    static int visibleRuns(const Part* parts, int n, const Vector4* planes, std::pair<std::size_t, std::size_t>* runs);
+    // pairs to `runs`; returns how many. A part wholly farther than `reach`
+    // from `eye` is out of the view too (see viewReach).
+    static int visibleRuns(const Part* parts, int n, const Vector4* planes, Vector3 eye, float reach,
+                           std::pair<std::size_t, std::size_t>* runs);
     // A view's six clip planes (normals pointing inwards) from its view-projection matrix.
     static void clipPlanes(const Matrix4x4& viewProj, Vector4* planes);
+    // How far from the eye a point in a perspective view can lie: the far
+    // plane's corners. A box wholly beyond it is out of view even where it
+    // passes the six plane tests (they pass a box off a corner of the view:
+    // a 6 km terrain chunk 2 km off beside the nearer range's 200 m).
+    // Infinite for any other projection.
+    static float viewReach(const Matrix4x4& proj, float farPlane);
     // Chunks with at least four times this many triangles are drawn by parts of about this many.
     static constexpr std::size_t kPartTriangles = 32;
 
@@ -135,6 +148,17 @@ public:
     // nearer than `farPlane` (a depth along `forward`). The sky is not drawn
     // where it does: the ground will cover those pixels.
     static bool rayMeetsGround(const Ground& g, Vector3 eye, Vector3 forward, float farPlane, Vector3 direction);
+    // The sky: a grid of cells across the screen, those looking above the
+    // ground band drawn (the band: how far below the horizon it fades into
+    // the ground colour, as the sine of the angle).
+    static constexpr int kSkyCols = 12, kSkyRows = 24;  // rows close enough for the gradient near the horizon
+    static constexpr float kGroundBand = 1.0f / 6.0f;
+    // Which cells (row by row from the bottom) a view whose camera turn's
+    // inverse view-projection is `inverse` draws: those where some pixel
+    // looks above the ground band and, if `ground` (it is drawn out to the
+    // far plane), the ground may not cover.
+    static void skyCells(const Matrix4x4& inverse, bool ground, const Ground& g, Vector3 eye, Vector3 forward,
+                         float farPlane, std::array<bool, kSkyCols * kSkyRows>& draw);
 
     // A bounding radius under this many pixels on screen draws the coarse
     // mesh: there a sphere needs 12 segments, a ring 13 around and 6 round
@@ -215,6 +239,8 @@ private:
         Vector3 centre;
         float radius = 0;
         bool dirty = true;
+        bool hasGround = false;    // a terrain member: cut under the boxes that hide it
+        bool hidesGround = false;  // a member hides cut ground: drawn at any distance the ground is
         // The batch with its members' coarse meshes, for when the largest
         // of those (coarseRadius, world) is a few pixels; none when 0.
         GpuMesh coarseGpu;
@@ -243,6 +269,7 @@ private:
         Vector3 position, forward;
         float farPlane = 1000, nearPlane = 0.3f;
         Vector4 planes[6];
+        float reach = 1e30f;  // see viewReach
         const Camera* camera = nullptr;
         int height = 0;         // viewport pixels
         float fov = 0;          // vertical degrees; 0 for an orthographic view (always full detail)
@@ -254,16 +281,32 @@ private:
     void placeItem(const MeshRenderer& r, Item& it);
     void leaveGroup(const MeshRenderer* r, Item& it);
     void rebuildGroups();
-    void mergeMembers(Group& g, bool coarse, Vector3& mn, Vector3& mx);
+    // Batched solid boxes that hide the ground inside them (see GroundCut),
+    // by layer; flags the batches holding one.
+    struct Hider {
+        int layer;
+        GroundCut::Box box;
+        bool operator==(const Hider& o) const;
+        bool operator<(const Hider& o) const;
+    };
+    void findHiders(std::vector<Hider>& out);
+    std::vector<Hider> hiders_, hidersNow_;
+    std::vector<GroundCut::Box> cutBoxes_;
+    // Returns the triangles the members had before the ground was cut.
+    std::size_t mergeMembers(Group& g, bool coarse, Vector3& mn, Vector3& mx);
     // Cuts `merged` (its indices reordered) into chunks and their parts.
-    void cutIntoChunks(MeshData& merged, std::vector<Chunk>& chunks, std::vector<Part>& parts, Vector3 mn, Vector3 mx);
+    // The chunks are sized for `triangles` (the uncut count: cutting the
+    // ground must not move the chunks, whose culling is by their spheres).
+    void cutIntoChunks(MeshData& merged, std::vector<Chunk>& chunks, std::vector<Part>& parts, Vector3 mn, Vector3 mx,
+                       std::size_t triangles);
     static bool broadSlab(const Item& it);
     void setupView(const Camera& cam, int width, int height, View& v) const;
     static void setPlanes(View& v);
     // The camera's view in depth ranges, the farthest first (one or two); returns how many.
     int depthRanges(const Camera& cam, const View& whole, int width, int height, View* out) const;
     void drawRange(const View& v, bool sky);
-    bool visible(const View& v, Vector3 centre, float radius, int layer) const;
+    // `anyDistance`: not culled by the camera's distance for the layer.
+    bool visible(const View& v, Vector3 centre, float radius, int layer, bool anyDistance = false) const;
     // Whether a sphere reaches inside the view's six planes (no layer or distance culling).
     static bool sphereInPlanes(const View& v, Vector3 centre, float radius);
     // Whether a world box reaches into the view (sharper than its sphere for long, flat pieces).
@@ -312,12 +355,8 @@ private:
     bool fxTried_ = false, depthTried_ = false;
     const ShaderProgram* fxProgram();
     ShaderProgram depth_, sky_;
-    // The sky: a grid of cells across the screen, those looking above the
-    // ground band drawn (the band: how far below the horizon it fades into
-    // the ground colour, as the sine of the angle).
-    static constexpr int kSkyCols = 12, kSkyRows = 24;  // rows close enough for the gradient near the horizon
-    static constexpr float kGroundBand = 1.0f / 6.0f;
     Ground groundCover_;
+    std::array<bool, kSkyCols * kSkyRows> skyDraw_{};
     // Whether this camera draws the terrain all the way to its far plane.
     bool groundDrawnOut(const View& v) const;
     MeshData skyCells_;

@@ -99,12 +99,14 @@ TEST_P(TerrainParts, EveryTriangleInViewIsDrawn) {
     const Vector3 eye(c.eye.x, std::max(ground, 0.0f) + c.eye.y, c.eye.z);
     const Quaternion turn = Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z);
     const Matrix4x4 view = Matrix4x4::TRS(eye, turn, Vector3::one()).inverse();
-    const Matrix4x4 viewProj = Matrix4x4::Perspective(60, 4.0f / 3.0f, c.nearPlane, c.farPlane) * view;
+    const Matrix4x4 proj = Matrix4x4::Perspective(60, 4.0f / 3.0f, c.nearPlane, c.farPlane);
+    const Matrix4x4 viewProj = proj * view;
     Vector4 planes[6];
     SceneRenderer::clipPlanes(viewProj, planes);
     Runs runs(parts.size());
-    runs.resize(static_cast<std::size_t>(
-        SceneRenderer::visibleRuns(parts.data(), static_cast<int>(parts.size()), planes, runs.data())));
+    runs.resize(static_cast<std::size_t>(SceneRenderer::visibleRuns(parts.data(), static_cast<int>(parts.size()), planes,
+                                                                    eye, SceneRenderer::viewReach(proj, c.farPlane),
+                                                                    runs.data())));
 
     std::vector<bool> drawn(count / 3, false);
     std::size_t sent = 0;
@@ -128,6 +130,35 @@ TEST_P(TerrainParts, EveryTriangleInViewIsDrawn) {
     }
     EXPECT_GT(inView, 0) << c.what;
     EXPECT_LE(static_cast<float>(sent), c.mostDrawn * static_cast<float>(count / 3)) << c.what;
+}
+
+// How far a view reaches: no point inside it lies farther from the eye, and
+// a corner of its far plane lies that far (within rounding). Too short, and
+// the corners of the view lose what stands there; too long, and the plane
+// tests pass boxes off the view's corners again.
+TEST(ViewReach, IsTheDistanceToTheFarPlanesCorners) {
+    struct Case {
+        float fov, aspect, nearPlane, farPlane;
+    };
+    for (const Case& c : {Case{60, 4.0f / 3.0f, 0.3f, 200}, Case{60, 4.0f / 3.0f, 200, 10000}, Case{28, 16.0f / 9.0f, 0.3f, 10000},
+                          Case{110, 0.5f, 1, 500}, Case{70, 1, 0.1f, 20000}}) {
+        const Matrix4x4 proj = Matrix4x4::Perspective(c.fov, c.aspect, c.nearPlane, c.farPlane);
+        const float reach = SceneRenderer::viewReach(proj, c.farPlane);
+        const float ty = std::tan(c.fov * 0.5f * 3.14159265f / 180.0f), tx = ty * c.aspect;
+        float farthest = 0;
+        // A grid through the frustum, its corners included.
+        for (int i = 0; i <= 8; ++i)
+            for (int j = 0; j <= 8; ++j)
+                for (int k = 0; k <= 8; ++k) {
+                    const float z = c.nearPlane + (c.farPlane - c.nearPlane) * static_cast<float>(k) / 8;
+                    const Vector3 p((static_cast<float>(i) / 4 - 1) * tx * z, (static_cast<float>(j) / 4 - 1) * ty * z, z);
+                    farthest = std::max(farthest, p.magnitude());
+                }
+        EXPECT_GE(reach, farthest) << c.fov << " " << c.aspect;
+        EXPECT_LE(reach, farthest * 1.001f) << c.fov << " " << c.aspect;
+    }
+    // Not a plain perspective (orthographic): no reach to go by.
+    EXPECT_GE(SceneRenderer::viewReach(Matrix4x4::Ortho(-100, 100, -50, 50, 0.3f, 1000), 1000), 1e29f);
 }
 
 std::string nameOf(const ::testing::TestParamInfo<View>& info) {
