@@ -1,8 +1,8 @@
 #include "engine/tween/TweenRunner.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -34,16 +34,26 @@ enum Channel : std::uint32_t {
 
 std::uint32_t channelsOf(TweenQuantity q) {
     switch (q) {
-        case TweenQuantity::Position: return kPositionX | kPositionY | kPositionZ;
-        case TweenQuantity::PositionX: return kPositionX;
-        case TweenQuantity::PositionY: return kPositionY;
-        case TweenQuantity::PositionZ: return kPositionZ;
-        case TweenQuantity::Scale: return kScaleX | kScaleY | kScaleZ;
-        case TweenQuantity::ScaleX: return kScaleX;
-        case TweenQuantity::ScaleY: return kScaleY;
-        case TweenQuantity::ScaleZ: return kScaleZ;
-        case TweenQuantity::Rotation: return kRotation;
-        case TweenQuantity::Value: return 0;
+        case TweenQuantity::Position:
+            return kPositionX | kPositionY | kPositionZ;
+        case TweenQuantity::PositionX:
+            return kPositionX;
+        case TweenQuantity::PositionY:
+            return kPositionY;
+        case TweenQuantity::PositionZ:
+            return kPositionZ;
+        case TweenQuantity::Scale:
+            return kScaleX | kScaleY | kScaleZ;
+        case TweenQuantity::ScaleX:
+            return kScaleX;
+        case TweenQuantity::ScaleY:
+            return kScaleY;
+        case TweenQuantity::ScaleZ:
+            return kScaleZ;
+        case TweenQuantity::Rotation:
+            return kRotation;
+        case TweenQuantity::Value:
+            return 0;
     }
     return 0;
 }
@@ -52,17 +62,17 @@ std::uint32_t channelsOf(TweenQuantity q) {
 int axisOf(TweenQuantity q) {
     switch (q) {
         case TweenQuantity::PositionX:
-        case TweenQuantity::ScaleX: return 0;
+        case TweenQuantity::ScaleX:
+            return 0;
         case TweenQuantity::PositionY:
-        case TweenQuantity::ScaleY: return 1;
+        case TweenQuantity::ScaleY:
+            return 1;
         case TweenQuantity::PositionZ:
-        case TweenQuantity::ScaleZ: return 2;
-        default: return -1;
+        case TweenQuantity::ScaleZ:
+            return 2;
+        default:
+            return -1;
     }
-}
-
-bool usesVector(TweenQuantity q) {
-    return q == TweenQuantity::Position || q == TweenQuantity::Scale || q == TweenQuantity::Rotation;
 }
 
 bool isPositionAxis(TweenQuantity q) {
@@ -79,25 +89,14 @@ float wrapAngle(float d) {
 
 Vector3 readVector(const Transform& tr, TweenQuantity q, bool local) {
     switch (q) {
-        case TweenQuantity::Position: return local ? tr.localPosition() : tr.position();
-        case TweenQuantity::Scale: return tr.localScale();
-        case TweenQuantity::Rotation: return local ? tr.localEulerAngles() : tr.eulerAngles();
-        default: return {};
-    }
-}
-
-void writeVector(Transform& tr, TweenQuantity q, bool local, Vector3 v) {
-    switch (q) {
         case TweenQuantity::Position:
-            if (local) tr.setLocalPosition(v);
-            else tr.setPosition(v);
-            break;
-        case TweenQuantity::Scale: tr.setLocalScale(v); break;
+            return local ? tr.localPosition() : tr.position();
+        case TweenQuantity::Scale:
+            return tr.localScale();
         case TweenQuantity::Rotation:
-            if (local) tr.setLocalEulerAngles(v);
-            else tr.setEulerAngles(v);
-            break;
-        default: break;
+            return local ? tr.localEulerAngles() : tr.eulerAngles();
+        default:
+            return {};
     }
 }
 
@@ -107,21 +106,29 @@ float readAxis(const Transform& tr, TweenQuantity q, bool local) {
     return tr.localScale()[axis];
 }
 
-void writeAxis(Transform& tr, TweenQuantity q, bool local, float value) {
-    int axis = axisOf(q);
-    if (isPositionAxis(q)) {
-        Vector3 p = local ? tr.localPosition() : tr.position();
-        p[axis] = value;
-        if (local) tr.setLocalPosition(p);
-        else tr.setPosition(p);
-    } else {
-        Vector3 s = tr.localScale();
-        s[axis] = value;
-        tr.setLocalScale(s);
-    }
-}
-
 }  // namespace
+
+TweenRunner::Write TweenRunner::writeOf(TweenQuantity q, bool local) {
+    switch (q) {
+        case TweenQuantity::Position:
+            return local ? Write::localPosition : Write::worldPosition;
+        case TweenQuantity::Scale:
+            return Write::localScale;
+        case TweenQuantity::Rotation:
+            return local ? Write::localAngles : Write::worldAngles;
+        case TweenQuantity::PositionX:
+        case TweenQuantity::PositionY:
+        case TweenQuantity::PositionZ:
+            return local ? Write::localPositionAxis : Write::worldPositionAxis;
+        case TweenQuantity::ScaleX:
+        case TweenQuantity::ScaleY:
+        case TweenQuantity::ScaleZ:
+            return Write::scaleAxis;
+        case TweenQuantity::Value:
+            return Write::none;
+    }
+    return Write::none;
+}
 
 SKY_ENGINE_SYSTEM(TweenRunner)
 
@@ -134,7 +141,9 @@ TweenRunner::~TweenRunner() {
     if (g_runner == this) g_runner = nullptr;
 }
 
-TweenRunner* TweenRunner::current() { return g_runner; }
+TweenRunner* TweenRunner::current() {
+    return g_runner;
+}
 
 void TweenRunner::reserve(std::size_t n) {
     slots_.reserve(n);
@@ -186,6 +195,9 @@ TweenId TweenRunner::play(const ValueAnimation& request) {
     t.delay = std::max(0.0f, request.delay);
     t.channels = channelsOf(request.quantity);
     t.quantity = request.quantity;
+    t.write = writeOf(request.quantity, request.isLocal);
+    t.axis = static_cast<std::uint8_t>(std::max(0, axisOf(request.quantity)));
+    t.transform = request.target ? request.target->transform() : nullptr;
     t.ease = request.ease;
     t.loop = request.loop;
     t.active = true;
@@ -228,7 +240,8 @@ bool TweenRunner::begin(std::size_t index) {
         } else {
             t.fromVector = readVector(*tr, r.quantity, r.isLocal);
             if (r.quantity == TweenQuantity::Rotation)
-                for (int a = 0; a < 3; ++a) t.fromVector[a] = t.toVector[a] + wrapAngle(t.fromVector[a] - t.toVector[a]);
+                for (int a = 0; a < 3; ++a)
+                    t.fromVector[a] = t.toVector[a] + wrapAngle(t.fromVector[a] - t.toVector[a]);
         }
         t.current = 0;
     } else {
@@ -305,39 +318,80 @@ void TweenRunner::callOperation(Callback& cb, const std::string& name, float val
         return;
     }
     OperationArg arg;
-    if (op->arg == ArgKind::Float) arg = value;
-    else if (op->arg == ArgKind::Int) arg = Mathf::ToInt(value);
+    if (op->arg == ArgKind::Float)
+        arg = value;
+    else if (op->arg == ArgKind::Int)
+        arg = Mathf::ToInt(value);
     // cb and name may live in a slot the call moves; neither is touched after it.
     op->call(*target, arg);
 }
 
-bool TweenRunner::applyAndUpdate(std::size_t index, float progress) {
-    Tween* t = &slots_[index];
-    const TweenId id = t->id;
-    GameObject* object = t->object.object;
-    if (object && object->isDestroyed()) {  // by one of its own callbacks
-        release(index);
-        return false;
-    }
+void TweenRunner::apply(Tween& t, float progress) {
     // Between the ends the curve is worked out once for all components (as
     // Evaluate would); the ends go through Evaluate, which returns them exactly.
     const bool inside = progress > 0.0f && progress < 1.0f;
-    const float eased = inside ? Ease::Progress(t->ease, progress) : 0.0f;
+    const float eased = inside ? Ease::Progress(t.ease, progress) : 0.0f;
     auto value = [&](float from, float to) {
-        return inside ? from + (to - from) * eased : Ease::Evaluate(t->ease, from, to, progress);
+        return inside ? from + (to - from) * eased : Ease::Evaluate(t.ease, from, to, progress);
     };
-    if (t->quantity == TweenQuantity::Value) {
-        t->current = value(t->fromValue, t->toValue);
-    } else if (usesVector(t->quantity)) {
-        Vector3 v(value(t->fromVector.x, t->toVector.x), value(t->fromVector.y, t->toVector.y),
-                  value(t->fromVector.z, t->toVector.z));
-        writeVector(*object->transform(), t->quantity, t->isLocal, v);
-        t->current = value(0.0f, 1.0f);
-    } else {
-        t->current = value(t->fromValue, t->toValue);
-        writeAxis(*object->transform(), t->quantity, t->isLocal, t->current);
+    auto vector = [&] {
+        return Vector3(value(t.fromVector.x, t.toVector.x), value(t.fromVector.y, t.toVector.y),
+                       value(t.fromVector.z, t.toVector.z));
+    };
+    Transform* tr = t.transform;
+    switch (t.write) {
+        case Write::none:
+            t.current = value(t.fromValue, t.toValue);
+            return;
+        case Write::localPosition:
+            tr->setLocalPosition(vector());
+            break;
+        case Write::worldPosition:
+            tr->setPosition(vector());
+            break;
+        case Write::localScale:
+            tr->setLocalScale(vector());
+            break;
+        case Write::localAngles:
+            tr->setLocalEulerAngles(vector());
+            break;
+        case Write::worldAngles:
+            tr->setEulerAngles(vector());
+            break;
+        case Write::localPositionAxis:
+        case Write::worldPositionAxis:
+        case Write::scaleAxis: {
+            t.current = value(t.fromValue, t.toValue);
+            const bool local = t.write == Write::localPositionAxis;
+            Vector3 v = t.write == Write::scaleAxis ? tr->localScale()
+                        : local                     ? tr->localPosition()
+                                                    : tr->position();
+            v[t.axis] = t.current;
+            if (t.write == Write::scaleAxis)
+                tr->setLocalScale(v);
+            else if (local)
+                tr->setLocalPosition(v);
+            else
+                tr->setPosition(v);
+            return;
+        }
     }
+    t.current = value(0.0f, 1.0f);  // the vector quantities report the eased fraction
+}
 
+bool TweenRunner::applyAndUpdate(std::size_t index, float progress) {
+    Tween& t = slots_[index];
+    if (t.object.object && t.object.object->isDestroyed()) {  // by one of its own callbacks
+        release(index);
+        return false;
+    }
+    apply(t, progress);
+    return !(t.hasUpdateFn || t.hasUpdateOp) || runUpdateCallbacks(index);
+}
+
+bool TweenRunner::runUpdateCallbacks(std::size_t index) {
+    Tween* t = &slots_[index];
+    const TweenId id = t->id;
     if (t->hasUpdateFn) {
         std::function<void(float)> fn;
         fn.swap(requests_[index].onUpdateValue);
@@ -375,24 +429,35 @@ void TweenRunner::step(std::size_t index, float dt) {
         return;
     }
     t->clock += dt;
+    // Nothing ran since the check above unless the tween begins now: its
+    // onStart may have destroyed the object.
+    bool checked = true;
     if (!t->begun) {
         if (t->clock + kTimeEpsilon < t->delay) return;
         if (!begin(index)) return;
         t = &slots_[index];
+        checked = false;
     }
     const double duration = t->duration;
     const double local = std::max(0.0, t->clock - t->delay);
     if (t->loop == LoopType::none) {
-        if (local + kTimeEpsilon >= duration) finish(index);
-        else applyAndUpdate(index, static_cast<float>(local / duration));
+        if (local + kTimeEpsilon >= duration)
+            finish(index);
+        else
+            applyAndUpdate(index, static_cast<float>(local / duration));
         return;
     }
-    const auto cycles = static_cast<long long>(std::floor((local + kTimeEpsilon) / duration));
+    // Not negative, so truncating is flooring.
+    const auto cycles = static_cast<long long>((local + kTimeEpsilon) / duration);
     const double within = std::clamp(local / duration - static_cast<double>(cycles), 0.0, 1.0);
-    const bool backward = t->loop == LoopType::pingPong && cycles % 2 == 1;
+    const bool backward = t->loop == LoopType::pingPong && (cycles & 1) != 0;
     const float progress = static_cast<float>(backward ? 1.0 - within : within);
-    if (!applyAndUpdate(index, progress)) return;
-    t = &slots_[index];
+    if (checked && !t->hasUpdateFn && !t->hasUpdateOp) {
+        apply(*t, progress);
+    } else {
+        if (!applyAndUpdate(index, progress)) return;
+        t = &slots_[index];
+    }
     if (cycles <= t->cyclesDone) return;
     // A cycle ended: the completion callbacks run, the tween goes on.
     t->cyclesDone = cycles;
@@ -456,10 +521,14 @@ void TweenRunner::sweep() {
     }
 }
 
-void TweenRunner::afterLateUpdate() { sweep(); }
+void TweenRunner::afterLateUpdate() {
+    sweep();
+}
 
 // The last hook before the end-of-frame collection frees destroyed objects.
-void TweenRunner::render() { sweep(); }
+void TweenRunner::render() {
+    sweep();
+}
 
 void TweenRunner::sceneLoaded(Scene& scene) {
     // The previous scene's objects are already freed: judge by the scene they

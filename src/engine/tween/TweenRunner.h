@@ -21,6 +21,7 @@
 namespace sky {
 
 class Scene;
+class Transform;
 
 class TweenRunner final : public EngineSystem {
 public:
@@ -57,6 +58,19 @@ private:
         Watched target;
         bool warned = false;  // missing operation already logged
     };
+    // Where a step writes, worked out once when the tween is played: the
+    // request cannot change afterwards, and an object keeps its transform.
+    enum class Write : std::uint8_t {
+        none,  // Value: only the callbacks see it
+        localPosition,
+        worldPosition,
+        localScale,
+        localAngles,
+        worldAngles,
+        localPositionAxis,
+        worldPositionAxis,
+        scaleAxis,
+    };
     // What the frame walk reads, kept apart from the request (names and
     // functions) so a thousand tweens stay a compact array.
     struct Tween {
@@ -69,6 +83,9 @@ private:
         float duration = 0, delay = 0;
         std::uint32_t channels = 0;
         TweenQuantity quantity = TweenQuantity::Value;
+        Write write = Write::none;
+        std::uint8_t axis = 0;           // of the single-axis writes
+        Transform* transform = nullptr;  // the object's, null for a Value tween without one
         EaseType ease = EaseType::linear;
         LoopType loop = LoopType::none;
         bool active = false;
@@ -85,6 +102,10 @@ private:
     // Each returns false when the tween is gone afterwards (stopped by a callback).
     bool begin(std::size_t index);
     bool applyAndUpdate(std::size_t index, float progress);
+    // Sets current and writes it to the target; runs no callback.
+    static void apply(Tween& t, float progress);
+    static Write writeOf(TweenQuantity q, bool local);
+    bool runUpdateCallbacks(std::size_t index);
     void finish(std::size_t index);
     void takeOver(std::size_t index);
     void release(std::size_t index);

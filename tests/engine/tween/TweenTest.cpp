@@ -82,7 +82,9 @@ ValueAnimation withDone(ValueAnimation a) {
 
 const EndCase kEndCases[] = {
     {"world position",
-     [](GameObject* b) { return withDone(ValueAnimation::MoveTo(b, {3, -2, 7.5f}, 1)); },
+     [](GameObject* b) {
+         return withDone(ValueAnimation::MoveTo(b, {3, -2, 7.5f}, 1));
+     },
      [](GameObject* b, const TweenProbe&) {
          Vector3 p = b->transform()->position();  // through the parent's matrix: near, not exact
          EXPECT_NEAR(p.x, 3, 1e-4f);
@@ -96,7 +98,9 @@ const EndCase kEndCases[] = {
          a.isLocal = true;
          return a;
      },
-     [](GameObject* b, const TweenProbe&) { EXPECT_EQ(b->transform()->localPosition(), Vector3(0.3f, 0.1f, -4)); }},
+     [](GameObject* b, const TweenProbe&) {
+         EXPECT_EQ(b->transform()->localPosition(), Vector3(0.3f, 0.1f, -4));
+     }},
     {"local position y alone",
      [](GameObject* b) {
          b->transform()->setLocalPosition({1, 2, 3});
@@ -106,9 +110,13 @@ const EndCase kEndCases[] = {
          a.isLocal = true;
          return a;
      },
-     [](GameObject* b, const TweenProbe&) { EXPECT_EQ(b->transform()->localPosition(), Vector3(1, 0.7f, 3)); }},
+     [](GameObject* b, const TweenProbe&) {
+         EXPECT_EQ(b->transform()->localPosition(), Vector3(1, 0.7f, 3));
+     }},
     {"scale",
-     [](GameObject* b) { return withDone(ValueAnimation::ScaleTo(b, {0.1f, 2, 3}, 1)); },
+     [](GameObject* b) {
+         return withDone(ValueAnimation::ScaleTo(b, {0.1f, 2, 3}, 1));
+     },
      [](GameObject* b, const TweenProbe&) { EXPECT_EQ(b->transform()->localScale(), Vector3(0.1f, 2, 3)); }},
     {"scale x alone",
      [](GameObject* b) {
@@ -119,8 +127,12 @@ const EndCase kEndCases[] = {
      },
      [](GameObject* b, const TweenProbe&) { EXPECT_EQ(b->transform()->localScale(), Vector3(0.3f, 1, 1)); }},
     {"world rotation",
-     [](GameObject* b) { return withDone(ValueAnimation::RotateTo(b, {10, 200, -30}, 1)); },
-     [](GameObject* b, const TweenProbe&) { EXPECT_EQ(b->transform()->rotation(), Quaternion::Euler(10, 200, -30)); }},
+     [](GameObject* b) {
+         return withDone(ValueAnimation::RotateTo(b, {10, 200, -30}, 1));
+     },
+     [](GameObject* b, const TweenProbe&) {
+         EXPECT_EQ(b->transform()->rotation(), Quaternion::Euler(10, 200, -30));
+     }},
     {"local rotation from a given start",
      [](GameObject* b) {
          ValueAnimation a = withDone(ValueAnimation::RotateTo(b, {0, 0, 90}, 1));
@@ -128,7 +140,9 @@ const EndCase kEndCases[] = {
          a.isLocal = true;
          return a;
      },
-     [](GameObject* b, const TweenProbe&) { EXPECT_EQ(b->transform()->localRotation(), Quaternion::Euler(0, 0, 90)); }},
+     [](GameObject* b, const TweenProbe&) {
+         EXPECT_EQ(b->transform()->localRotation(), Quaternion::Euler(0, 0, 90));
+     }},
     {"value",
      [](GameObject* b) {
          ValueAnimation a = withDone(ValueAnimation::ValueTo(b, 1, 0.35f, 1));
@@ -263,7 +277,7 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
     Tweens::play(a);
     frames(15);
     box->transform()->setLocalPosition({2, 0, 0});  // moved while the tween waits
-    frames(35);  // 0.5 s into the tween
+    frames(35);                                     // 0.5 s into the tween
     EXPECT_NEAR(local().x, 6, 1e-3f);
 }
 
@@ -478,7 +492,8 @@ TEST_F(TweenTest, CallbacksMayPlayAndStopTweensWhileTheRunnerWalks) {
     spawner.onUpdateValue = [list = &spawned, victim = box](float) {
         if (!list->empty()) return;
         Tweens::stopAll(victim);  // a slot further on in this walk, reused by the first new tween
-        for (int i = 0; i < 600; ++i) list->push_back(Tweens::play(ValueAnimation::ValueTo(victim, 0, 1, 0.5f)));
+        for (int i = 0; i < 600; ++i)
+            list->push_back(Tweens::play(ValueAnimation::ValueTo(victim, 0, 1, 0.5f)));
     };
     Tweens::play(spawner);
     ValueAnimation doomed = ValueAnimation::ScaleTo(box, {5, 5, 5}, 1);
@@ -504,6 +519,108 @@ TEST_F(TweenTest, CallbacksMayPlayAndStopTweensWhileTheRunnerWalks) {
     EXPECT_EQ(other->transform()->localPosition(), Vector3(0, 2, 0));
     EXPECT_EQ(otherProbe->done, 1);
     EXPECT_EQ(probe->done, 0);
+}
+
+// ---- the callback-free route ------------------------------------------------
+
+// A looping tween without callbacks takes a shorter route each frame. Twins
+// under one parent play the same request, one of them with an onUpdateValue
+// (the general route); whatever changes around them between frames, both
+// must end every frame bit for bit the same.
+struct TwinCase {
+    const char* what;
+    TweenQuantity quantity;
+    bool isLocal;
+    LoopType loop;
+    float delay;
+};
+
+const TwinCase kTwinCases[] = {
+    {"world position", TweenQuantity::Position, false, LoopType::pingPong, 0},
+    {"local position", TweenQuantity::Position, true, LoopType::loop, 0},
+    {"world x", TweenQuantity::PositionX, false, LoopType::pingPong, 0.1f},
+    {"local z", TweenQuantity::PositionZ, true, LoopType::loop, 0},
+    {"scale", TweenQuantity::Scale, true, LoopType::pingPong, 0.05f},
+    {"scale y", TweenQuantity::ScaleY, false, LoopType::loop, 0},
+    {"world rotation", TweenQuantity::Rotation, false, LoopType::pingPong, 0},
+    {"local rotation", TweenQuantity::Rotation, true, LoopType::loop, 0.1f},
+};
+
+// Exact components: Vector3 and Quaternion compare with a tolerance.
+std::vector<float> exact(const Transform& t) {
+    Vector3 p = t.localPosition(), s = t.localScale();
+    Quaternion q = t.localRotation();
+    return {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z};
+}
+
+// What a frame may change between steps, each of which a kept value must see.
+enum class Disturb { nothing, parentMoves, parentTurnsAndGrows, reparented };
+
+TEST_F(TweenTest, TweensWithoutCallbacksWriteWhatTheGeneralRouteWrites) {
+    GameObject* parent = box->transform()->parent()->gameObject();
+    Scene& scene = *SceneManager::get().activeScene();
+    GameObject* elsewhere = scene.createObject("Elsewhere");
+    elsewhere->transform()->setLocalPosition({-5, 3, 2});
+    elsewhere->transform()->setLocalEulerAngles({0, 30, 10});
+    for (Disturb disturb :
+         {Disturb::nothing, Disturb::parentMoves, Disturb::parentTurnsAndGrows, Disturb::reparented}) {
+        for (const TwinCase& c : kTwinCases) {
+            SCOPED_TRACE(std::string(c.what) + ", disturbance " + std::to_string(static_cast<int>(disturb)));
+            parent->transform()->setLocalPosition({100, 0, 0});
+            parent->transform()->setLocalRotation(Quaternion::identity());
+            parent->transform()->setLocalScale({1, 1, 1});
+            GameObject* twins[2] = {scene.createObject("Plain", parent->transform()),
+                                    scene.createObject("General", parent->transform())};
+            int updates = 0;
+            for (int k = 0; k < 2; ++k) {
+                twins[k]->transform()->setLocalPosition({1, 2, 3});
+                twins[k]->transform()->setLocalEulerAngles({5, 10, 15});
+                ValueAnimation a = ValueAnimation::MoveTo(twins[k], {4, -1, 6}, 0.3f);
+                a.quantity = c.quantity;
+                a.toValue = 2.5f;
+                if (c.quantity == TweenQuantity::Rotation) a.toVector = {40, 200, -30};
+                if (c.quantity == TweenQuantity::Scale) a.toVector = {0.5f, 2, 3};
+                a.isLocal = c.isLocal;
+                a.loop = c.loop;
+                a.delay = c.delay;
+                a.ease = EaseType::easeOutBack;
+                if (k == 1) a.onUpdateValue = [&updates](float) { ++updates; };
+                ASSERT_NE(Tweens::play(a), 0u);
+            }
+            for (int f = 0; f < 40; ++f) {
+                switch (disturb) {
+                    case Disturb::nothing:
+                        break;
+                    case Disturb::parentMoves:
+                        parent->transform()->setLocalPosition({100.0f + f, 0.5f * f, 0});
+                        break;
+                    case Disturb::parentTurnsAndGrows:
+                        parent->transform()->setLocalEulerAngles({0, 7.0f * f, 3.0f * f});
+                        parent->transform()->setLocalScale({1 + 0.05f * f, 1, 2});
+                        break;
+                    case Disturb::reparented:
+                        if (f == 12)
+                            for (GameObject* t : twins) t->transform()->SetParent(elsewhere->transform());
+                        break;
+                }
+                frames(1);
+                ASSERT_EQ(exact(*twins[0]->transform()), exact(*twins[1]->transform())) << "frame " << f;
+            }
+            EXPECT_GT(updates, 30);  // the general twin really ran its callback
+            // It did move: its start values are gone.
+            Transform* moved = twins[0]->transform();
+            EXPECT_TRUE(moved->localPosition() != Vector3(1, 2, 3) ||
+                        moved->localScale() != Vector3(1, 1, 1) ||
+                        moved->localRotation() != Quaternion::Euler(5, 10, 15));
+            // Destroyed, the plain one stops before writing again.
+            Destroy(twins[0]);
+            frames(1);
+            EXPECT_EQ(Tweens::count(), 1u);
+            Destroy(twins[1]);
+            frames(1);
+            EXPECT_EQ(Tweens::count(), 0u);
+        }
+    }
 }
 
 // ---- object lifetime ------------------------------------------------------
