@@ -1,6 +1,7 @@
 #include "mission/RouteGuide.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -71,15 +72,6 @@ void RouteGuide::Describe(TypeInfo<RouteGuide>& t) {
 
 namespace {
 
-// Decimal digits of n at the end of a buffer; returns where they start.
-char* digitsBefore(char* end, long long n) {
-    do {
-        *--end = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    return end;
-}
-
 // Copies text into out as snprintf would (cut to size - 1, terminated); returns text's length.
 int copyOut(char* out, std::size_t size, const char* text, std::size_t length) {
     if (size > 0) {
@@ -98,22 +90,20 @@ int RouteGuide::formatDistance(char* out, std::size_t size, float metres) {
     // For kilometres printf rounds the float's exact value, times ten, to
     // the nearest integer, ties to even; that product is exact in a double.
     char buf[32];
-    char* const end = buf + sizeof buf;
+    char* end;
     if (metres < 1000) {
-        static constexpr char unit[] = " m";
-        char* at = digitsBefore(end - 2, static_cast<int>(std::max(0.0f, metres)));
-        std::memcpy(end - 2, unit, 2);
-        return copyOut(out, size, at, static_cast<std::size_t>(end - at));
+        end = std::to_chars(buf, buf + sizeof buf, static_cast<int>(std::max(0.0f, metres))).ptr;
+        end = std::copy_n(" m", 2, end);
+    } else {
+        if (!(metres < 1e12f)) return std::snprintf(out, size, "%.1f km", metres / 1000);
+        const float km = metres / 1000;
+        const auto tenths = static_cast<long long>(std::nearbyint(static_cast<double>(km) * 10));
+        end = std::to_chars(buf, buf + sizeof buf, tenths / 10).ptr;
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + tenths % 10);
+        end = std::copy_n(" km", 3, end);
     }
-    if (!(metres < 1e12f)) return std::snprintf(out, size, "%.1f km", metres / 1000);
-    const float km = metres / 1000;
-    const auto tenths = static_cast<long long>(std::nearbyint(static_cast<double>(km) * 10));
-    static constexpr char unit[] = " km";
-    std::memcpy(end - 3, unit, 3);
-    end[-4] = static_cast<char>('0' + tenths % 10);
-    end[-5] = '.';
-    char* at = digitsBefore(end - 5, tenths / 10);
-    return copyOut(out, size, at, static_cast<std::size_t>(end - at));
+    return copyOut(out, size, buf, static_cast<std::size_t>(end - buf));
 }
 
 long long RouteGuide::shownDistance(float metres) {
