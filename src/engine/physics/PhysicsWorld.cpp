@@ -163,6 +163,9 @@ void PhysicsWorld::setSkipQuietTerrainPairs(bool on) {
 void PhysicsWorld::setCacheStillCandidates(bool on) {
     impl_->cacheStill = on;
 }
+void PhysicsWorld::setDeferMovingBoxes(bool on) {
+    impl_->deferBoxes = on;
+}
 std::uint64_t PhysicsWorld::stillListsTaken() const {
     return impl_->stillListsTaken;
 }
@@ -184,9 +187,10 @@ void PhysicsWorld::sceneLoaded(Scene&) {
 // The step order is written down in PhysicsWorld.h.
 void PhysicsWorld::fixedStep(float dt) {
     Impl& w = *impl_;
-    w.sync();                            // 1, 2
-    w.stepWheels(dt);                    // 3
-    w.integrate(dt);                     // 4
+    w.sync();          // 1, 2
+    w.stepWheels(dt);  // 3
+    w.integrate(dt);   // 4
+    w.settleBoxesForStep(dt);
     w.world->stepSimulation(dt, 0, dt);  // 5: one step of dt, no substeps
     w.readBack();                        // 6
     ++w.steps;
@@ -440,6 +444,7 @@ void PhysicsWorld::Impl::placeCollider(ColliderProxy& cp) {
     world->addCollisionObject(o,
                               cp.body ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter);
+    cp.box = MovingBox{};  // boxed where it is as it went in
     cp.objectInWorld = true;
     stillChanged();
 }
@@ -450,7 +455,7 @@ void PhysicsWorld::Impl::placeTriggers(BodyProxy& bp) {
     for (ColliderProxy* cp : bp.triggers) {
         if (!cp->object) continue;
         cp->object->setWorldTransform(origin * cp->local);
-        if (cp->objectInWorld) world->updateSingleAabb(cp->object.get());
+        boxMoved(cp->box);
     }
 }
 
@@ -533,6 +538,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyProxy& bp) {
         bp.body.get(), r.isKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
         btBroadphaseProxy::AllFilter);
     bp.body->setGravity(btVector3(0, 0, 0));  // gravity is added with the other forces (step 4)
+    bp.box = MovingBox{};
     bp.inWorld = true;
     bp.rebuild = false;
     placeTriggers(bp);
@@ -571,7 +577,7 @@ void PhysicsWorld::Impl::updateMass(BodyProxy& bp) {
     b.forceActivationState(r.sleeping_ && !r.isKinematic_ ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     b.setCenterOfMassTransform(comTransform(bp));
     b.updateInertiaTensor();
-    if (bp.inWorld) world->updateSingleAabb(&b);
+    if (bp.inWorld) refreshBox(&b, bp.box);
     bp.massDirty = false;
 }
 
@@ -604,7 +610,7 @@ void PhysicsWorld::Impl::syncBodies() {
             } else {
                 bp.body->setCenterOfMassTransform(T);
             }
-            world->updateSingleAabb(bp.body.get());
+            boxMoved(bp.box);
         }
         placeTriggers(bp);
     }
@@ -652,6 +658,30 @@ void PhysicsWorld::Impl::syncColliders() {
     }
 }
 
+void PhysicsWorld::Impl::refreshMovingBoxes(bool all) {
+    for (auto& bp : bodies) {
+        if ((all || bp->box.stale) && bp->inWorld) refreshBox(bp->body.get(), bp->box);
+        for (ColliderProxy* cp : bp->triggers)
+            if ((all || cp->box.stale) && cp->objectInWorld) refreshBox(cp->object.get(), cp->box);
+    }
+}
+
+void PhysicsWorld::Impl::settleBoxesForStep(float dt) {
+    // Bullet boxes every active object afresh before it looks for pairs
+    // (nothing of the step reads a box before that), and runs no step at
+    // all for a time step it counts as zero.
+    const bool stepRuns = !btFuzzyZero(dt);
+    auto settle = [&](btCollisionObject* o, bool inWorld, MovingBox& box) {
+        if (!box.stale && deferBoxes) return;
+        if (inWorld && !(stepRuns && o->isActive())) world->updateSingleAabb(o);
+        box.stale = false;
+    };
+    for (auto& bp : bodies) {
+        settle(bp->body.get(), bp->inWorld, bp->box);
+        for (ColliderProxy* cp : bp->triggers) settle(cp->object.get(), cp->objectInWorld, cp->box);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Steps 3, 4 and 6
 
@@ -679,11 +709,11 @@ void PhysicsWorld::Impl::stepWheels(float dt) {
             lo = Vector3::Min(lo, Vector3::Min(r.origin, end));
             hi = Vector3::Max(hi, Vector3::Max(r.origin, end));
         }
-        boxCandidatesKept(lo, hi);
-        dropTerrainsBelow(lo, hi);
         RayFilter f;
         f.layerMask = Physics::AllLayers;
         f.ignoreBody = &bp;
+        boxCandidatesKept(lo, hi, f);
+        dropTerrainsBelow(lo, hi);
         for (std::size_t i = 0; i < wheels.size(); ++i) {
             if (wheels[i]->attachedRigidbody() != bp.rb) continue;
             const WheelCollider::Ray& r = wheelRays[i];
@@ -783,7 +813,7 @@ void PhysicsWorld::Impl::readBack() {
         }
         t->setPositionAndRotation(r.position_, r.rotation_);
         notePlacement(t, nullptr, bp.placement, bp.chain);
-        world->updateSingleAabb(bp.body.get());  // queries before the next step see it where it is
+        boxMoved(bp.box);  // queries before the next step box it where it is
         placeTriggers(bp);
     }
     if (!wasSynced) return;

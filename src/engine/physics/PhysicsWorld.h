@@ -62,6 +62,10 @@ public:
     void setCacheStillCandidates(bool on);
     // How often a query has walked the broadphase for still colliders.
     std::uint64_t stillListsTaken() const;
+    // A body or trigger that moves between steps leaves its broadphase box to
+    // Bullet's own refresh at the next step (see MovingBox); on by default,
+    // off only to compare.
+    void setDeferMovingBoxes(bool on);
 
     // Engine use, called by the components themselves.
     void addBody(Rigidbody* body);

@@ -1,0 +1,223 @@
+// A body or trigger moved between steps leaves its broadphase box to
+// Bullet's refresh at the next step, and queries meanwhile box it where it
+// is. Whatever moves it, every query and every step must come out exactly
+// as when each move refreshes the broadphase at once.
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "shared/Quaternion.h"
+
+namespace sky::test {
+namespace {
+
+std::string bitsOf(float v) {
+    std::uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return std::to_string(b);
+}
+
+std::string describe(const RaycastHit& h) {
+    return h.collider->gameObject()->name() + " " + bitsOf(h.distance) + " " + bitsOf(h.normal.x) + "," +
+           bitsOf(h.normal.y) + "," + bitsOf(h.normal.z);
+}
+
+class MovingBoxTest : public PhysicsTest {
+public:
+    using PhysicsTest::make;
+    using PhysicsTest::step;
+
+    // Ground, hills, a flyer (two boxes, a trigger under it) and a ball.
+    void buildWorld() {
+        ground(0, {200, 1, 200});
+        make("Hills", {-60, 0, 20})->AddComponent<TerrainCollider>()->setRecipe("hills", 33, {60, 8, 60}, 3);
+        flyer = make("Flyer", {0, 12, 0});
+        flyer->AddComponent<BoxCollider>()->setSize({2, 1, 6});
+        make("Wing", {0, 0.2f, 0.5f}, flyer->transform())
+            ->AddComponent<BoxCollider>()
+            ->setSize({9, 0.2f, 1.5f});
+        auto* gear = make("Gear", {0, -1.2f, 0}, flyer->transform())->AddComponent<BoxCollider>();
+        gear->setSize({3, 0.8f, 3});
+        gear->setIsTrigger(true);
+        flyerBody = body(flyer, 50, false);
+        ball = make("Ball", {6, 3, 0});
+        ball->AddComponent<SphereCollider>()->setRadius(1);
+        ballBody = body(ball, 5);
+    }
+
+    // Rays across the flyer's neighbourhood, with and without triggers, and
+    // every hit along one long ray; then where the bodies are.
+    void probe(std::vector<std::string>& out) {
+        const Vector3 at = flyer->transform()->position();
+        RaycastHit hit;
+        for (float x = -5; x <= 5; x += 2.5f)
+            for (float z = -4; z <= 4; z += 2) {
+                const Vector3 o = at + Vector3(x, 6, z);
+                for (auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide}) {
+                    const bool found = Physics::Raycast(o, Vector3::down(), hit, Mathf::Infinity,
+                                                        Physics::DefaultRaycastLayers, triggers);
+                    out.push_back(found ? describe(hit) : "miss");
+                }
+                const bool up = Physics::Raycast(at + Vector3(x, -5, z), Vector3::up(), hit, 8);
+                out.push_back(up ? describe(hit) : "miss");
+            }
+        std::vector<RaycastHit> all;
+        const int n = Physics::RaycastAll(at + Vector3(-9, 3, 0.4f), Vector3(1, -0.35f, 0), all, 30,
+                                          Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide);
+        for (int i = 0; i < n; ++i) out.push_back("all " + describe(all[static_cast<std::size_t>(i)]));
+        for (const Rigidbody* rb : {flyerBody, ballBody}) {
+            const Vector3 p = rb->position(), v = rb->velocity();
+            const Quaternion q = rb->rotation();
+            out.push_back(bitsOf(p.x) + bitsOf(p.y) + bitsOf(p.z) + bitsOf(v.x) + bitsOf(v.y) + bitsOf(v.z) +
+                          bitsOf(q.x) + bitsOf(q.y) + bitsOf(q.z) + bitsOf(q.w));
+        }
+    }
+
+    GameObject* flyer = nullptr;
+    GameObject* ball = nullptr;
+    Rigidbody* flyerBody = nullptr;
+    Rigidbody* ballBody = nullptr;
+};
+
+// What happens to the flyer before frame `i` (and the queries it is probed with).
+struct Motion {
+    const char* name;
+    int frames;
+    std::function<void(MovingBoxTest&, int i, std::vector<std::string>& out)> frame;
+};
+
+void PrintTo(const Motion& m, std::ostream* os) {
+    *os << m.name;
+}
+
+class MovingBoxCase : public MovingBoxTest, public ::testing::WithParamInterface<Motion> {
+public:
+    std::vector<std::string> run(bool defer) {
+        world_->setDeferMovingBoxes(defer);
+        buildWorld();
+        std::vector<std::string> out;
+        for (int i = 0; i < GetParam().frames; ++i) {
+            GetParam().frame(*this, i, out);
+            probe(out);
+            step();
+            probe(out);
+        }
+        return out;
+    }
+};
+
+TEST_P(MovingBoxCase, QueriesAndStepsAsWithEveryBoxRefreshedAtOnce) {
+    const std::vector<std::string> deferred = run(true);
+    engine_.reset();
+    SetUp();
+    const std::vector<std::string> atOnce = run(false);
+    ASSERT_EQ(deferred.size(), atOnce.size());
+    int flyerHits = 0;
+    for (std::size_t i = 0; i < deferred.size(); ++i) {
+        flyerHits += deferred[i].rfind("Flyer", 0) == 0 || deferred[i].rfind("Gear", 0) == 0;
+        ASSERT_EQ(deferred[i], atOnce[i]) << "answer " << i;
+    }
+    EXPECT_GT(flyerHits, 0) << "the probes must see the moving body";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MovingBoxCase,
+    ::testing::Values(
+        // The flight model's way: the body turned a little before every step.
+        Motion{"TurnedThroughTheBodyEachFrame", 40,
+               [](MovingBoxTest& t, int i, std::vector<std::string>&) {
+                   if (i == 0) t.flyerBody->setVelocity({0, 0, 6});
+                   t.flyerBody->setRotation(t.flyerBody->rotation() * Quaternion::Euler(0.7f, 3.0f, 1.1f));
+               }},
+        Motion{"PlacedThroughItsTransform", 12,
+               [](MovingBoxTest& t, int i, std::vector<std::string>&) {
+                   t.flyer->transform()->setPosition({static_cast<float>(i % 4) * 3.0f, 4, 1});
+               }},
+        // Queried between two moves: the second must not answer with the first's box.
+        Motion{
+            "MovedTwiceBetweenSteps", 10,
+            [](MovingBoxTest& t, int i, std::vector<std::string>& out) {
+                t.flyer->transform()->setPosition({-8, 5, static_cast<float>(i)});
+                t.probe(out);
+                t.flyer->transform()->setPositionAndRotation({8, 3, 0}, Quaternion::Euler(0, 20.0f * i, 0));
+            }},
+        Motion{"KinematicAndMovedByTarget", 20,
+               [](MovingBoxTest& t, int i, std::vector<std::string>&) {
+                   if (i == 0) t.flyerBody->setIsKinematic(true);
+                   t.flyerBody->MovePosition({0.5f * i, 2.5f, 0});
+                   t.flyerBody->MoveRotation(Quaternion::Euler(0, 9.0f * i, 0));
+               }},
+        // Bullet does not refresh a sleeping body: the world must, or the ball lands on nothing.
+        Motion{"AsleepAndMovedUnderTheFallingBall", 45,
+               [](MovingBoxTest& t, int i, std::vector<std::string>&) {
+                   if (i == 0) {
+                       t.flyerBody->setUseGravity(true);
+                       t.flyerBody->Sleep();
+                       t.ball->transform()->setPosition({0, 9, 0});
+                   }
+                   if (i == 2) t.flyer->transform()->setPosition({0, 3, 0});
+               }},
+        // Thrown down onto a slope, the body ends its step off the path
+        // Bullet boxed it along: the box it ends in must be its own.
+        Motion{"DeflectedByASlope", 30,
+               [](MovingBoxTest& t, int i, std::vector<std::string>& out) {
+                   if (i == 0) {
+                       GameObject* ramp = t.make("Ramp", {0, 2, 0});
+                       ramp->transform()->setRotation(Quaternion::Euler(0, 0, 40));
+                       ramp->AddComponent<BoxCollider>()->setSize({30, 1, 30});
+                       t.flyer->transform()->setPosition({0, 9, 0});
+                       t.flyerBody->setUseGravity(true);
+                       t.flyerBody->setVelocity({0, -20, 0});
+                   }
+                   const Vector3 at = t.flyer->transform()->position();
+                   RaycastHit hit;
+                   for (float x = -7; x <= 7; x += 0.05f) {
+                       const bool found = Physics::Raycast(at + Vector3(x, 8, 0.3f), Vector3::down(), hit, 9);
+                       out.push_back(found ? describe(hit) : "miss");
+                   }
+               }},
+        // Sunk into the ground, the body is pushed out of it by more than
+        // it was predicted to move: level rays at the heights it rises through.
+        Motion{"PushedOutOfTheGround", 12,
+               [](MovingBoxTest& t, int i, std::vector<std::string>& out) {
+                   if (i == 0) {
+                       t.flyer->transform()->setPosition({0, -0.2f, 0});
+                       t.flyerBody->setUseGravity(true);
+                   }
+                   RaycastHit hit;
+                   for (float y = 0; y <= 1.5f; y += 0.02f) {
+                       const bool found = Physics::Raycast({-20, y, 0.3f}, Vector3::right(), hit, 40);
+                       out.push_back(found ? describe(hit) : "miss");
+                   }
+               }},
+        Motion{"FallingOntoTheGround", 60,
+               [](MovingBoxTest& t, int i, std::vector<std::string>&) {
+                   if (i == 0) {
+                       t.flyerBody->setUseGravity(true);
+                       t.flyerBody->setAngularVelocity({0.4f, 0.1f, 0.9f});
+                   }
+               }}),
+    [](const ::testing::TestParamInfo<Motion>& i) { return std::string(i.param.name); });
+
+// A zero time step runs no step in Bullet, so nothing refreshes the boxes
+// the world deferred but the world itself.
+TEST_F(MovingBoxTest, AZeroStepLeavesNoStaleBox) {
+    buildWorld();
+    step();
+    flyerBody->setIsKinematic(true);  // a kinematic body is not read back after the step
+    step();
+    flyer->transform()->setPosition({30, 2, 30});
+    world_->fixedStep(0.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({30.5f, 10, 30}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Flyer");
+}
+
+}  // namespace
+}  // namespace sky::test
