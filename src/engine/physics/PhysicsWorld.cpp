@@ -419,10 +419,12 @@ void PhysicsWorld::Impl::placeCollider(ColliderProxy& cp) {
     if (cp.body) {
         const Transform* bt = cp.body->rb->transform();
         cp.local = worldPoseOf(bt).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
-        notePlacement(t, bt, cp.placement, cp.chain);
+        cp.placement = placementHash(t, bt);
+        recordChain(cp, t, bt);
         if (!trigger) return;  // a child of the body's compound, added by rebuildBody
     } else {
-        notePlacement(t, nullptr, cp.placement, cp.chain);
+        cp.placement = placementHash(t, nullptr);
+        recordChain(cp, t, nullptr);
     }
     cp.object = std::make_unique<btCollisionObject>();
     btCollisionObject* o = cp.object.get();
@@ -616,45 +618,74 @@ void PhysicsWorld::Impl::syncBodies() {
     }
 }
 
+void PhysicsWorld::Impl::recordChain(ColliderProxy& cp, const Transform* t, const Transform* stop) {
+    cp.chain.record(t, stop);
+    cp.chain.watch();
+    if (cp.chain.count < 0) unwatchedChains = true;
+}
+
 void PhysicsWorld::Impl::syncColliders() {
-    for (auto& cpPtr : colliders) {
-        ColliderProxy& cp = *cpPtr;
-        if (!cp.usable || cp.shapeDirty) continue;
-        const bool bodyMoved = cp.body && cp.body->moved;
-        if (!bodyMoved && cp.chain.unchanged()) continue;  // nothing on its chain was set
-        const Transform* t = cp.collider->transform();
-        const Transform* stop = cp.body ? cp.body->rb->transform() : nullptr;
-        const std::uint64_t h = placementHash(t, stop);
-        if (h == cp.placement && !bodyMoved) {
-            cp.chain.record(t, stop);
-            continue;
+    for (auto& bp : bodies)
+        if (bp->moved) bp->scalesKept = bp->scaleChain.unchanged(bp->rb->transform());
+    const std::uint64_t watched = Transform::watchedPlacementsVersion();
+    if (watched == collidersWatched && !unwatchedChains) {
+        // No transform a collider hangs from was placed: every chain is as
+        // recorded, so only the parts of a body moved by hand to another
+        // scale need a look.
+        for (auto& bp : bodies) {
+            if (!bp->moved || bp->scalesKept) continue;
+            for (ColliderProxy* cp : bp->solids) syncCollider(*cp);
+            for (ColliderProxy* cp : bp->triggers) syncCollider(*cp);
         }
-        if (h != cp.placement && ownerOf(*cp.collider) != cp.body) {
-            cp.ownerDirty = true;  // moved under another body, or out from under one
+    } else {
+        unwatchedChains = false;
+        for (auto& cp : colliders) {
+            syncCollider(*cp);
+            if (cp->usable && cp->chain.count < 0) unwatchedChains = true;
+        }
+        collidersWatched = watched;
+    }
+    for (auto& bp : bodies)
+        if (bp->moved) bp->scaleChain.record(bp->rb->transform());
+}
+
+void PhysicsWorld::Impl::syncCollider(ColliderProxy& cp) {
+    if (!cp.usable || cp.shapeDirty) return;
+    const bool bodyMoved = cp.body && cp.body->moved;
+    // Nothing on its chain was set (and its body, if moved, kept its scales).
+    if (cp.chain.unchanged() && (!bodyMoved || cp.body->scalesKept)) return;
+    const Transform* t = cp.collider->transform();
+    const Transform* stop = cp.body ? cp.body->rb->transform() : nullptr;
+    const std::uint64_t h = placementHash(t, stop);
+    if (h == cp.placement && !bodyMoved) {
+        recordChain(cp, t, stop);
+        return;
+    }
+    if (h != cp.placement && ownerOf(*cp.collider) != cp.body) {
+        cp.ownerDirty = true;  // moved under another body, or out from under one
+        structureDirty = true;
+        return;
+    }
+    if (!sameScale(t->lossyScale(), cp.bakedScale)) {
+        cp.shapeDirty = true;
+        structureDirty = true;
+        return;
+    }
+    if (h == cp.placement) return;
+    cp.placement = h;
+    recordChain(cp, t, stop);
+    if (cp.body) {
+        cp.local = worldPoseOf(stop).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
+        if (cp.collider->isTrigger()) {
+            placeTriggers(*cp.body);
+        } else {
+            cp.body->massDirty = true;  // the compound child moves (and maybe the centre of mass)
             structureDirty = true;
-            continue;
         }
-        if (!sameScale(t->lossyScale(), cp.bakedScale)) {
-            cp.shapeDirty = true;
-            structureDirty = true;
-            continue;
-        }
-        if (h == cp.placement) continue;
-        cp.placement = h;
-        cp.chain.record(t, stop);
-        if (cp.body) {
-            cp.local = worldPoseOf(stop).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
-            if (cp.collider->isTrigger()) {
-                placeTriggers(*cp.body);
-            } else {
-                cp.body->massDirty = true;  // the compound child moves (and maybe the centre of mass)
-                structureDirty = true;
-            }
-        } else if (cp.object) {
-            cp.object->setWorldTransform(worldPoseOf(t) * offsetBy(cp.offset));
-            if (cp.objectInWorld) world->updateSingleAabb(cp.object.get());
-            stillChanged();
-        }
+    } else if (cp.object) {
+        cp.object->setWorldTransform(worldPoseOf(t) * offsetBy(cp.offset));
+        if (cp.objectInWorld) world->updateSingleAabb(cp.object.get());
+        stillChanged();
     }
 }
 

@@ -78,6 +78,41 @@ struct PlacementChain {
             if (links[i]->version() != versions[i]) return false;
         return true;
     }
+    // Marks every link, so that moving one bumps Transform::watchedPlacementsVersion().
+    void watch() const {
+        for (int i = 0; i < count; ++i) links[i]->watchPlacement();
+    }
+};
+
+// The local scales of a body's transform and those above it, when its
+// colliders' scales were last checked. While they are the same, moving the
+// body cannot have changed the scale of a collider whose own chain is
+// unchanged: a scale is the product of the local scales up to the root.
+struct ScaleChain {
+    static constexpr int kMax = 8;
+    Vector3 scales[kMax];
+    int count = -1;  // unknown, or longer than kMax
+
+    void record(const Transform* t) {
+        count = 0;
+        for (; t; t = t->parent()) {
+            if (count == kMax) {
+                count = -1;
+                return;
+            }
+            scales[count++] = t->localScale();
+        }
+    }
+    bool unchanged(const Transform* t) const {
+        if (count < 0) return false;
+        int i = 0;
+        for (; t; t = t->parent(), ++i) {
+            if (i == count) return false;
+            const Vector3 s = t->localScale();
+            if (!(s.x == scales[i].x && s.y == scales[i].y && s.z == scales[i].z)) return false;
+        }
+        return i == count;
+    }
 };
 
 // The broadphase box of an object that moves with a body. Bullet refreshes
@@ -163,9 +198,11 @@ struct BodyProxy {
     int wheelCount = 0;
     int groundedWheels = 0;
     std::uint64_t placement = 0;
-    PlacementChain chain;  // what `placement` was taken from
-    bool moved = false;    // teleported in this sync: children check their scale
-    MovingBox box;         // of `body`
+    PlacementChain chain;     // what `placement` was taken from
+    bool moved = false;       // teleported in this sync: children check their scale
+    bool scalesKept = false;  // moved, but with the scales its colliders were checked at
+    ScaleChain scaleChain;
+    MovingBox box;  // of `body`
     // Going into the last step, for collision reports.
     Vector3 preVelocity, preAngular, preCenter;
     Vector3 pendingDv;  // queued velocity change before the wheels add theirs
@@ -291,6 +328,14 @@ struct PhysicsWorld::Impl {
     void syncStructure();
     void syncBodies();
     void syncColliders();
+    void syncCollider(ColliderProxy& cp);
+    // Takes a collider's chain (see PlacementChain) and watches it.
+    void recordChain(ColliderProxy& cp, const Transform* t, const Transform* stop);
+    // Transform::watchedPlacementsVersion() when every collider was last
+    // checked (0: never); while it stays, only bodies moved by hand can have
+    // moved a collider.
+    std::uint64_t collidersWatched = 0;
+    bool unwatchedChains = false;  // some collider's chain is too long to watch
     // Everything, before a step.
     void sync() {
         const bool placed = placementsChanged();
