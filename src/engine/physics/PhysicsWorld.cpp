@@ -576,7 +576,10 @@ void PhysicsWorld::Impl::updateMass(BodyProxy& bp) {
     b.setAngularFactor(factors(c & RigidbodyConstraints::FreezeRotationX,
                                c & RigidbodyConstraints::FreezeRotationY,
                                c & RigidbodyConstraints::FreezeRotationZ));
-    b.forceActivationState(r.sleeping_ && !r.isKinematic_ ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    // A kinematic body without solid parts meets nothing in Bullet: left asleep there, Bullet
+    // neither boxes it nor works out its velocity every step.
+    const bool idle = r.isKinematic_ ? bp.solids.empty() : r.sleeping_;
+    b.forceActivationState(idle ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     b.setCenterOfMassTransform(comTransform(bp));
     b.updateInertiaTensor();
     if (bp.inWorld) refreshBox(&b, bp.box);

@@ -219,5 +219,49 @@ TEST_F(MovingBoxTest, AZeroStepLeavesNoStaleBox) {
     EXPECT_EQ(hit.collider->gameObject()->name(), "Flyer");
 }
 
+// A kinematic body with no solid part meets nothing in Bullet and is left
+// asleep there; with parts it must stay awake, or Bullet neither boxes it
+// where it goes nor gives it the speed that carries what rests on it.
+struct Carrier {
+    const char* name;
+    bool boxFromStart;  // else only a trigger at first, and the box added later
+};
+
+void PrintTo(const Carrier& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KinematicCarrier : public PhysicsTest, public ::testing::WithParamInterface<Carrier> {};
+
+TEST_P(KinematicCarrier, CarriesTheBallRestingOnIt) {
+    ground(0);
+    GameObject* cart = make("Cart", {0, 1, 0});
+    Rigidbody* rb = body(cart, 100, false);
+    rb->setIsKinematic(true);
+    auto* halo = make("Halo", {0, 2, 0}, cart->transform())->AddComponent<BoxCollider>();
+    halo->setIsTrigger(true);
+    if (GetParam().boxFromStart) cart->AddComponent<BoxCollider>()->setSize({8, 1, 8});
+    step(5);
+    if (!GetParam().boxFromStart) cart->AddComponent<BoxCollider>()->setSize({8, 1, 8});
+    GameObject* ball = make("Ball", {0, 2.6f, 0});
+    ball->AddComponent<BoxCollider>()->setSize({1, 1, 1});
+    Rigidbody* ballBody = body(ball, 1);
+    step(20);  // settles on the cart
+    ASSERT_NEAR(ball->transform()->position().y, 2.0f, 0.1f) << "the ball must rest on the cart";
+    for (int i = 1; i <= 50; ++i) {
+        rb->MovePosition({0.04f * static_cast<float>(i), 1, 0});
+        step();
+    }
+    EXPECT_GT(ballBody->position().x, 1.0f) << "the cart must carry the ball along";
+    EXPECT_NEAR(ball->transform()->position().y, 2.0f, 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KinematicCarrier,
+                         ::testing::Values(Carrier{"WithItsBoxFromTheStart", true},
+                                           Carrier{"GivenItsBoxLater", false}),
+                         [](const ::testing::TestParamInfo<Carrier>& i) {
+                             return std::string(i.param.name);
+                         });
+
 }  // namespace
 }  // namespace sky::test
