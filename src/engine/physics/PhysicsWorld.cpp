@@ -163,6 +163,9 @@ void PhysicsWorld::setSkipQuietTerrainPairs(bool on) {
 void PhysicsWorld::setCacheStillCandidates(bool on) {
     impl_->cacheStill = on;
 }
+void PhysicsWorld::setFarthestCornerByAxis(bool on) {
+    impl_->farthestByAxis = on;
+}
 void PhysicsWorld::setDeferMovingBoxes(bool on) {
     impl_->deferBoxes = on;
 }

@@ -66,6 +66,10 @@ public:
     // Bullet's own refresh at the next step (see MovingBox); on by default,
     // off only to compare.
     void setDeferMovingBoxes(bool on);
+    // A ray without an end is cut at the world's farthest corner from its
+    // origin, found axis by axis; on by default, off (all eight corners
+    // measured) only to compare.
+    void setFarthestCornerByAxis(bool on);
 
     // Engine use, called by the components themselves.
     void addBody(Rigidbody* body);

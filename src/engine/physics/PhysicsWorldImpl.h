@@ -311,8 +311,9 @@ struct PhysicsWorld::Impl {
     std::uint64_t stillRevision = 1;  // bumped whenever a still object is added, removed or moved
     std::uint64_t queryClock = 0;
     std::uint64_t stillListsTaken = 0;
-    bool cacheStill = true;  // off only to compare with the broadphase's own answer
-    bool deferBoxes = true;  // off, to compare: every moving box refreshed before anything reads it
+    bool cacheStill = true;      // off only to compare with the broadphase's own answer
+    bool farthestByAxis = true;  // off, to compare: a ray without end measured to all eight corners
+    bool deferBoxes = true;      // off, to compare: every moving box refreshed before anything reads it
     ContactTracker contacts;
 
     std::uint32_t nextId = 1;

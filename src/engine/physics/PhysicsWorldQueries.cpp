@@ -260,9 +260,21 @@ float PhysicsWorld::Impl::rayLength(Vector3 origin, float maxDistance) const {
     btVector3 lo, hi;
     broadphase->getBroadphaseAabb(lo, hi);
     float farthest = 0;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
-        farthest = std::max(farthest, (corner - origin).magnitude());
+    if (farthestByAxis) {
+        // The farthest corner takes the farther side on every axis: its sum
+        // of squares is the largest of the eight (a rounded sum grows with
+        // each term), and so is its root.
+        Vector3 d;
+        for (int i = 0; i < 3; ++i) {
+            const float a = lo[i] - origin[i], b = hi[i] - origin[i];
+            d[i] = a * a > b * b ? a : b;
+        }
+        farthest = d.magnitude();
+    } else {
+        for (int i = 0; i < 8; ++i) {
+            Vector3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
+            farthest = std::max(farthest, (corner - origin).magnitude());
+        }
     }
     return std::min(kLongestRay, farthest + 1.0f);
 }
