@@ -15,6 +15,9 @@ namespace {
 
 PhysicsWorld* g_current = nullptr;
 
+// How far ahead a moving object's broadphase box reaches, in halves of its size.
+constexpr float kBoxLead = 1.0f;
+
 // Bullet multiplies the two frictions of a pair; this gives the usual 0.6 for two default surfaces.
 constexpr float kFriction = 0.7746f;
 
@@ -90,6 +93,10 @@ PhysicsWorld::Impl::Impl() {
     config = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher = std::make_unique<PairDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
+    // A moving object's box is stretched half its size ahead along its way, so that
+    // Bullet re-files it in the tree (and looks for new neighbours) every few steps
+    // instead of every one. Neighbours met early only cost a look that finds no contact.
+    broadphase->setVelocityPrediction(kBoxLead);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
@@ -162,6 +169,9 @@ void PhysicsWorld::setSkipQuietTerrainPairs(bool on) {
 }
 void PhysicsWorld::setCacheStillCandidates(bool on) {
     impl_->cacheStill = on;
+}
+void PhysicsWorld::setBoxLead(bool on) {
+    impl_->broadphase->setVelocityPrediction(on ? kBoxLead : 0.0f);
 }
 void PhysicsWorld::setFarthestCornerByAxis(bool on) {
     impl_->farthestByAxis = on;

@@ -66,6 +66,10 @@ public:
     // Bullet's own refresh at the next step (see MovingBox); on by default,
     // off only to compare.
     void setDeferMovingBoxes(bool on);
+    // A moving object's broadphase box reaches ahead along its way, so it is
+    // re-filed every few steps rather than every step; on by default, off
+    // only to compare.
+    void setBoxLead(bool on);
     // A ray without an end is cut at the world's farthest corner from its
     // origin, found axis by axis; on by default, off (all eight corners
     // measured) only to compare.

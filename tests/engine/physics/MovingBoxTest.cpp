@@ -30,6 +30,7 @@ std::string describe(const RaycastHit& h) {
 
 class MovingBoxTest : public PhysicsTest {
 public:
+    using PhysicsTest::body;
     using PhysicsTest::make;
     using PhysicsTest::step;
 
@@ -262,6 +263,110 @@ INSTANTIATE_TEST_SUITE_P(Table, KinematicCarrier,
                          [](const ::testing::TestParamInfo<Carrier>& i) {
                              return std::string(i.param.name);
                          });
+
+// A moving box that reaches ahead is met by its neighbours a few steps
+// early; what happens must not change: every body's state and every event
+// bit for bit as with boxes that do not reach ahead.
+struct Scramble {
+    const char* name;
+    std::function<void(MovingBoxTest&, std::vector<Rigidbody*>&)> build;
+};
+
+void PrintTo(const Scramble& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class BoxLead : public MovingBoxTest, public ::testing::WithParamInterface<Scramble> {
+public:
+    std::vector<std::string> run(bool lead) {
+        world_->setBoxLead(lead);
+        ground(0);
+        for (int i = 0; i < 6; ++i) {
+            GameObject* post = make("Post" + std::to_string(i), {-12.0f + 5.0f * i, 1, 2.0f * (i % 3)});
+            post->AddComponent<BoxCollider>()->setSize({1, 2, 1});
+            auto* ring =
+                make("Ring" + std::to_string(i), {-10.0f + 5.0f * i, 3, -4})->AddComponent<BoxCollider>();
+            ring->setSize({2, 2, 2});
+            ring->setIsTrigger(true);
+        }
+        std::vector<Rigidbody*> bodies;
+        GetParam().build(*this, bodies);
+        std::vector<EventProbe*> probes;
+        for (Rigidbody* rb : bodies) probes.push_back(rb->gameObject()->AddComponent<EventProbe>());
+        std::vector<std::string> out;
+        for (int i = 0; i < 150; ++i) {
+            step();
+            for (const Rigidbody* rb : bodies) {
+                const Vector3 p = rb->position(), v = rb->velocity(), w = rb->angularVelocity();
+                const Quaternion q = rb->rotation();
+                std::string line;
+                for (float f : {p.x, p.y, p.z, v.x, v.y, v.z, w.x, w.y, w.z, q.x, q.y, q.z, q.w})
+                    line += bitsOf(f) + " ";
+                out.push_back(line);
+            }
+        }
+        for (const EventProbe* e : probes)
+            for (const std::string& ev : e->events) out.push_back(ev);
+        return out;
+    }
+};
+
+TEST_P(BoxLead, BodiesAndEventsAsWithoutIt) {
+    const std::vector<std::string> ahead = run(true);
+    engine_.reset();
+    SetUp();
+    const std::vector<std::string> plain = run(false);
+    ASSERT_EQ(ahead.size(), plain.size());
+    int events = 0;
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+        ASSERT_EQ(ahead[i], plain[i]) << "line " << i;
+        events += ahead[i].find(':') != std::string::npos;
+    }
+    EXPECT_GT(events, 0) << "the bodies must meet something";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoxLead,
+    ::testing::Values(
+        Scramble{"ABallRollingThroughThePosts",
+                 [](MovingBoxTest& t, std::vector<Rigidbody*>& out) {
+                     GameObject* b = t.make("Ball", {-20, 0.5f, 1});
+                     b->AddComponent<SphereCollider>()->setRadius(0.5f);
+                     Rigidbody* rb = t.body(b, 2);
+                     rb->setVelocity({14, 0, 0.6f});
+                     out.push_back(rb);
+                 }},
+        Scramble{"ACrateSlidingIntoThePosts",
+                 [](MovingBoxTest& t, std::vector<Rigidbody*>& out) {
+                     GameObject* c = t.make("Crate", {-22, 0.6f, 0});
+                     c->AddComponent<BoxCollider>()->setSize({1.2f, 1.2f, 1.2f});
+                     Rigidbody* rb = t.body(c, 5);
+                     rb->setVelocity({18, 0, 0.2f});
+                     out.push_back(rb);
+                 }},
+        Scramble{"AFlyerThroughTheRingsThenDown",
+                 [](MovingBoxTest& t, std::vector<Rigidbody*>& out) {
+                     GameObject* f = t.make("Flyer", {-24, 3, -4});
+                     f->AddComponent<BoxCollider>()->setSize({2, 0.5f, 1});
+                     auto* gear = t.make("Gear", {0, -0.6f, 0}, f->transform())->AddComponent<BoxCollider>();
+                     gear->setSize({1, 0.4f, 1});
+                     gear->setIsTrigger(true);
+                     Rigidbody* rb = t.body(f, 8);
+                     rb->setVelocity({25, 2, 0});
+                     rb->setAngularVelocity({0, 0.5f, 1.5f});
+                     out.push_back(rb);
+                 }},
+        Scramble{"TwoBodiesMeetingAmongThePosts",
+                 [](MovingBoxTest& t, std::vector<Rigidbody*>& out) {
+                     for (int k = 0; k < 2; ++k) {
+                         GameObject* b = t.make("Body" + std::to_string(k), {k ? 14.0f : -16.0f, 0.8f, 1});
+                         b->AddComponent<BoxCollider>()->setSize({1, 1.6f, 1});
+                         Rigidbody* rb = t.body(b, 3);
+                         rb->setVelocity({k ? -12.0f : 12.0f, 0, 0});
+                         out.push_back(rb);
+                     }
+                 }}),
+    [](const ::testing::TestParamInfo<Scramble>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace sky::test
