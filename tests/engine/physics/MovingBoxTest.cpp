@@ -101,6 +101,10 @@ class MovingBoxCase : public MovingBoxTest, public ::testing::WithParamInterface
 public:
     std::vector<std::string> run(bool defer) {
         world_->setDeferMovingBoxes(defer);
+        // A box that reaches ahead is stretched by the way it last moved, so
+        // Bullet's tree would follow how often each box is refreshed; that
+        // is not what this compares (BoxLead below keeps it on).
+        world_->setBoxLead(false);
         buildWorld();
         std::vector<std::string> out;
         for (int i = 0; i < GetParam().frames; ++i) {
