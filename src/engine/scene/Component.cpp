@@ -18,9 +18,13 @@ Component::~Component() {
     if (listed_ && type_) type_->removeInstance(this);
 }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
-std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name()) : "Component"; }
+std::string_view Component::typeName() const {
+    return type_ ? std::string_view(type_->name()) : "Component";
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
@@ -40,7 +44,11 @@ void Component::setEnabled(bool on) {
 }
 
 void Component::refreshLive() {
-    live_ = started_ && enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+    const bool now = started_ && enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+    // The walks keep only live entries: one turning live must be listed.
+    // One turning idle is skipped by its flag.
+    if (now && !live_ && callMask_) Scene::walksChanged();
+    live_ = now;
 }
 
 void Component::wake() {
@@ -60,12 +68,24 @@ void Component::wake() {
 void Component::Invoke(std::string_view operation, float delaySeconds) {
     DelayedCalls::schedule(this, operation, delaySeconds);
 }
-void Component::CancelInvoke(std::string_view operation) { DelayedCalls::cancel(this, operation); }
-void Component::CancelInvoke() { DelayedCalls::cancelAll(this); }
-bool Component::IsInvoking(std::string_view operation) const { return DelayedCalls::isPending(this, operation); }
+void Component::CancelInvoke(std::string_view operation) {
+    DelayedCalls::cancel(this, operation);
+}
+void Component::CancelInvoke() {
+    DelayedCalls::cancelAll(this);
+}
+bool Component::IsInvoking(std::string_view operation) const {
+    return DelayedCalls::isPending(this, operation);
+}
 
-std::uint64_t Component::StartRoutine(Routine routine) { return Routines::start(this, std::move(routine)); }
-void Component::StopRoutine(std::uint64_t handle) { Routines::stop(handle); }
-void Component::StopAllRoutines() { Routines::stopAll(this); }
+std::uint64_t Component::StartRoutine(Routine routine) {
+    return Routines::start(this, std::move(routine));
+}
+void Component::StopRoutine(std::uint64_t handle) {
+    Routines::stop(handle);
+}
+void Component::StopAllRoutines() {
+    Routines::stopAll(this);
+}
 
 }  // namespace sky
