@@ -35,6 +35,8 @@ void InputState::reset() {
     axes_.clear();
     buttons_.clear();
     keys_.assign(static_cast<std::size_t>(KeyCode::Count), Button{});
+    keysEdged_.clear();
+    keysEdged_.reserve(keys_.size());
     for (Button& b : mouseButtons_) b = Button{};
     acceleration_ = Vector3(0, -1, 0);  // upright, at rest: gravity along the device's -y
     mousePosition_ = mouseAtFrameStart_ = Vector2();
@@ -119,6 +121,7 @@ bool InputState::apply(const InputEvent& e) {
             if (b.held == e.down) return true;
             if (edged(b)) return false;
             press(b, e.down);
+            keysEdged_.push_back(static_cast<std::size_t>(e.id));
             return true;
         }
         case K::MouseButton: {
@@ -190,7 +193,8 @@ void InputState::advanceFrame(float realSeconds) {
     ++frame_;
     // Last frame's edges end here.
     for (auto& [name, b] : buttons_) b.down = b.up = false;
-    for (Button& b : keys_) b.down = b.up = false;
+    for (std::size_t k : keysEdged_) keys_[k].down = keys_[k].up = false;
+    keysEdged_.clear();
     for (Button& b : mouseButtons_) b.down = b.up = false;
     focusLost_ = false;
     std::erase_if(touches_, [](const Touch& t) {

@@ -104,6 +104,9 @@ private:
     std::map<std::string, Axis, std::less<>> axes_;
     std::map<std::string, Button, std::less<>> buttons_;
     std::vector<Button> keys_;
+    // Keys with an edge this frame (at most one each), so a frame clears
+    // those rather than every key there is.
+    std::vector<std::size_t> keysEdged_;
     Button mouseButtons_[kMouseButtons];
     Vector3 acceleration_;
     Vector2 mousePosition_, mouseAtFrameStart_;

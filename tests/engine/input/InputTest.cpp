@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "../prefs/LogCapture.h"
 #include "engine/input/Input.h"
@@ -84,6 +85,29 @@ TEST_P(EdgeTest, PressAndReleaseBetweenTwoFramesAreBothSeen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, EdgeTest, ::testing::Values(0, 1, 2));
+
+// Each frame clears the edges of the keys that had one; every other key must
+// read as before, however many keys move in one frame.
+TEST_F(InputTest, KeyEdgesOfManyKeysInOneFrameAllLastOneFrame) {
+    const KeyCode keys[] = {KeyCode::A, KeyCode::Space, KeyCode::LeftArrow, KeyCode::W, KeyCode::LeftControl};
+    struct Step {
+        std::vector<int> press, release;  // indices into keys, fed before the frame
+    } steps[] = {{{0, 1, 2}, {}}, {{}, {}},   {{3}, {0}}, {{4}, {1, 2, 3}},
+                 {{}, {}},        {{0}, {4}}, {{}, {0}},  {{}, {}}};
+    bool held[5] = {};
+    for (const Step& s : steps) {
+        bool down[5] = {}, up[5] = {};
+        for (int i : s.press) InputFeed::setKey(keys[i], true), held[i] = down[i] = true;
+        for (int i : s.release) InputFeed::setKey(keys[i], false), held[i] = false, up[i] = true;
+        frame();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Input::GetKey(keys[i]), held[i]) << i;
+            EXPECT_EQ(Input::GetKeyDown(keys[i]), down[i]) << i;
+            EXPECT_EQ(Input::GetKeyUp(keys[i]), up[i]) << i;
+        }
+        EXPECT_FALSE(Input::GetKeyDown(KeyCode::D));
+    }
+}
 
 TEST_F(InputTest, TouchPhasesOverFrames) {
     InputFeed::touchBegin(3, {100, 200});
