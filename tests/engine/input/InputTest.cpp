@@ -250,6 +250,37 @@ TEST_F(InputTest, KeyboardAxisRampsSnapsOnReversalAndFallsBack) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.7f);
 }
 
+// With no key held, only axes still moving from keys are worked on: one that
+// settled must not stop the other from falling back.
+TEST_F(InputTest, TwoKeyAxesFallBackEachInItsOwnTime) {
+    struct Step {
+        std::function<void()> feed;
+        float horizontal, vertical;
+    } steps[] = {
+        {[] {
+             InputFeed::setKey(KeyCode::RightArrow, true);
+             InputFeed::setKey(KeyCode::W, true);
+         },
+         0.3f, 0.3f},
+        {nullptr, 0.6f, 0.6f},
+        {[] { InputFeed::setKey(KeyCode::W, false); }, 0.9f, 0.3f},
+        {[] { InputFeed::setKey(KeyCode::RightArrow, false); }, 0.6f, 0.0f},
+        {nullptr, 0.3f, 0.0f},
+        {[] { InputFeed::setAxis("Vertical", 0.5f); }, 0.0f, 0.5f},
+        {nullptr, 0.0f, 0.5f},
+        {[] { InputFeed::setKey(KeyCode::S, true); }, 0.0f, -0.3f},
+        {[] { InputFeed::setKey(KeyCode::S, false); }, 0.0f, 0.0f},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        if (s.feed) s.feed();
+        frame();
+        EXPECT_NEAR(Input::GetAxis("Horizontal"), s.horizontal, 1e-5f) << "frame " << n;
+        EXPECT_NEAR(Input::GetAxis("Vertical"), s.vertical, 1e-5f) << "frame " << n;
+        ++n;
+    }
+}
+
 TEST_F(InputTest, ControlKeyPressesFire1AndMouseMovesTheMouseAxes) {
     // Where the pointer is first seen (a window opening under it) is no movement.
     InputFeed::mouseMove({600, 400});
