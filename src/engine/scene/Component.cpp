@@ -18,13 +18,7 @@ Component::~Component() {
     if (listed_ && type_) type_->removeInstance(this);
 }
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
-
-std::string_view Component::typeName() const {
-    return type_ ? std::string_view(type_->name()) : "Component";
-}
+std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name()) : "Component"; }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
@@ -68,24 +62,12 @@ void Component::wake() {
 void Component::Invoke(std::string_view operation, float delaySeconds) {
     DelayedCalls::schedule(this, operation, delaySeconds);
 }
-void Component::CancelInvoke(std::string_view operation) {
-    DelayedCalls::cancel(this, operation);
-}
-void Component::CancelInvoke() {
-    DelayedCalls::cancelAll(this);
-}
-bool Component::IsInvoking(std::string_view operation) const {
-    return DelayedCalls::isPending(this, operation);
-}
+void Component::CancelInvoke(std::string_view operation) { DelayedCalls::cancel(this, operation); }
+void Component::CancelInvoke() { DelayedCalls::cancelAll(this); }
+bool Component::IsInvoking(std::string_view operation) const { return DelayedCalls::isPending(this, operation); }
 
-std::uint64_t Component::StartRoutine(Routine routine) {
-    return Routines::start(this, std::move(routine));
-}
-void Component::StopRoutine(std::uint64_t handle) {
-    Routines::stop(handle);
-}
-void Component::StopAllRoutines() {
-    Routines::stopAll(this);
-}
+std::uint64_t Component::StartRoutine(Routine routine) { return Routines::start(this, std::move(routine)); }
+void Component::StopRoutine(std::uint64_t handle) { Routines::stop(handle); }
+void Component::StopAllRoutines() { Routines::stopAll(this); }
 
 }  // namespace sky

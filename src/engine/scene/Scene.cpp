@@ -14,9 +14,7 @@ bool Scene::walksLiveOnly_ = true;
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
-Scene::~Scene() {
-    unloadAll();
-}
+Scene::~Scene() { unloadAll(); }
 
 GameObject* Scene::createObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(std::move(name));
@@ -262,9 +260,7 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
             Component* comp = c.get();
             if (comp->type_) comp->type_->instanceMoved();
             // Nulled rather than erased: a walk may be going over these lists right now.
-            auto drop = [comp](std::vector<Component*>& v) {
-                std::replace(v.begin(), v.end(), comp, static_cast<Component*>(nullptr));
-            };
+            auto drop = [comp](std::vector<Component*>& v) { std::replace(v.begin(), v.end(), comp, static_cast<Component*>(nullptr)); };
             bool queued = std::find(startQueue_.begin(), startQueue_.end(), comp) != startQueue_.end();
             drop(all_);
             drop(updaters_.all);
