@@ -19,20 +19,20 @@ std::vector<std::string>& walkLog() {
     static std::vector<std::string> log;
     return log;
 }
+int g_frame = 0;  // the frame a case is playing (walkers may be freed meanwhile)
 
 // Writes down its hooks; in a chosen frame and hook it runs a deed first.
 class Walker : public Component {
 public:
     std::string label;
-    int frame = 0;  // set by the case before each frame
     int deedFrame = -1;
     std::string deedHook;
     std::function<void()> deed;
 
     static void Describe(TypeInfo<Walker>&) {}
     void hook(const char* name) {
-        if (frame == deedFrame && deedHook == name && deed) deed();
-        walkLog().push_back(std::to_string(frame) + " " + label + "." + name);
+        if (g_frame == deedFrame && deedHook == name && deed) deed();
+        walkLog().push_back(std::to_string(g_frame) + " " + label + "." + name);
     }
     void FixedUpdate() override { hook("FixedUpdate"); }
     void Update() override { hook("Update"); }
@@ -73,13 +73,14 @@ protected:
         });
         std::string error;
         EXPECT_TRUE(SceneManager::get().loadNow("Walks", error)) << error;
+        g_frame = 0;
         engine.runFrame(0.02f);  // all start
         w[2]->gameObject()->SetActive(false);
         w[5]->setEnabled(false);
         if (c.setUp) c.setUp(w);
         walkLog().clear();
         for (int f = 1; f <= 3; ++f) {
-            for (Walker* k : w) k->frame = f;
+            g_frame = f;
             if (c.between) c.between(w, f);
             engine.runFrame(0.02f);
         }
