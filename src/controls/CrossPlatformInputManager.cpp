@@ -36,23 +36,41 @@ CrossPlatformInputManager::ButtonTable& CrossPlatformInputManager::buttons() {
     return table;
 }
 
+CrossPlatformInputManager::RecentNames<CrossPlatformInputManager::VirtualAxis>&
+CrossPlatformInputManager::recentAxes() {
+    static RecentNames<VirtualAxis> recent;
+    return recent;
+}
+
+CrossPlatformInputManager::RecentNames<CrossPlatformInputManager::VirtualButton>&
+CrossPlatformInputManager::recentButtons() {
+    static RecentNames<VirtualButton> recent;
+    return recent;
+}
+
 CrossPlatformInputManager::VirtualAxis& CrossPlatformInputManager::axis(std::string_view name) {
+    RecentNames<VirtualAxis>& recent = recentAxes();
+    if (VirtualAxis* known = recent.find(name)) return *known;
     AxisTable& table = axes();
     auto it = table.find(name);
     if (it == table.end()) {
         std::string key(name);
         it = table.emplace(key, std::make_shared<VirtualAxis>(key)).first;
     }
+    recent.keep(it->second->name(), it->second.get());
     return *it->second;
 }
 
 CrossPlatformInputManager::VirtualButton& CrossPlatformInputManager::button(std::string_view name) {
+    RecentNames<VirtualButton>& recent = recentButtons();
+    if (VirtualButton* known = recent.find(name)) return *known;
     ButtonTable& table = buttons();
     auto it = table.find(name);
     if (it == table.end()) {
         std::string key(name);
         it = table.emplace(key, VirtualButton(key)).first;
     }
+    recent.keep(it->first, &it->second);
     return it->second;
 }
 
@@ -113,6 +131,7 @@ bool CrossPlatformInputManager::UnRegisterVirtualAxis(std::string_view name) {
     auto it = table.find(name);
     if (it == table.end()) return false;
     table.erase(it);
+    ++recentAxes().changes;  // its entry may be remembered
     return true;
 }
 
@@ -138,6 +157,8 @@ Vector3 CrossPlatformInputManager::mousePosition() {
 void CrossPlatformInputManager::Clear() {
     axes().clear();
     buttons().clear();
+    ++recentAxes().changes;
+    ++recentButtons().changes;
     pointer() = Vector3();
 }
 

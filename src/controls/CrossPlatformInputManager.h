@@ -9,7 +9,9 @@
 // is read through from the platform input.
 //
 // Lookups are hash lookups by name and take string_view without building a
-// string. The table lives for the whole process and survives scene loads.
+// string; the names asked for every frame are answered from a few
+// remembered look-ups, forgotten whenever an entry goes. The
+// table lives for the whole process and survives scene loads.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -106,8 +108,37 @@ private:
         std::unordered_map<std::string, std::shared_ptr<VirtualAxis>, NameHash, std::equal_to<>>;
     using ButtonTable = std::unordered_map<std::string, VirtualButton, NameHash, std::equal_to<>>;
 
+    // A handful of recent look-ups, each the entry's own name and the entry:
+    // valid while no entry went since (`changes`). One coming in cannot be
+    // among them.
+    template <class Value>
+    struct RecentNames {
+        struct Slot {
+            const std::string* key = nullptr;
+            Value* value = nullptr;
+            std::uint64_t changes = 0;
+        };
+        Slot slots[16];
+        std::uint64_t changes = 1;
+        // Length and end letters: the game's per-frame names ("Mouse X",
+        // "Mouse Y", "Horizontal", "Vertical") each get a slot of their own.
+        static std::size_t slotOf(std::string_view name) {
+            if (name.empty()) return 0;
+            const auto front = static_cast<unsigned char>(name.front());
+            const auto back = static_cast<unsigned char>(name.back());
+            return (name.size() * 7 + front * 3u + back) & 15;
+        }
+        Value* find(std::string_view name) const {
+            const Slot& s = slots[slotOf(name)];
+            return s.changes == changes && *s.key == name ? s.value : nullptr;
+        }
+        void keep(const std::string& key, Value* value) { slots[slotOf(key)] = {&key, value, changes}; }
+    };
+
     static AxisTable& axes();
     static ButtonTable& buttons();
+    static RecentNames<VirtualAxis>& recentAxes();
+    static RecentNames<VirtualButton>& recentButtons();
     static VirtualAxis& axis(std::string_view name);
     static VirtualButton& button(std::string_view name);
 };

@@ -1,6 +1,8 @@
 #include "controls/TiltInput.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "controls/ControlPartners.h"
 #include "controls/ControlPoint.h"
@@ -41,19 +43,29 @@ void TiltInput::OnDisable() {
     m_SteerAxis.reset();
 }
 
+float TiltInput::turnOf(float across, float down) const {
+    if (!turnKept_ || std::bit_cast<std::uint32_t>(across) != std::bit_cast<std::uint32_t>(keptAcross_) ||
+        std::bit_cast<std::uint32_t>(down) != std::bit_cast<std::uint32_t>(keptDown_)) {
+        keptTurn_ = std::atan2(across, down);
+        keptAcross_ = across;
+        keptDown_ = down;
+        turnKept_ = true;
+    }
+    return keptTurn_;
+}
+
 float TiltInput::measuredAngle(Vector3 a) const {
     if (a.x == 0.0f && a.y == 0.0f && a.z == 0.0f) return 0.0f;
     // A phone lying flat has y = 0; -(+0) is -0 and atan2(0, -0) is 180, not 0.
     float down = a.y == 0.0f ? 0.0f : -a.y;
-    switch (tiltAroundAxis) {
-        case AxisOptions::ForwardAxis:
-            if (!rollGateOpen()) return 0.0f;
-            return std::atan2(a.x, down) * Mathf::Rad2Deg + centreAngleOffset;
-        case AxisOptions::SidewaysAxis:
-            if (!ControlPoint::EnableControls) return 0.0f;
-            return std::atan2(a.z, down) * Mathf::Rad2Deg + centreAngleOffset;
-    }
-    return 0.0f;
+    const bool forward = tiltAroundAxis == AxisOptions::ForwardAxis;
+    if (!forward && tiltAroundAxis != AxisOptions::SidewaysAxis) return 0.0f;
+    const float angle = turnOf(forward ? a.x : a.z, down) * Mathf::Rad2Deg + centreAngleOffset;
+    // A closed gate gives +0 too, so the gate (the roll's reads the
+    // aeroplane's fields) is only asked when its answer matters.
+    if (std::bit_cast<std::uint32_t>(angle) == 0) return 0.0f;
+    const bool open = forward ? rollGateOpen() : ControlPoint::EnableControls;
+    return open ? angle : 0.0f;
 }
 
 float TiltInput::valueForAngle(float angle) const {

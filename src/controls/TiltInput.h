@@ -60,6 +60,13 @@ public:
     float valueForAngle(float angle) const;
 
     static void Describe(TypeInfo<TiltInput>& t);
+
+private:
+    // atan2 of the last reading, in radians: the reading rarely changes
+    // (never without a device) and this runs every frame for each source.
+    float turnOf(float across, float down) const;
+    mutable float keptAcross_ = 0, keptDown_ = 0, keptTurn_ = 0;
+    mutable bool turnKept_ = false;
 };
 
 template <>

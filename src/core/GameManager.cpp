@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Partner.h"
+#include "engine/scene/PartnerSlot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene3d/Camera.h"
 #include "engine/scene3d/QualitySettings.h"
@@ -145,7 +146,8 @@ void GameManager::LateUpdate() {
         QualitySettings::setShadows(QualitySettings::Shadows::HardOnly);
         if (camera) camera->farClipPlane = kLowFarClip;
     } else {
-        Partner::call("HelpManager", "OFF_Tilt");
+        static PartnerSlot helpManager("HelpManager");  // asked every frame up high
+        Partner::call(helpManager.get(), "OFF_Tilt");
         QualitySettings::setShadows(QualitySettings::Shadows::Disable);
         if (camera) camera->farClipPlane = kHighFarClip;
     }

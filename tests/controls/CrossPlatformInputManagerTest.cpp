@@ -1,6 +1,10 @@
 #include "controls/CrossPlatformInputManager.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "LogCapture.h"
 
@@ -91,6 +95,78 @@ TEST_F(RegistryTest, UnregisterRemovesByNameAndRefusesAMissingName) {
 
     // The name is free again, and a fresh read starts from 0.
     EXPECT_EQ(Registry::GetAxis("Mouse X"), 0.0f);
+}
+
+// Names read every frame are answered from remembered look-ups: after each
+// step below, every name must read what the table itself holds.
+TEST_F(RegistryTest, RememberedLookUpsAlwaysAnswerAsTheTableDoes) {
+    // "Mouse X"/"Mouse Y"/"Yaw X" share a length; "Roll"/"Yaw" and "Mouse X"/"Yaw X" a last letter.
+    const std::vector<std::string> names = {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Yaw X", "Roll",
+                                            "Yaw",        "Tilt",     "",        "Fire1",   "Fire2"};
+    std::string buffer = "Mouse X";  // one buffer, its text changed in place
+    float next = 1;
+    auto agree = [&](const char* step) {
+        for (const std::string& n : names) {
+            const float read = Registry::GetAxis(n);
+            const auto held = Registry::VirtualAxisReference(n);
+            ASSERT_NE(held, nullptr) << step << " " << n;
+            EXPECT_EQ(read, held->GetValue()) << step << " axis " << n;
+            const bool pressed = Registry::GetButton(n);
+            ASSERT_NE(Registry::FindButton(n), nullptr) << step << " " << n;
+            EXPECT_EQ(pressed, Registry::FindButton(n)->GetButton()) << step << " button " << n;
+        }
+        EXPECT_EQ(Registry::GetAxis(buffer), Registry::VirtualAxisReference(buffer)->GetValue()) << step;
+    };
+    std::shared_ptr<Registry::VirtualAxis> tilt;
+    std::vector<std::shared_ptr<Registry::VirtualAxis>> replaced;  // kept, so a stale answer reads its old value
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"values written by name",
+         [&] {
+             for (const std::string& n : names) Registry::SetAxis(n, next++);
+             Registry::SetButtonDown("Fire1");
+         }},
+        {"an axis registered with a handle",
+         [&] {
+             Registry::UnRegisterVirtualAxis("Tilt");
+             tilt = std::make_shared<Registry::VirtualAxis>("Tilt");
+             tilt->Update(next++);
+             Registry::RegisterVirtualAxis(tilt);
+         }},
+        {"the handle's axis replaced by another of the same name",
+         [&] {
+             Registry::UnRegisterVirtualAxis("Tilt");
+             replaced.push_back(tilt);
+             tilt = std::make_shared<Registry::VirtualAxis>("Tilt");
+             tilt->Update(next++);
+             Registry::RegisterVirtualAxis(tilt);
+         }},
+        {"the buffer now names another axis", [&] { buffer.back() = 'Y'; }},
+        {"everything cleared, then read afresh",
+         [&] {
+             for (const std::string& n : names) replaced.push_back(Registry::VirtualAxisReference(n));
+             Registry::Clear();
+         }},
+        {"a button pressed and released",
+         [&] {
+             Registry::SetButtonDown("Fire2");
+             Registry::SetButtonUp("Fire2");
+             Registry::SetButtonDown("Fire1");
+         }},
+        {"a name removed and written again",
+         [&] {
+             replaced.push_back(Registry::VirtualAxisReference("Roll"));
+             Registry::UnRegisterVirtualAxis("Roll");
+             Registry::SetAxis("Roll", next++);
+         }},
+    };
+    agree("at rest");
+    for (const auto& [step, act] : steps) {
+        // Read just before the step, so the names it touches are surely remembered.
+        for (const char* n : {"Horizontal", "Tilt", "Roll"}) Registry::GetAxis(n);
+        act();
+        agree(step);
+    }
+    EXPECT_TRUE(Registry::GetButton("Fire1"));
 }
 
 TEST_F(RegistryTest, VirtualPointerComponentsAreSetOneByOne) {

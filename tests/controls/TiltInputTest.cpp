@@ -1,5 +1,7 @@
 #include "controls/TiltInput.h"
 
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -143,6 +145,47 @@ TEST_F(TiltTest, GatesHoldTheAxesAtExactlyZero) {
     engine.runFrame(0.02f);
     feel(g);
     EXPECT_EQ(rollAxis(), 0.0f);
+}
+
+// The source keeps the last reading's atan2 and asks a gate only when the
+// angle is not +0: over readings that come back, change and repeat, with the
+// gates open and shut and several offsets, every angle must be the full
+// working's to the bit.
+TEST_F(TiltTest, KeptTurnAndLateGateGiveTheFullWorkingsAngles) {
+    auto full = [](const TiltInput& t, Vector3 a, bool gateOpen) {
+        if (a.x == 0.0f && a.y == 0.0f && a.z == 0.0f) return 0.0f;
+        float down = a.y == 0.0f ? 0.0f : -a.y;
+        if (!gateOpen) return 0.0f;
+        const float across = t.tiltAroundAxis == TiltInput::AxisOptions::ForwardAxis ? a.x : a.z;
+        return std::atan2(across, down) * Mathf::Rad2Deg + t.centreAngleOffset;
+    };
+    const Vector3 readings[] = {Vector3(0, -1, 0), Vector3(0, -1, 0),  tilted(12.5f, 0),   tilted(12.5f, 0),
+                                tilted(0, -30),    Vector3(0, -1, 0),  Vector3(-0.0f, -1, -0.0f),
+                                Vector3(0, 0, -1), Vector3(0, 1, 0),   Vector3(0.2f, 0, 0), Vector3(0, 0, 0),
+                                tilted(-6.25f, 3), Vector3(std::nanf(""), -1, 0), tilted(-6.25f, 3)};
+    const float offsets[] = {0.0f, -0.0f, 12.5f};
+    struct Gate {
+        bool controls;
+        float altitude, speed;
+    } gates[] = {{true, 500, 150}, {true, 0, 0}, {false, 500, 150}};
+    int checked = 0;
+    for (const Gate& g : gates) {
+        ControlPoint::EnableControls = g.controls;
+        plane->Altitude = g.altitude;
+        plane->ForwardSpeed = g.speed;
+        const bool rollOpen = g.controls && (g.altitude > 170 || g.speed >= 100);
+        for (float offset : offsets) {
+            roll->centreAngleOffset = pitch->centreAngleOffset = offset;
+            for (Vector3 a : readings) {
+                const float r = roll->measuredAngle(a), p = pitch->measuredAngle(a);
+                const float wantR = full(*roll, a, rollOpen), wantP = full(*pitch, a, g.controls);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(r), std::bit_cast<std::uint32_t>(wantR)) << r << " " << wantR;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(p), std::bit_cast<std::uint32_t>(wantP)) << p << " " << wantP;
+                checked += 2;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 3 * 3 * 14 * 2);
 }
 
 TEST_F(TiltTest, OffsetShiftsTheCentreOnlyWhileOpen) {

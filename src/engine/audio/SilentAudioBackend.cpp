@@ -26,29 +26,39 @@ double SilentAudioBackend::lengthOf(AudioHandle buffer) const {
     return it == buffers_.end() ? 0.0 : it->second;
 }
 
+SilentAudioBackend::Source* SilentAudioBackend::find(AudioHandle source) {
+    return const_cast<Source*>(std::as_const(*this).find(source));
+}
+
+const SilentAudioBackend::Source* SilentAudioBackend::find(AudioHandle source) const {
+    auto it = std::lower_bound(sources_.begin(), sources_.end(), source,
+                               [](const auto& entry, AudioHandle h) { return entry.first < h; });
+    return it != sources_.end() && it->first == source ? &it->second : nullptr;
+}
+
 AudioHandle SilentAudioBackend::createSource() {
     AudioHandle h = next_++;
-    sources_[h] = Source{};
+    sources_.emplace_back(h, Source{});
     return h;
 }
 
 void SilentAudioBackend::destroySource(AudioHandle source) {
-    sources_.erase(source);
+    std::erase_if(sources_, [source](const auto& entry) { return entry.first == source; });
 }
 
 void SilentAudioBackend::setSourceParams(AudioHandle source, const AudioSourceParams& params) {
-    if (auto it = sources_.find(source); it != sources_.end()) it->second.params = params;
+    if (Source* s = find(source)) s->params = params;
 }
 
 const AudioSourceParams* SilentAudioBackend::params(AudioHandle source) const {
-    auto it = sources_.find(source);
-    return it == sources_.end() ? nullptr : &it->second.params;
+    const Source* s = find(source);
+    return s ? &s->params : nullptr;
 }
 
 void SilentAudioBackend::play(AudioHandle source, AudioHandle buffer, float offsetSeconds) {
-    auto it = sources_.find(source);
-    if (it == sources_.end()) return;
-    Source& s = it->second;
+    Source* found = find(source);
+    if (!found) return;
+    Source& s = *found;
     s.length = lengthOf(buffer);
     s.time = std::clamp(static_cast<double>(offsetSeconds), 0.0, s.length);
     if (s.params.pitch < 0 && offsetSeconds <= 0) s.time = s.length;  // backwards starts at the end
@@ -57,30 +67,29 @@ void SilentAudioBackend::play(AudioHandle source, AudioHandle buffer, float offs
 }
 
 void SilentAudioBackend::pause(AudioHandle source) {
-    if (auto it = sources_.find(source); it != sources_.end() && it->second.playing) it->second.paused = true;
+    if (Source* s = find(source); s && s->playing) s->paused = true;
 }
 
 void SilentAudioBackend::resume(AudioHandle source) {
-    if (auto it = sources_.find(source); it != sources_.end()) it->second.paused = false;
+    if (Source* s = find(source)) s->paused = false;
 }
 
 void SilentAudioBackend::stop(AudioHandle source) {
-    auto it = sources_.find(source);
-    if (it == sources_.end()) return;
-    it->second.playing = it->second.paused = false;
-    it->second.time = 0;
-    it->second.oneShotsLeft.clear();
+    Source* s = find(source);
+    if (!s) return;
+    s->playing = s->paused = false;
+    s->time = 0;
+    s->oneShotsLeft.clear();
 }
 
 void SilentAudioBackend::playOneShot(AudioHandle source, AudioHandle buffer, float) {
-    if (auto it = sources_.find(source); it != sources_.end())
-        it->second.oneShotsLeft.push_back(lengthOf(buffer));
+    if (Source* s = find(source)) s->oneShotsLeft.push_back(lengthOf(buffer));
 }
 
 AudioPlayback SilentAudioBackend::playback(AudioHandle source) const {
-    auto it = sources_.find(source);
-    if (it == sources_.end()) return {};
-    const Source& s = it->second;
+    const Source* found = find(source);
+    if (!found) return {};
+    const Source& s = *found;
     return {s.playing, s.paused, static_cast<float>(s.time), static_cast<int>(s.oneShotsLeft.size())};
 }
 

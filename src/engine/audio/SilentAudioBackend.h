@@ -5,6 +5,7 @@
 // wraps round. So game logic that waits for a sound behaves the same with
 // and without a sound device.
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -42,10 +43,14 @@ private:
         std::vector<double> oneShotsLeft;  // seconds of each one-shot still to play
     };
     double lengthOf(AudioHandle buffer) const;
+    Source* find(AudioHandle source);
+    const Source* find(AudioHandle source) const;
 
     AudioHandle next_ = 1;
     std::map<AudioHandle, double> buffers_;  // buffer -> clip length
-    std::map<AudioHandle, Source> sources_;
+    // By handle, ascending (handles only grow): stepped through every frame,
+    // which a flat list does for less than a tree.
+    std::vector<std::pair<AudioHandle, Source>> sources_;
     AudioListenerParams listener_;
 };
 

@@ -33,8 +33,11 @@ void InputState::reset() {
     touches_.clear();
     touchEdged_.clear();
     axes_.clear();
+    keyAxes_ = 0;
     buttons_.clear();
     keys_.assign(static_cast<std::size_t>(KeyCode::Count), Button{});
+    keysEdged_.clear();
+    keysEdged_.reserve(keys_.size());
     for (Button& b : mouseButtons_) b = Button{};
     acceleration_ = Vector3(0, -1, 0);  // upright, at rest: gravity along the device's -y
     mousePosition_ = mouseAtFrameStart_ = Vector2();
@@ -103,7 +106,7 @@ bool InputState::apply(const InputEvent& e) {
         case K::Axis: {
             Axis& a = axes_[e.name];
             a.value = a.raw = e.value;
-            a.fromKeys = false;
+            setFromKeys(a, false);
             return true;
         }
         case K::Button: {
@@ -119,6 +122,7 @@ bool InputState::apply(const InputEvent& e) {
             if (b.held == e.down) return true;
             if (edged(b)) return false;
             press(b, e.down);
+            keysEdged_.push_back(static_cast<std::size_t>(e.id));
             return true;
         }
         case K::MouseButton: {
@@ -190,7 +194,8 @@ void InputState::advanceFrame(float realSeconds) {
     ++frame_;
     // Last frame's edges end here.
     for (auto& [name, b] : buttons_) b.down = b.up = false;
-    for (Button& b : keys_) b.down = b.up = false;
+    for (std::size_t k : keysEdged_) keys_[k].down = keys_[k].up = false;
+    keysEdged_.clear();
     for (Button& b : mouseButtons_) b.down = b.up = false;
     focusLost_ = false;
     std::erase_if(touches_, [](const Touch& t) {
@@ -223,18 +228,19 @@ void InputState::advanceFrame(float realSeconds) {
 }
 
 void InputState::keyAxis(const char* name, bool negative, bool positive, float realSeconds) {
+    if (!negative && !positive && keyAxes_ == 0) return;  // the look-up below would say the same
     auto it = axes_.find(std::string_view(name));
     if (!negative && !positive && (it == axes_.end() || !it->second.fromKeys)) return;
     Axis& a = it == axes_.end() ? axes_[name] : it->second;
     float target = (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
     if (!a.fromKeys) a.value = 0;  // taking over from a fed value
-    a.fromKeys = true;
+    setFromKeys(a, true);
     a.raw = target;
     // Reversing snaps through zero, so a change of direction answers at once.
     if (target != 0 && a.value != 0 && Mathf::Sign(target) != Mathf::Sign(a.value)) a.value = 0;
     float rate = target != 0 ? kKeyAxisSensitivity : kKeyAxisGravity;
     a.value = Mathf::MoveTowards(a.value, target, rate * realSeconds);
-    if (target == 0 && a.value == 0) a.fromKeys = false;
+    if (target == 0 && a.value == 0) setFromKeys(a, false);
 }
 
 void InputState::mapDesktop(float realSeconds) {
@@ -254,7 +260,7 @@ void InputState::mapDesktop(float realSeconds) {
         for (int i = 0; i < 2; ++i) {
             Axis& a = axes_[i == 0 ? "Mouse X" : "Mouse Y"];
             a.value = a.raw = d[i] * kMouseAxisPerPixel;
-            a.fromKeys = false;
+            setFromKeys(a, false);
         }
     }
     mouseMovedLastFrame_ = moved;

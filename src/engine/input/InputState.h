@@ -94,6 +94,11 @@ private:
     static std::string channelOf(const InputEvent& e);
     void mapDesktop(float realSeconds);
     void keyAxis(const char* name, bool negative, bool positive, float realSeconds);
+    // Every change of Axis::fromKeys goes through here, to keep the count.
+    void setFromKeys(Axis& a, bool on) {
+        if (a.fromKeys != on) keyAxes_ += on ? 1 : -1;
+        a.fromKeys = on;
+    }
     void setButton(const std::string& name, bool down);
     Touch* findTouch(int id);
 
@@ -104,6 +109,10 @@ private:
     std::map<std::string, Axis, std::less<>> axes_;
     std::map<std::string, Button, std::less<>> buttons_;
     std::vector<Button> keys_;
+    int keyAxes_ = 0;  // axes moving from keys: none, and no key held, leaves every axis as it is
+    // Keys with an edge this frame (at most one each), so a frame clears
+    // those rather than every key there is.
+    std::vector<std::size_t> keysEdged_;
     Button mouseButtons_[kMouseButtons];
     Vector3 acceleration_;
     Vector2 mousePosition_, mouseAtFrameStart_;

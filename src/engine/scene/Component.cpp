@@ -18,8 +18,6 @@ Component::~Component() {
     if (listed_ && type_) type_->removeInstance(this);
 }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name()) : "Component"; }
 
 bool Component::isActiveAndEnabled() const {
@@ -40,7 +38,11 @@ void Component::setEnabled(bool on) {
 }
 
 void Component::refreshLive() {
-    live_ = started_ && enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+    const bool now = started_ && enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+    // The walks keep only live entries: one turning live must be listed.
+    // One turning idle is skipped by its flag.
+    if (now && !live_ && callMask_) Scene::walksChanged();
+    live_ = now;
 }
 
 void Component::wake() {

@@ -174,4 +174,6 @@ template <class T>
 T* Component::GetComponent() const {
     return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
 }
+// Inline: asked for many times a frame.
+inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 }  // namespace sky

@@ -15,8 +15,12 @@
 namespace sky {
 namespace {
 Engine* g_current = nullptr;
-std::vector<Engine::SystemFactory>& factories() {
-    static std::vector<Engine::SystemFactory> f;
+struct Factory {
+    Engine::SystemFactory make;
+    std::uint8_t hooks;
+};
+std::vector<Factory>& factories() {
+    static std::vector<Factory> f;
     return f;
 }
 std::mt19937& rng() {
@@ -25,8 +29,8 @@ std::mt19937& rng() {
 }
 }  // namespace
 
-bool Engine::registerSystemFactory(SystemFactory factory) {
-    factories().push_back(std::move(factory));
+bool Engine::registerSystemFactory(SystemFactory factory, std::uint8_t hooks) {
+    factories().push_back({std::move(factory), hooks});
     return true;
 }
 
@@ -38,7 +42,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Routines::clear();
     Random::seed(options_.seed);
     SceneManager::get().setContentDir(options_.contentDir);
-    for (auto& f : factories()) systems_.push_back(f());
+    for (auto& f : factories()) {
+        systems_.push_back(f.make());
+        systems_.back()->hooks_ = f.hooks;
+    }
     sortSystems();
     static bool hooked = false;  // the scene manager outlives engines; hook it once
     if (!hooked) {
@@ -68,6 +75,14 @@ void Engine::addSystem(std::unique_ptr<EngineSystem> system) {
 void Engine::sortSystems() {
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
+    static constexpr std::uint8_t kHookOf[kPhases] = {EngineSystem::kBeginFrame,  EngineSystem::kFixedStep,
+                                                       EngineSystem::kAfterUpdate, EngineSystem::kAfterLateUpdate,
+                                                       EngineSystem::kRender,      EngineSystem::kEndFrame};
+    for (int p = 0; p < kPhases; ++p) {
+        phases_[p].clear();
+        for (auto& sys : systems_)
+            if (sys->hooks_ & kHookOf[p]) phases_[p].push_back(sys.get());
+    }
 }
 
 void Engine::quit(int status) {
@@ -95,7 +110,7 @@ void Engine::runFixedSteps(int steps) {
     for (int i = 0; i < steps; ++i) {
         Time::clock().beginFixedStep();
         for (Scene* s : sm.loadedScenes()) s->runFixedUpdate();
-        for (auto& sys : systems_) sys->fixedStep(Time::kFixedDeltaTime);
+        for (EngineSystem* sys : phases_[kFixed]) sys->fixedStep(Time::kFixedDeltaTime);
         Time::clock().endFixedStep();
     }
 }
@@ -105,21 +120,21 @@ bool Engine::runFrame(float realSeconds) {
     SceneManager& sm = SceneManager::get();
     int steps = Time::clock().beginFrame(realSeconds);
 
-    for (auto& sys : systems_) sys->beginFrame();                     // 1
+    for (EngineSystem* sys : phases_[kBegin]) sys->beginFrame();      // 1
     for (Scene* s : sm.loadedScenes()) s->runStarts();                 // 2
     runFixedSteps(steps);
     for (Scene* s : sm.loadedScenes()) s->runUpdate();                 // 3
     DelayedCalls::tick();
     Routines::tick();
-    for (auto& sys : systems_) sys->afterUpdate();
+    for (EngineSystem* sys : phases_[kAfterUpdate]) sys->afterUpdate();
     for (Scene* s : sm.loadedScenes()) s->runLateUpdate();             // 4
-    for (auto& sys : systems_) sys->afterLateUpdate();
-    for (auto& sys : systems_) sys->render();                          // 5
+    for (EngineSystem* sys : phases_[kAfterLate]) sys->afterLateUpdate();
+    for (EngineSystem* sys : phases_[kRender]) sys->render();         // 5
     // 6: last, because anything destroyed earlier may still be looked at this frame.
     for (Scene* s : sm.loadedScenes()) s->collectDestroyed();
     std::string error;
     if (!sm.endOfFrame(error)) fail(error);
-    for (auto& sys : systems_) sys->endFrame();
+    for (EngineSystem* sys : phases_[kEnd]) sys->endFrame();
     Log::endOfFrame();
     return !quit_;
 }

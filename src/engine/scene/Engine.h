@@ -19,6 +19,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/TypeRegistry.h"  // SKY_CONCAT
@@ -42,7 +43,39 @@ public:
     virtual void render() {}
     virtual void endFrame() {}
     virtual void sceneLoaded(Scene& scene) {}
+
+    // The per-frame hooks a system's class overrides: the frame calls only
+    // those (most systems have one or two of the six).
+    enum Hook : std::uint8_t {
+        kBeginFrame = 1,
+        kFixedStep = 2,
+        kAfterUpdate = 4,
+        kAfterLateUpdate = 8,
+        kRender = 16,
+        kEndFrame = 32,
+        kAllHooks = 63,
+    };
+    template <class T>
+    static constexpr std::uint8_t hooksOf();
+
+private:
+    friend class Engine;
+    std::uint8_t hooks_ = kAllHooks;  // a system added by hand gets every call
 };
+
+// &T::beginFrame names EngineSystem's own member unless T (or a base
+// between) overrides it.
+template <class T>
+constexpr std::uint8_t EngineSystem::hooksOf() {
+    std::uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::beginFrame), void (EngineSystem::*)()>) m |= kBeginFrame;
+    if constexpr (!std::is_same_v<decltype(&T::fixedStep), void (EngineSystem::*)(float)>) m |= kFixedStep;
+    if constexpr (!std::is_same_v<decltype(&T::afterUpdate), void (EngineSystem::*)()>) m |= kAfterUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::afterLateUpdate), void (EngineSystem::*)()>) m |= kAfterLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::render), void (EngineSystem::*)()>) m |= kRender;
+    if constexpr (!std::is_same_v<decltype(&T::endFrame), void (EngineSystem::*)()>) m |= kEndFrame;
+    return m;
+}
 
 struct EngineOptions {
     std::string contentDir = "content";
@@ -80,10 +113,14 @@ public:
     const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
     using SystemFactory = std::function<std::unique_ptr<EngineSystem>()>;
-    static bool registerSystemFactory(SystemFactory factory);
+    // `hooks`: those the made system's class overrides (EngineSystem::hooksOf).
+    static bool registerSystemFactory(SystemFactory factory, std::uint8_t hooks = EngineSystem::kAllHooks);
 
 private:
     void sortSystems();
+    // The systems to call for each hook, in order.
+    enum Phase { kBegin, kFixed, kAfterUpdate, kAfterLate, kRender, kEnd, kPhases };
+    std::vector<EngineSystem*> phases_[kPhases];
     void runFixedSteps(int steps);
 
     EngineOptions options_;
@@ -107,4 +144,4 @@ public:
 
 #define SKY_ENGINE_SYSTEM(T)                                                                              \
     [[maybe_unused]] static const bool SKY_CONCAT(sky_system_, __LINE__) = ::sky::Engine::registerSystemFactory( \
-        [] { return std::unique_ptr<::sky::EngineSystem>(new T()); });
+        [] { return std::unique_ptr<::sky::EngineSystem>(new T()); }, ::sky::EngineSystem::hooksOf<T>());

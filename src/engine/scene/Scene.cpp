@@ -9,6 +9,9 @@
 
 namespace sky {
 
+std::uint64_t Scene::walkChanges_ = 0;
+bool Scene::walksLiveOnly_ = true;
+
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() { unloadAll(); }
@@ -44,9 +47,11 @@ GameObject* Scene::findByPath(std::string_view path) const {
 void Scene::componentAttached(Component* c) {
     all_.push_back(c);
     ++componentCount_;
-    if (c->callMask_ & kCallsUpdate) updaters_.push_back(c);
-    if (c->callMask_ & kCallsFixedUpdate) fixedUpdaters_.push_back(c);
-    if (c->callMask_ & kCallsLateUpdate) lateUpdaters_.push_back(c);
+    if (c->callMask_ & kCallsUpdate) updaters_.all.push_back(c);
+    if (c->callMask_ & kCallsFixedUpdate) fixedUpdaters_.all.push_back(c);
+    if (c->callMask_ & kCallsLateUpdate) lateUpdaters_.all.push_back(c);
+    // One arriving live (moved from another scene) must be listed.
+    if (c->callMask_) walksChanged();
 }
 
 void Scene::componentEnabled(Component* c) {
@@ -87,21 +92,54 @@ void Scene::runStarts() {
     }
 }
 
-void Scene::walk(std::vector<Component*>& list, void (Component::*hook)()) {
+template <void (Component::*Hook)()>
+void Scene::walk(WalkList& list) {
     // Walked by index over the entries present at the start: components added
     // meanwhile are appended (and start next frame), and entries are never
     // erased mid-frame (moved ones are nulled, destroyed ones go at its end),
     // so whatever a hook creates, enables or destroys breaks nothing.
-    const std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c && c->live_) (c->*hook)();
+    const std::vector<Component*>& all = list.all;
+    const std::size_t n = all.size();
+    std::size_t from = 0;
+    if (walksLiveOnly_) {
+        // An entry left out was not live when listed, and none has turned
+        // live since while the stamp holds. Once a hook turns one live (or
+        // changes a list), the rest of the walk looks at every entry again.
+        if (list.listedAt != walkChanges_) {
+            list.live.clear();
+            for (std::size_t i = 0; i < n; ++i)
+                if (all[i] && all[i]->live_) list.live.push_back(static_cast<std::uint32_t>(i));
+            list.listedAt = walkChanges_;
+        }
+        const std::uint64_t stamp = walkChanges_;
+        const std::size_t count = list.live.size();
+        std::size_t k = 0;
+        for (; k < count; ++k) {
+            const std::uint32_t i = list.live[k];
+            Component* c = all[i];
+            if (c && c->live_) (c->*Hook)();
+            if (walkChanges_ != stamp) {
+                from = i + 1;
+                break;
+            }
+        }
+        if (k == count) return;
+    }
+    for (std::size_t i = from; i < n; ++i) {
+        Component* c = all[i];
+        if (c && c->live_) (c->*Hook)();
     }
 }
 
-void Scene::runFixedUpdate() { walk(fixedUpdaters_, &Component::FixedUpdate); }
-void Scene::runUpdate() { walk(updaters_, &Component::Update); }
-void Scene::runLateUpdate() { walk(lateUpdaters_, &Component::LateUpdate); }
+void Scene::runFixedUpdate() {
+    walk<&Component::FixedUpdate>(fixedUpdaters_);
+}
+void Scene::runUpdate() {
+    walk<&Component::Update>(updaters_);
+}
+void Scene::runLateUpdate() {
+    walk<&Component::LateUpdate>(lateUpdaters_);
+}
 
 void Scene::finishComponent(Component* c) {
     if (c->enabledNotified_) {
@@ -159,9 +197,10 @@ bool Scene::collectDestroyed() {
         if (c && c->destroyed_) finishComponent(c);
     dropFromTypeLists();
     auto gone = [](Component* c) { return c == nullptr || c->destroyed_; };
-    std::erase_if(updaters_, gone);
-    std::erase_if(fixedUpdaters_, gone);
-    std::erase_if(lateUpdaters_, gone);
+    std::erase_if(updaters_.all, gone);
+    std::erase_if(fixedUpdaters_.all, gone);
+    std::erase_if(lateUpdaters_.all, gone);
+    walksChanged();  // positions moved
     std::erase_if(startQueue_, gone);
     std::erase_if(all_, gone);
     for (auto& o : objects_) {
@@ -188,9 +227,10 @@ void Scene::unloadAll() {
     for (auto& o : objects_) o->destroyed_ = true;
     for (Component* c : all_) finishComponent(c);
     dropFromTypeLists();
-    updaters_.clear();
-    fixedUpdaters_.clear();
-    lateUpdaters_.clear();
+    updaters_.all.clear();
+    fixedUpdaters_.all.clear();
+    lateUpdaters_.all.clear();
+    walksChanged();
     startQueue_.clear();
     all_.clear();
     // Children before parents so no transform points at a freed parent.
@@ -223,9 +263,9 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
             auto drop = [comp](std::vector<Component*>& v) { std::replace(v.begin(), v.end(), comp, static_cast<Component*>(nullptr)); };
             bool queued = std::find(startQueue_.begin(), startQueue_.end(), comp) != startQueue_.end();
             drop(all_);
-            drop(updaters_);
-            drop(fixedUpdaters_);
-            drop(lateUpdaters_);
+            drop(updaters_.all);
+            drop(fixedUpdaters_.all);
+            drop(lateUpdaters_.all);
             drop(startQueue_);
             --componentCount_;
             dirty_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: owns its objects and keeps the lists of components that
 // the frame walks (only those whose type has the hook).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,15 @@ public:
 
     std::size_t componentCount() const { return componentCount_; }
 
+    // The walks step only over the entries that were live when last listed
+    // (most hooked components sit on objects that are not active: the
+    // aircraft not flown, closed pages). Off, every entry is looked at; tests
+    // compare the two.
+    static void setWalksLiveOnly(bool on) { walksLiveOnly_ = on; }
+    // Engine use: a component with frame hooks turned live, or a walk list
+    // changed; every scene lists its live entries again before its next walk.
+    static void walksChanged() { ++walkChanges_; }
+
     // Used by GameObject/Component.
     void componentAttached(Component* c);
     void componentEnabled(Component* c);
@@ -63,7 +73,16 @@ public:
 
 private:
     friend class GameObject;
-    void walk(std::vector<Component*>& list, void (Component::*hook)());
+    // The components whose type has one hook, in creation order, and the
+    // positions of those live when listed at stamp `listedAt`.
+    struct WalkList {
+        std::vector<Component*> all;
+        std::vector<std::uint32_t> live;
+        std::uint64_t listedAt = ~std::uint64_t{0};
+    };
+    // The hook is a template argument so each walk calls it as a plain virtual call.
+    template <void (Component::*Hook)()>
+    void walk(WalkList& list);
     void finishComponent(Component* c);
     void dropFromTypeLists();
 
@@ -75,7 +94,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> all_;  // creation order
     std::vector<Component*> startQueue_;
-    std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
+    WalkList updaters_, fixedUpdaters_, lateUpdaters_;
+    static bool walksLiveOnly_;
+    static std::uint64_t walkChanges_;
     std::vector<Component*> scratch_;  // reused copy of a list being walked
 };
 

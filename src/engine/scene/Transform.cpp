@@ -19,23 +19,17 @@ void Transform::setLocalScale(Vector3 s) {
     touch();
 }
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    if (!positionKept_) {
-        worldPosition_ = parent_->TransformPoint(localPosition_);
-        positionKept_ = true;
-        noteKept();
-    }
+Vector3 Transform::keepPosition() const {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    positionKept_ = true;
+    noteKept();
     return worldPosition_;
 }
 
-Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    if (!rotationKept_) {
-        worldRotation_ = parent_->rotation() * localRotation_;
-        rotationKept_ = true;
-        noteKept();
-    }
+Quaternion Transform::keepRotation() const {
+    worldRotation_ = parent_->rotation() * localRotation_;
+    rotationKept_ = true;
+    noteKept();
     return worldRotation_;
 }
 

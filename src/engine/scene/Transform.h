@@ -35,9 +35,15 @@ public:
     void setLocalScale(Vector3 s);
     void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::Euler(e)); }
 
-    // World placement.
-    Vector3 position() const;
-    Quaternion rotation() const;
+    // World placement (inline while kept: asked for many times a frame).
+    Vector3 position() const {
+        if (!parent_) return localPosition_;
+        return positionKept_ ? worldPosition_ : keepPosition();
+    }
+    Quaternion rotation() const {
+        if (!parent_) return localRotation_;
+        return rotationKept_ ? worldRotation_ : keepRotation();
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     Vector3 lossyScale() const;
     void setPosition(Vector3 p);
@@ -113,6 +119,8 @@ private:
         cachedBelow_ = positionKept_ = rotationKept_ = false;
         for (Transform* c : children_) c->forgetWorld();
     }
+    Vector3 keepPosition() const;
+    Quaternion keepRotation() const;
     void noteKept() const {
         for (const Transform* t = this; t && !t->cachedBelow_; t = t->parent_) t->cachedBelow_ = true;
     }

@@ -1,7 +1,9 @@
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "../prefs/LogCapture.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -79,6 +81,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, SilentClock,
                          ::testing::Values(ClockCase{1, false, 9, 10}, ClockCase{2, false, 4, 5},
                                            ClockCase{0.5f, false, 19, 20}, ClockCase{1, true, 25, -1},
                                            ClockCase{3, true, 31, -1}));
+
+// Sources come and go in any order; each handle keeps answering for its own
+// source, and a handle that went answers as unknown.
+TEST(SilentBackend, EachHandleKeepsItsOwnSourceWhileOthersComeAndGo) {
+    SilentAudioBackend backend;
+    const AudioHandle clip = backend.createBuffer(*AudioClip::silent("c", 10));
+    std::vector<AudioHandle> live;
+    for (int i = 0; i < 6; ++i) live.push_back(backend.createSource());
+    auto pitchOf = [](std::size_t i) { return 0.5f + 0.25f * static_cast<float>(i); };
+    auto setUp = [&](std::size_t i) {
+        AudioSourceParams p;
+        p.pitch = pitchOf(i);
+        backend.setSourceParams(live[i], p);
+        backend.play(live[i], clip, 0);
+    };
+    for (std::size_t i = 0; i < live.size(); ++i) setUp(i);
+    backend.destroySource(live[1]);
+    backend.destroySource(live[4]);
+    backend.destroySource(live[4]);  // twice: nothing more goes
+    live.push_back(backend.createSource());
+    setUp(6);
+    backend.pause(live[3]);
+    backend.advance(2);
+    EXPECT_EQ(backend.sourceCount(), 5u);
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const AudioPlayback p = backend.playback(live[i]);
+        if (i == 1 || i == 4) {
+            EXPECT_EQ(backend.params(live[i]), nullptr) << i;
+            EXPECT_FALSE(p.playing) << i;
+            continue;
+        }
+        ASSERT_NE(backend.params(live[i]), nullptr) << i;
+        EXPECT_EQ(backend.params(live[i])->pitch, pitchOf(i)) << i;
+        EXPECT_TRUE(p.playing) << i;
+        EXPECT_EQ(p.paused, i == 3) << i;
+        EXPECT_FLOAT_EQ(p.time, i == 3 ? 0.0f : 2 * pitchOf(i)) << i;
+    }
+    EXPECT_EQ(backend.params(live.back() + 1), nullptr);
+}
 
 TEST_F(AudioTest, PauseHoldsTheClockStopRewindsAndPlayRestarts) {
     ASSERT_TRUE(load(R"([{"name": "S", "components": [{"type": "AudioSource", "clip": "beep"}]}])")) << error;

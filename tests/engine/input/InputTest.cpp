@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "../prefs/LogCapture.h"
 #include "engine/input/Input.h"
@@ -84,6 +85,29 @@ TEST_P(EdgeTest, PressAndReleaseBetweenTwoFramesAreBothSeen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, EdgeTest, ::testing::Values(0, 1, 2));
+
+// Each frame clears the edges of the keys that had one; every other key must
+// read as before, however many keys move in one frame.
+TEST_F(InputTest, KeyEdgesOfManyKeysInOneFrameAllLastOneFrame) {
+    const KeyCode keys[] = {KeyCode::A, KeyCode::Space, KeyCode::LeftArrow, KeyCode::W, KeyCode::LeftControl};
+    struct Step {
+        std::vector<int> press, release;  // indices into keys, fed before the frame
+    } steps[] = {{{0, 1, 2}, {}}, {{}, {}},   {{3}, {0}}, {{4}, {1, 2, 3}},
+                 {{}, {}},        {{0}, {4}}, {{}, {0}},  {{}, {}}};
+    bool held[5] = {};
+    for (const Step& s : steps) {
+        bool down[5] = {}, up[5] = {};
+        for (int i : s.press) InputFeed::setKey(keys[i], true), held[i] = down[i] = true;
+        for (int i : s.release) InputFeed::setKey(keys[i], false), held[i] = false, up[i] = true;
+        frame();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Input::GetKey(keys[i]), held[i]) << i;
+            EXPECT_EQ(Input::GetKeyDown(keys[i]), down[i]) << i;
+            EXPECT_EQ(Input::GetKeyUp(keys[i]), up[i]) << i;
+        }
+        EXPECT_FALSE(Input::GetKeyDown(KeyCode::D));
+    }
+}
 
 TEST_F(InputTest, TouchPhasesOverFrames) {
     InputFeed::touchBegin(3, {100, 200});
@@ -224,6 +248,37 @@ TEST_F(InputTest, KeyboardAxisRampsSnapsOnReversalAndFallsBack) {
     frame();
     frame();
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.7f);
+}
+
+// With no key held, only axes still moving from keys are worked on: one that
+// settled must not stop the other from falling back.
+TEST_F(InputTest, TwoKeyAxesFallBackEachInItsOwnTime) {
+    struct Step {
+        std::function<void()> feed;
+        float horizontal, vertical;
+    } steps[] = {
+        {[] {
+             InputFeed::setKey(KeyCode::RightArrow, true);
+             InputFeed::setKey(KeyCode::W, true);
+         },
+         0.3f, 0.3f},
+        {nullptr, 0.6f, 0.6f},
+        {[] { InputFeed::setKey(KeyCode::W, false); }, 0.9f, 0.3f},
+        {[] { InputFeed::setKey(KeyCode::RightArrow, false); }, 0.6f, 0.0f},
+        {nullptr, 0.3f, 0.0f},
+        {[] { InputFeed::setAxis("Vertical", 0.5f); }, 0.0f, 0.5f},
+        {nullptr, 0.0f, 0.5f},
+        {[] { InputFeed::setKey(KeyCode::S, true); }, 0.0f, -0.3f},
+        {[] { InputFeed::setKey(KeyCode::S, false); }, 0.0f, 0.0f},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        if (s.feed) s.feed();
+        frame();
+        EXPECT_NEAR(Input::GetAxis("Horizontal"), s.horizontal, 1e-5f) << "frame " << n;
+        EXPECT_NEAR(Input::GetAxis("Vertical"), s.vertical, 1e-5f) << "frame " << n;
+        ++n;
+    }
 }
 
 TEST_F(InputTest, ControlKeyPressesFire1AndMouseMovesTheMouseAxes) {
