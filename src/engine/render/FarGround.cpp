@@ -80,7 +80,7 @@ bool FarGround::build(const MeshData& merged, const std::vector<Terrain>& terrai
     }
     // Each triangle of the merged mesh to its block, by where its middle lies
     // (a piece of a cut triangle lies inside the triangle it came from).
-    std::vector<std::vector<std::uint32_t>> fine(blocks_.size());
+    std::vector<std::vector<std::uint32_t>> fine(blocks_.size() * 4);
     const auto& v = merged.vertices;
     const auto& idx = merged.indices;
     for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
@@ -101,15 +101,28 @@ bool FarGround::build(const MeshData& merged, const std::vector<Terrain>& terrai
         const Vector3 local = g.toLocal.MultiplyPoint3x4(mid);
         const int i = std::clamp(static_cast<int>(std::floor((local.x - g.x0) / g.dx)), 0, g.cx - 1);
         const int j = std::clamp(static_cast<int>(std::floor((local.z - g.z0) / g.dz)), 0, g.cz - 1);
-        const std::size_t block = g.firstBlock +
-                                  static_cast<std::size_t>(j / TerrainLod::kBlockCells) * g.blocksX +
-                                  i / TerrainLod::kBlockCells;
-        fine[block].insert(fine[block].end(), {idx[t], idx[t + 1], idx[t + 2]});
+        const int per = TerrainLod::kBlockCells, q = kQuarterCells;
+        const std::size_t block = g.firstBlock + static_cast<std::size_t>(j / per) * g.blocksX + i / per;
+        const std::size_t quarter = static_cast<std::size_t>((j % per) / q * 2 + (i % per) / q);
+        auto& list = fine[block * 4 + quarter];
+        list.insert(list.end(), {idx[t], idx[t + 1], idx[t + 2]});
     }
     for (std::size_t k = 0; k < blocks_.size(); ++k) {
-        blocks_[k].fineFirst = indices_.size();
-        blocks_[k].fineCount = fine[k].size();
-        indices_.insert(indices_.end(), fine[k].begin(), fine[k].end());
+        Block& b = blocks_[k];
+        b.fineFirst = indices_.size();
+        for (int q = 0; q < 4; ++q) {
+            const auto& list = fine[k * 4 + static_cast<std::size_t>(q)];
+            SceneRenderer::Part& part = b.quarters[q];
+            part.first = indices_.size();
+            part.count = list.size();
+            part.min = Vector3(1e30f, 1e30f, 1e30f), part.max = Vector3(-1e30f, -1e30f, -1e30f);
+            for (std::uint32_t i : list) {
+                const Vector3 p(v[i].px, v[i].py, v[i].pz);
+                part.min = Vector3::Min(part.min, p), part.max = Vector3::Max(part.max, p);
+            }
+            indices_.insert(indices_.end(), list.begin(), list.end());
+        }
+        b.fineCount = indices_.size() - b.fineFirst;
     }
     std::size_t block = 0;
     for (const Terrain& t : terrains)
@@ -123,7 +136,7 @@ bool FarGround::build(const MeshData& merged, const std::vector<Terrain>& terrai
             b.coarseCount = lb.coarse.size();
             for (std::uint32_t i : lb.coarse) indices_.push_back(t.firstVertex + i);
         }
-    chosen_.resize(blocks_.size());
+    chosen_.resize(blocks_.size() * 4);
     return true;
 }
 
@@ -155,11 +168,14 @@ int FarGround::runs(const Vector4* planes, Vector3 eye, Vector3 forward, float r
         if (b.fineCount == 0 ||
             Vector3::Distance(centre, eye) - (b.max - b.min).magnitude() * 0.5f > cullDistance)
             continue;
-        SceneRenderer::Part& p = chosen_[static_cast<std::size_t>(n++)];
-        const bool coarse = drawsCoarse(b, eye, forward, nearPlane, pixelsPerRadian);
-        p.first = coarse ? b.coarseFirst : b.fineFirst;
-        p.count = coarse ? b.coarseCount : b.fineCount;
-        p.min = b.min, p.max = b.max;
+        if (drawsCoarse(b, eye, forward, nearPlane, pixelsPerRadian)) {
+            SceneRenderer::Part& p = chosen_[static_cast<std::size_t>(n++)];
+            p.first = b.coarseFirst, p.count = b.coarseCount;
+            p.min = b.min, p.max = b.max;
+            continue;
+        }
+        for (const SceneRenderer::Part& q : b.quarters)
+            if (q.count > 0) chosen_[static_cast<std::size_t>(n++)] = q;
     }
     return SceneRenderer::visibleRuns(chosen_.data(), n, planes, eye, reach, out);
 }

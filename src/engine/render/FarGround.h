@@ -36,10 +36,14 @@ public:
         const MeshData* grid = nullptr;  // the grid in its own space
         Matrix4x4 model = Matrix4x4::identity();
     };
+    // A block's full triangles come in quarters, culled each on its own as
+    // the nearer range's parts are (see SceneRenderer::Part).
+    static constexpr int kQuarterCells = TerrainLod::kBlockCells / 2;
     struct Block {
         Vector3 min, max;  // world bounds
         float error = 0;   // world units; < 0: no coarser level
         std::size_t fineFirst = 0, fineCount = 0, coarseFirst = 0, coarseCount = 0;
+        SceneRenderer::Part quarters[4];  // within the full range; empty ones have no triangles
     };
 
     // From a batch's merged mesh (world space, the ground already cut by
@@ -57,7 +61,7 @@ public:
                             float pixelsPerRadian);
     // The index stretches of the blocks such a view sees (see
     // SceneRenderer::visibleRuns), each as drawsCoarse picks; blocks farther
-    // than `cullDistance` from the eye left out. At most blockCount() of them.
+    // than `cullDistance` from the eye left out. At most 4 * blockCount() of them.
     int runs(const Vector4* planes, Vector3 eye, Vector3 forward, float reach, float nearPlane,
              float pixelsPerRadian, float cullDistance, std::pair<std::size_t, std::size_t>* out);
     std::size_t blockCount() const { return blocks_.size(); }

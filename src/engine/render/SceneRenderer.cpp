@@ -693,7 +693,7 @@ void SceneRenderer::buildFarGround(Group& g) {
         return;
     }
     g.far->upload(g.merged);
-    if (runs_.size() < g.far->blockCount()) runs_.resize(g.far->blockCount());  // here, not while drawing
+    if (runs_.size() < 4 * g.far->blockCount()) runs_.resize(4 * g.far->blockCount());  // here, not while drawing
 }
 
 void SceneRenderer::rebuildGroups() {

@@ -374,30 +374,34 @@ TEST(FarGround, TheSeamAtTheSplitIsDrawnFull) {
         const Matrix4x4 proj = Matrix4x4::Perspective(60, 4.0f / 3.0f, split, 20000);
         Vector4 planes[6];
         SceneRenderer::clipPlanes(proj * view, planes);
-        std::vector<std::pair<std::size_t, std::size_t>> runs(w.far.blockCount());
+        std::vector<std::pair<std::size_t, std::size_t>> runs(4 * w.far.blockCount());
         const int n = w.far.runs(planes, vc.eye, fwd, SceneRenderer::viewReach(proj, 20000), split, 665,
                                  1e30f, runs.data());
         ASSERT_GT(n, 0) << vc.what;
-        std::vector<int> drawn(w.far.blockCount(), 0);
+        // Per block: drawn full (some quarter) and drawn coarse, across all the stretches.
+        std::vector<int> full(w.far.blockCount(), 0), coarse(w.far.blockCount(), 0),
+            drawn(w.far.blockCount(), 0);
         for (int r = 0; r < n; ++r)
             for (std::size_t k = 0; k < w.far.blockCount(); ++k) {
                 const FarGround::Block& b = w.far.blocks()[k];
                 const auto [first, count] = runs[static_cast<std::size_t>(r)];
-                const bool fine =
-                    b.fineFirst >= first && b.fineFirst + b.fineCount <= first + count && b.fineCount > 0;
-                const bool coarse =
-                    b.error >= 0 && b.coarseFirst >= first && b.coarseFirst + b.coarseCount <= first + count;
-                drawn[k] += (fine ? 1 : 0) + (coarse ? 1 : 0);
-                if (!coarse) continue;
-                ++coarseSeen;
-                // Every corner of the block beyond the split.
-                for (int c = 0; c < 8; ++c) {
-                    const Vector3 p(c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y,
-                                    c & 4 ? b.max.z : b.min.z);
-                    EXPECT_GT(Vector3::Dot(p - vc.eye, fwd), split)
-                        << vc.what << ": a coarse block at the seam";
-                }
+                for (const SceneRenderer::Part& q : b.quarters)
+                    if (q.count > 0 && q.first >= first && q.first + q.count <= first + count) full[k] = 1;
+                if (b.error >= 0 && b.coarseFirst >= first && b.coarseFirst + b.coarseCount <= first + count)
+                    coarse[k] = 1;
             }
+        for (std::size_t k = 0; k < w.far.blockCount(); ++k) {
+            drawn[k] = full[k] + coarse[k];
+            if (!coarse[k]) continue;
+            ++coarseSeen;
+            const FarGround::Block& b = w.far.blocks()[k];
+            // Every corner of the block beyond the split.
+            for (int c = 0; c < 8; ++c) {
+                const Vector3 p(c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y,
+                                c & 4 ? b.max.z : b.min.z);
+                EXPECT_GT(Vector3::Dot(p - vc.eye, fwd), split) << vc.what << ": a coarse block at the seam";
+            }
+        }
         for (std::size_t k = 0; k < drawn.size(); ++k)
             EXPECT_LE(drawn[k], 1) << vc.what << ": block " << k << " drawn twice";
         // The block under the seam straight ahead is drawn.
