@@ -37,6 +37,7 @@ bool FarGround::build(const MeshData& merged, const std::vector<Terrain>& terrai
         std::size_t firstBlock;
     };
     std::vector<Grid> grids;
+    std::vector<std::uint32_t> coarseWorld;
     for (const Terrain& t : terrains) {
         int nx = 0, nz = 0;
         if (t.grid && t.blocks) TerrainLod::gridSize(*t.grid, nx, nz);
@@ -64,15 +65,28 @@ bool FarGround::build(const MeshData& merged, const std::vector<Terrain>& terrai
             Block b;
             worldBox(t.model, at(lb.i0, lb.j0, lowest), at(lb.i1, lb.j1, highest), b.min, b.max);
             b.error = lb.coarse.empty() ? -1.0f : lb.error * scale;
-            // Near a cut box, the cut may have put points on this block's edges.
+            // Near a cut box the cut may have put points on this block's
+            // edges, where its coarse level would meet the full neighbours
+            // at a T. Those points lie inside the box, which hides them; the
+            // block may still go coarse, uncut, if over the box's footprint
+            // its coarse surface stays inside the box's height too (hidden
+            // as the cut ground is). Else it stays full.
             Vector3 nearMin, nearMax;
             worldBox(t.model, at(lb.i0 - 1, lb.j0 - 1, lowest), at(lb.i1 + 1, lb.j1 + 1, highest), nearMin,
                      nearMax);
             for (const GroundCut::Box& box : boxes) {
+                if (b.error < 0) break;
                 if (std::min(box.max.x - box.min.x, box.max.z - box.min.z) < GroundCut::kSmallestSide)
                     continue;
-                if (nearMax.x >= box.min.x && nearMin.x <= box.max.x && nearMax.z >= box.min.z &&
-                    nearMin.z <= box.max.z)
+                if (nearMax.x < box.min.x || nearMin.x > box.max.x || nearMax.z < box.min.z ||
+                    nearMin.z > box.max.z)
+                    continue;
+                coarseWorld.clear();
+                for (std::uint32_t i : lb.coarse) coarseWorld.push_back(t.firstVertex + i);
+                float lo = 0, hi = 0;
+                if (TerrainLod::heightRange(merged.vertices, coarseWorld.data(), coarseWorld.size(),
+                                            box.min.x, box.min.z, box.max.x, box.max.z, lo, hi) &&
+                    (lo < box.min.y || hi > box.max.y))
                     b.error = -1.0f;
             }
             blocks_.push_back(b);

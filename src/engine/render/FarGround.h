@@ -5,8 +5,13 @@
 // where that strays from the full surface by less than kMaxErrorPixels on
 // screen. Blocks that reach in front of the range's near plane, where the
 // nearer range takes over, stay full, so the two ranges meet on the same
-// surface; blocks around a box the ground is cut under stay full too (the
-// cut's points on their edges must meet the neighbours').
+// surface.
+//
+// The coarse level is not cut under runways: far off, what the cut saves is
+// a few hidden pixels. A block near such a box goes coarse only if over the
+// box's footprint its coarse surface stays inside the box, which then hides
+// it as it hides the cut ground, and hides the cut's points on the block's
+// edges, where the full neighbours meet the coarse block at a T.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -25,7 +30,9 @@ namespace sky {
 class FarGround {
 public:
     // The most a coarse block may stray from the full surface, in pixels.
-    static constexpr float kMaxErrorPixels = 0.5f;
+    // (Measured on the take-off frame: 0.5 saves 0.4 M instructions, 1 saves
+    // 1.4 M, 2 saves 2.7 M but moves hill tops by two pixels.)
+    static constexpr float kMaxErrorPixels = 1.0f;
 
     // One terrain of the batch: its vertices in the merged mesh (its grid's
     // first, then those the ground cut added), the grid's blocks and where

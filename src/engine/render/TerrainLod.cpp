@@ -99,6 +99,32 @@ float TerrainLod::largestDifference(const std::vector<MeshVertex>& v, const std:
     return static_cast<float>(most);
 }
 
+bool TerrainLod::heightRange(const std::vector<MeshVertex>& v, const std::uint32_t* tris, std::size_t count,
+                             float x0, float z0, float x1, float z1, float& lowest, float& highest) {
+    bool any = false;
+    lowest = 1e30f, highest = -1e30f;
+    std::vector<P2> poly, scratch;
+    // The rectangle's sides, counter-clockwise.
+    const P2 corners[4] = {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
+    for (std::size_t t = 0; t + 2 < count; t += 3) {
+        const MeshVertex &a = v[tris[t]], &b = v[tris[t + 1]], &c = v[tris[t + 2]];
+        const Plane plane(a, b, c);
+        if (!plane.ok) continue;
+        poly = {{a.px, a.pz}, {b.px, b.pz}, {c.px, c.pz}};
+        for (int e = 0; e < 4 && !poly.empty(); ++e) {
+            clipBy(poly, corners[e], corners[(e + 1) % 4], 1.0, scratch);
+            poly.swap(scratch);
+        }
+        // Linear over the piece: its extremes are at its corners.
+        for (const P2& p : poly) {
+            const auto h = static_cast<float>(plane.at(p));
+            lowest = std::min(lowest, h), highest = std::max(highest, h);
+            any = true;
+        }
+    }
+    return any;
+}
+
 bool TerrainLod::build(const MeshData& grid, std::vector<Block>& blocks) {
     blocks.clear();
     int nx = 0, nz = 0;

@@ -42,6 +42,11 @@ public:
     static void gridSize(const MeshData& grid, int& nx, int& nz);
     // The largest height difference between two triangle lists over the same
     // vertices, where they overlap (both seen from above).
+    // The lowest and highest height of a triangle list over the rectangle
+    // [x0, x1] x [z0, z1] seen from above; false if none of it lies there.
+    static bool heightRange(const std::vector<MeshVertex>& vertices, const std::uint32_t* tris,
+                            std::size_t count, float x0, float z0, float x1, float z1, float& lowest,
+                            float& highest);
     static float largestDifference(const std::vector<MeshVertex>& vertices, const std::uint32_t* a,
                                    std::size_t aCount, const std::uint32_t* b, std::size_t bCount);
 };

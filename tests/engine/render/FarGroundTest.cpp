@@ -92,8 +92,10 @@ double turnOf(const std::vector<MeshVertex>& v, std::uint32_t a, std::uint32_t b
 }
 
 // Every edge of `tris` used once each way, except on the lines `open` accepts.
+// `hidden`, if given, accepts an open edge too.
 void expectWatertight(const std::vector<MeshVertex>& v, const std::vector<std::uint32_t>& tris,
-                      const std::function<bool(const MeshVertex&)>& open, const std::string& what) {
+                      const std::function<bool(const MeshVertex&)>& open, const std::string& what,
+                      const std::function<bool(const MeshVertex&, const MeshVertex&)>& hidden = {}) {
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
     for (std::size_t t = 0; t + 2 < tris.size(); t += 3)
         for (int e = 0; e < 3; ++e)
@@ -103,7 +105,7 @@ void expectWatertight(const std::vector<MeshVertex>& v, const std::vector<std::u
         if (n != 1) ++bad;
         if (edges.count({e.second, e.first})) continue;
         const MeshVertex &a = v[e.first], &b = v[e.second];
-        if (!(open(a) && open(b))) {
+        if (!(open(a) && open(b)) && !(hidden && hidden(a, b))) {
             if (++bad <= 3)
                 ADD_FAILURE() << what << ": an open edge inside the ground, " << a.px << "," << a.pz << " to "
                               << b.px << "," << b.pz;
@@ -260,43 +262,64 @@ void makeWorld(World& w) {
         p.px = q.x, p.py = q.y, p.pz = q.z;
     }
     w.merged.indices = w.grid.indices;
-    // A runway 45 m wide and 3 km long, standing 0.1 m out of the ground.
-    w.boxes = {{{-22.5f, -0.5f, 0}, {22.5f, 0.1f, 3000}}};
+    // A runway 45 m wide and 3 km long, standing 0.1 m out of flat ground,
+    // and a low shed on a hillside.
+    const float shed = worldHeight(4000 - kCorner.x, 9000 - kCorner.z) + kCorner.y;
+    w.boxes = {{{-22.5f, -0.5f, 0}, {22.5f, 0.1f, 3000}}, {{3970, shed - 1, 8970}, {4030, shed + 1, 9030}}};
     GroundCut::apply(w.merged, 0, w.boxes);
     const std::vector<FarGround::Terrain> terrains = {
         {0, static_cast<std::uint32_t>(w.merged.vertices.size()), &w.lod, &w.grid, w.model}};
     ASSERT_TRUE(w.far.build(w.merged, terrains, w.boxes));
 }
 
-TEST(FarGround, EveryTriangleInOneBlockAndNoCoarseBlockNearTheCut) {
+// Near a box the ground is cut under, a block goes coarse (uncut) only
+// where its coarse surface stays inside the box over the box's footprint,
+// hidden as the cut ground is; then the only openings between it and its
+// cut neighbours are at the cut's points, inside the box.
+TEST(FarGround, EveryTriangleInOneBlockAndCoarseNearACutOnlyWhereTheBoxHidesIt) {
     World w;
     makeWorld(w);
     ASSERT_EQ(w.far.blockCount(), w.lod.size());
     std::size_t fine = 0;
-    int nearCut = 0;
+    int lockedNear = 0, coarseNear = 0;
     for (const FarGround::Block& b : w.far.blocks()) {
         fine += b.fineCount;
-        const GroundCut::Box& r = w.boxes[0];
-        // One cell (375 m) round the runway.
-        const bool near = b.max.x >= r.min.x - 375 && b.min.x <= r.max.x + 375 && b.max.z >= r.min.z - 375 &&
-                          b.min.z <= r.max.z + 375;
-        if (near) {
-            ++nearCut;
-            EXPECT_LT(b.error, 0) << "a block beside the runway has a coarse level";
-            EXPECT_EQ(b.coarseFirst, b.fineFirst);
-        }
         // Each block's triangles inside its box.
         for (std::size_t k = b.fineFirst; k < b.fineFirst + b.fineCount; ++k) {
             const MeshVertex& p = w.merged.vertices[w.far.indices()[k]];
             EXPECT_TRUE(p.px >= b.min.x - 1e-2f && p.px <= b.max.x + 1e-2f && p.pz >= b.min.z - 1e-2f &&
                         p.pz <= b.max.z + 1e-2f);
         }
+        for (const GroundCut::Box& r : w.boxes) {
+            // One cell (375 m) round the box.
+            const bool near = b.max.x >= r.min.x - 375 && b.min.x <= r.max.x + 375 &&
+                              b.max.z >= r.min.z - 375 && b.min.z <= r.max.z + 375;
+            if (!near) continue;
+            if (b.error < 0) {
+                ++lockedNear;
+                EXPECT_EQ(b.coarseFirst, b.fineFirst);
+                continue;
+            }
+            ++coarseNear;
+            // Point by point over the box's footprint: the coarse ground inside the box.
+            const std::uint32_t* tris = w.far.indices().data() + b.coarseFirst;
+            for (int j = 0; j <= 40; ++j)
+                for (int i = 0; i <= 40; ++i) {
+                    const float x = r.min.x + (r.max.x - r.min.x) * static_cast<float>(i) / 40;
+                    const float z = r.min.z + (r.max.z - r.min.z) * static_cast<float>(j) / 40;
+                    const auto h = heightOn(w.merged.vertices, tris, b.coarseCount, x, z);
+                    if (!h) continue;  // another block's
+                    EXPECT_GE(*h, r.min.y - 1e-3f) << "coarse ground out under the box at " << x << "," << z;
+                    EXPECT_LE(*h, r.max.y + 1e-3f) << "coarse ground out over the box at " << x << "," << z;
+                }
+        }
     }
     EXPECT_EQ(fine, w.merged.indices.size());
-    EXPECT_GE(nearCut, 2);
+    EXPECT_GE(lockedNear, 1) << "the shed on the hillside";
+    EXPECT_GE(coarseNear, 1) << "the runway on flat ground";
 
-    // Coarse where allowed, full elsewhere: still watertight, open only at
-    // the border and round the runway's hole.
+    // Coarse where allowed, full elsewhere: open only at the border, round
+    // the runway's hole, and across a box, where the cut's points are.
     std::vector<std::uint32_t> tris;
     for (const FarGround::Block& b : w.far.blocks()) {
         const bool coarse = b.error >= 0;
@@ -306,20 +329,32 @@ TEST(FarGround, EveryTriangleInOneBlockAndNoCoarseBlockNearTheCut) {
                     w.far.indices().begin() + static_cast<std::ptrdiff_t>(first + count));
     }
     const float k = GroundCut::kInset;
-    const GroundCut::Box& r = w.boxes[0];
     auto open = [&](const MeshVertex& p) {
         const float x = p.px - kCorner.x, z = p.pz - kCorner.z;
         if (x < 1e-2f || z < 1e-2f || x > kWorldSpan - 1e-2f || z > kWorldSpan - 1e-2f) return true;
-        const float x0 = r.min.x + k, x1 = r.max.x - k, z0 = r.min.z + k, z1 = r.max.z - k;
-        const bool inX = p.px >= x0 - 1e-2f && p.px <= x1 + 1e-2f,
-                   inZ = p.pz >= z0 - 1e-2f && p.pz <= z1 + 1e-2f;
-        return (inZ && (std::fabs(p.px - x0) < 1e-2f || std::fabs(p.px - x1) < 1e-2f)) ||
-               (inX && (std::fabs(p.pz - z0) < 1e-2f || std::fabs(p.pz - z1) < 1e-2f));
+        for (const GroundCut::Box& r : w.boxes) {
+            const float x0 = r.min.x + k, x1 = r.max.x - k, z0 = r.min.z + k, z1 = r.max.z - k;
+            const bool inX = p.px >= x0 - 1e-2f && p.px <= x1 + 1e-2f,
+                       inZ = p.pz >= z0 - 1e-2f && p.pz <= z1 + 1e-2f;
+            if ((inZ && (std::fabs(p.px - x0) < 1e-2f || std::fabs(p.px - x1) < 1e-2f)) ||
+                (inX && (std::fabs(p.pz - z0) < 1e-2f || std::fabs(p.pz - z1) < 1e-2f)))
+                return true;
+        }
+        return false;
     };
-    expectWatertight(w.merged.vertices, tris, open, "far ground with the runway cut");
+    auto acrossABox = [&](const MeshVertex& a, const MeshVertex& b) {
+        for (const GroundCut::Box& r : w.boxes)
+            for (int s = 0; s <= 1000; ++s) {
+                const float t = static_cast<float>(s) / 1000;
+                const float x = a.px + (b.px - a.px) * t, z = a.pz + (b.pz - a.pz) * t;
+                if (x > r.min.x && x < r.max.x && z > r.min.z && z < r.max.z) return true;
+            }
+        return false;
+    };
+    expectWatertight(w.merged.vertices, tris, open, "far ground with the cuts", acrossABox);
 }
 
-TEST(FarGround, TakesTheCoarseLevelOnlyBeyondTheNearRangeAndUnderHalfAPixel) {
+TEST(FarGround, TakesTheCoarseLevelOnlyBeyondTheNearRangeAndUnderAPixel) {
     FarGround::Block b;
     b.min = {-500, 0, 1000};
     b.max = {500, 50, 2000};  // nearest depth along +z: 1000 m
@@ -333,13 +368,13 @@ TEST(FarGround, TakesTheCoarseLevelOnlyBeyondTheNearRangeAndUnderHalfAPixel) {
     };
     const Choice choices[] = {
         {"flat block far off", 0.0f, 200, ppr, ahead, true},
-        {"0.7 m at 1 km: 0.47 px", 0.7f, 200, ppr, ahead, true},
-        {"0.8 m at 1 km: 0.53 px", 0.8f, 200, ppr, ahead, false},
+        {"1.4 m at 1 km: 0.93 px", 1.4f, 200, ppr, ahead, true},
+        {"1.6 m at 1 km: 1.06 px", 1.6f, 200, ppr, ahead, false},
         {"no coarser level", -1.0f, 200, ppr, ahead, false},
         {"reaches in front of the near plane", 0.0f, 1200, ppr, ahead, false},
         {"behind the eye", 0.0f, 200, ppr, Vector3(0, 0, -1), false},
         {"orthographic view", 0.0f, 200, 0, ahead, false},
-        {"seen askew: nearer corner", 0.6f, 200, ppr, Vector3(0.6f, 0, 0.8f), false},
+        {"1.2 m seen askew: its near corner 500 m off", 1.2f, 200, ppr, Vector3(0.6f, 0, 0.8f), false},
     };
     for (const Choice& c : choices) {
         b.error = c.error;
