@@ -15,6 +15,9 @@ namespace {
 
 PhysicsWorld* g_current = nullptr;
 
+// How far ahead a moving object's broadphase box reaches, in halves of its size.
+constexpr float kBoxLead = 1.0f;
+
 // Bullet multiplies the two frictions of a pair; this gives the usual 0.6 for two default surfaces.
 constexpr float kFriction = 0.7746f;
 
@@ -90,6 +93,10 @@ PhysicsWorld::Impl::Impl() {
     config = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher = std::make_unique<PairDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
+    // A moving object's box is stretched half its size ahead along its way, so that
+    // Bullet re-files it in the tree (and looks for new neighbours) every few steps
+    // instead of every one. Neighbours met early only cost a look that finds no contact.
+    broadphase->setVelocityPrediction(kBoxLead);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
@@ -163,6 +170,15 @@ void PhysicsWorld::setSkipQuietTerrainPairs(bool on) {
 void PhysicsWorld::setCacheStillCandidates(bool on) {
     impl_->cacheStill = on;
 }
+void PhysicsWorld::setBoxLead(bool on) {
+    impl_->broadphase->setVelocityPrediction(on ? kBoxLead : 0.0f);
+}
+void PhysicsWorld::setFarthestCornerByAxis(bool on) {
+    impl_->farthestByAxis = on;
+}
+void PhysicsWorld::setDeferMovingBoxes(bool on) {
+    impl_->deferBoxes = on;
+}
 std::uint64_t PhysicsWorld::stillListsTaken() const {
     return impl_->stillListsTaken;
 }
@@ -184,9 +200,10 @@ void PhysicsWorld::sceneLoaded(Scene&) {
 // The step order is written down in PhysicsWorld.h.
 void PhysicsWorld::fixedStep(float dt) {
     Impl& w = *impl_;
-    w.sync();                            // 1, 2
-    w.stepWheels(dt);                    // 3
-    w.integrate(dt);                     // 4
+    w.sync();          // 1, 2
+    w.stepWheels(dt);  // 3
+    w.integrate(dt);   // 4
+    w.settleBoxesForStep(dt);
     w.world->stepSimulation(dt, 0, dt);  // 5: one step of dt, no substeps
     w.readBack();                        // 6
     ++w.steps;
@@ -415,10 +432,12 @@ void PhysicsWorld::Impl::placeCollider(ColliderProxy& cp) {
     if (cp.body) {
         const Transform* bt = cp.body->rb->transform();
         cp.local = worldPoseOf(bt).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
-        notePlacement(t, bt, cp.placement, cp.chain);
+        cp.placement = placementHash(t, bt);
+        recordChain(cp, t, bt);
         if (!trigger) return;  // a child of the body's compound, added by rebuildBody
     } else {
-        notePlacement(t, nullptr, cp.placement, cp.chain);
+        cp.placement = placementHash(t, nullptr);
+        recordChain(cp, t, nullptr);
     }
     cp.object = std::make_unique<btCollisionObject>();
     btCollisionObject* o = cp.object.get();
@@ -440,6 +459,7 @@ void PhysicsWorld::Impl::placeCollider(ColliderProxy& cp) {
     world->addCollisionObject(o,
                               cp.body ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter);
+    cp.box = MovingBox{};  // boxed where it is as it went in
     cp.objectInWorld = true;
     stillChanged();
 }
@@ -450,7 +470,7 @@ void PhysicsWorld::Impl::placeTriggers(BodyProxy& bp) {
     for (ColliderProxy* cp : bp.triggers) {
         if (!cp->object) continue;
         cp->object->setWorldTransform(origin * cp->local);
-        if (cp->objectInWorld) world->updateSingleAabb(cp->object.get());
+        boxMoved(cp->box);
     }
 }
 
@@ -533,6 +553,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyProxy& bp) {
         bp.body.get(), r.isKinematic_ ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
         btBroadphaseProxy::AllFilter);
     bp.body->setGravity(btVector3(0, 0, 0));  // gravity is added with the other forces (step 4)
+    bp.box = MovingBox{};
     bp.inWorld = true;
     bp.rebuild = false;
     placeTriggers(bp);
@@ -568,10 +589,13 @@ void PhysicsWorld::Impl::updateMass(BodyProxy& bp) {
     b.setAngularFactor(factors(c & RigidbodyConstraints::FreezeRotationX,
                                c & RigidbodyConstraints::FreezeRotationY,
                                c & RigidbodyConstraints::FreezeRotationZ));
-    b.forceActivationState(r.sleeping_ && !r.isKinematic_ ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+    // A kinematic body without solid parts meets nothing in Bullet: left asleep there, Bullet
+    // neither boxes it nor works out its velocity every step.
+    const bool idle = r.isKinematic_ ? bp.solids.empty() : r.sleeping_;
+    b.forceActivationState(idle ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     b.setCenterOfMassTransform(comTransform(bp));
     b.updateInertiaTensor();
-    if (bp.inWorld) world->updateSingleAabb(&b);
+    if (bp.inWorld) refreshBox(&b, bp.box);
     bp.massDirty = false;
 }
 
@@ -604,51 +628,104 @@ void PhysicsWorld::Impl::syncBodies() {
             } else {
                 bp.body->setCenterOfMassTransform(T);
             }
-            world->updateSingleAabb(bp.body.get());
+            boxMoved(bp.box);
         }
         placeTriggers(bp);
     }
 }
 
+void PhysicsWorld::Impl::recordChain(ColliderProxy& cp, const Transform* t, const Transform* stop) {
+    cp.chain.record(t, stop);
+    cp.chain.watch();
+    if (cp.chain.count < 0) unwatchedChains = true;
+}
+
 void PhysicsWorld::Impl::syncColliders() {
-    for (auto& cpPtr : colliders) {
-        ColliderProxy& cp = *cpPtr;
-        if (!cp.usable || cp.shapeDirty) continue;
-        const bool bodyMoved = cp.body && cp.body->moved;
-        if (!bodyMoved && cp.chain.unchanged()) continue;  // nothing on its chain was set
-        const Transform* t = cp.collider->transform();
-        const Transform* stop = cp.body ? cp.body->rb->transform() : nullptr;
-        const std::uint64_t h = placementHash(t, stop);
-        if (h == cp.placement && !bodyMoved) {
-            cp.chain.record(t, stop);
-            continue;
+    for (auto& bp : bodies)
+        if (bp->moved) bp->scalesKept = bp->scaleChain.unchanged(bp->rb->transform());
+    const std::uint64_t watched = Transform::watchedPlacementsVersion();
+    if (watched == collidersWatched && !unwatchedChains) {
+        // No transform a collider hangs from was placed: every chain is as
+        // recorded, so only the parts of a body moved by hand to another
+        // scale need a look.
+        for (auto& bp : bodies) {
+            if (!bp->moved || bp->scalesKept) continue;
+            for (ColliderProxy* cp : bp->solids) syncCollider(*cp);
+            for (ColliderProxy* cp : bp->triggers) syncCollider(*cp);
         }
-        if (h != cp.placement && ownerOf(*cp.collider) != cp.body) {
-            cp.ownerDirty = true;  // moved under another body, or out from under one
+    } else {
+        unwatchedChains = false;
+        for (auto& cp : colliders) {
+            syncCollider(*cp);
+            if (cp->usable && cp->chain.count < 0) unwatchedChains = true;
+        }
+        collidersWatched = watched;
+    }
+    for (auto& bp : bodies)
+        if (bp->moved) bp->scaleChain.record(bp->rb->transform());
+}
+
+void PhysicsWorld::Impl::syncCollider(ColliderProxy& cp) {
+    if (!cp.usable || cp.shapeDirty) return;
+    const bool bodyMoved = cp.body && cp.body->moved;
+    // Nothing on its chain was set (and its body, if moved, kept its scales).
+    if (cp.chain.unchanged() && (!bodyMoved || cp.body->scalesKept)) return;
+    const Transform* t = cp.collider->transform();
+    const Transform* stop = cp.body ? cp.body->rb->transform() : nullptr;
+    const std::uint64_t h = placementHash(t, stop);
+    if (h == cp.placement && !bodyMoved) {
+        recordChain(cp, t, stop);
+        return;
+    }
+    if (h != cp.placement && ownerOf(*cp.collider) != cp.body) {
+        cp.ownerDirty = true;  // moved under another body, or out from under one
+        structureDirty = true;
+        return;
+    }
+    if (!sameScale(t->lossyScale(), cp.bakedScale)) {
+        cp.shapeDirty = true;
+        structureDirty = true;
+        return;
+    }
+    if (h == cp.placement) return;
+    cp.placement = h;
+    recordChain(cp, t, stop);
+    if (cp.body) {
+        cp.local = worldPoseOf(stop).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
+        if (cp.collider->isTrigger()) {
+            placeTriggers(*cp.body);
+        } else {
+            cp.body->massDirty = true;  // the compound child moves (and maybe the centre of mass)
             structureDirty = true;
-            continue;
         }
-        if (!sameScale(t->lossyScale(), cp.bakedScale)) {
-            cp.shapeDirty = true;
-            structureDirty = true;
-            continue;
-        }
-        if (h == cp.placement) continue;
-        cp.placement = h;
-        cp.chain.record(t, stop);
-        if (cp.body) {
-            cp.local = worldPoseOf(stop).inverse() * worldPoseOf(t) * offsetBy(cp.offset);
-            if (cp.collider->isTrigger()) {
-                placeTriggers(*cp.body);
-            } else {
-                cp.body->massDirty = true;  // the compound child moves (and maybe the centre of mass)
-                structureDirty = true;
-            }
-        } else if (cp.object) {
-            cp.object->setWorldTransform(worldPoseOf(t) * offsetBy(cp.offset));
-            if (cp.objectInWorld) world->updateSingleAabb(cp.object.get());
-            stillChanged();
-        }
+    } else if (cp.object) {
+        cp.object->setWorldTransform(worldPoseOf(t) * offsetBy(cp.offset));
+        if (cp.objectInWorld) world->updateSingleAabb(cp.object.get());
+        stillChanged();
+    }
+}
+
+void PhysicsWorld::Impl::refreshMovingBoxes(bool all) {
+    for (auto& bp : bodies) {
+        if ((all || bp->box.stale) && bp->inWorld) refreshBox(bp->body.get(), bp->box);
+        for (ColliderProxy* cp : bp->triggers)
+            if ((all || cp->box.stale) && cp->objectInWorld) refreshBox(cp->object.get(), cp->box);
+    }
+}
+
+void PhysicsWorld::Impl::settleBoxesForStep(float dt) {
+    // Bullet boxes every active object afresh before it looks for pairs
+    // (nothing of the step reads a box before that), and runs no step at
+    // all for a time step it counts as zero.
+    const bool stepRuns = !btFuzzyZero(dt);
+    auto settle = [&](btCollisionObject* o, bool inWorld, MovingBox& box) {
+        if (!box.stale && deferBoxes) return;
+        if (inWorld && !(stepRuns && o->isActive())) world->updateSingleAabb(o);
+        box.stale = false;
+    };
+    for (auto& bp : bodies) {
+        settle(bp->body.get(), bp->inWorld, bp->box);
+        for (ColliderProxy* cp : bp->triggers) settle(cp->object.get(), cp->objectInWorld, cp->box);
     }
 }
 
@@ -679,11 +756,11 @@ void PhysicsWorld::Impl::stepWheels(float dt) {
             lo = Vector3::Min(lo, Vector3::Min(r.origin, end));
             hi = Vector3::Max(hi, Vector3::Max(r.origin, end));
         }
-        boxCandidatesKept(lo, hi);
-        dropTerrainsBelow(lo, hi);
         RayFilter f;
         f.layerMask = Physics::AllLayers;
         f.ignoreBody = &bp;
+        boxCandidatesKept(lo, hi, f);
+        dropTerrainsBelow(lo, hi);
         for (std::size_t i = 0; i < wheels.size(); ++i) {
             if (wheels[i]->attachedRigidbody() != bp.rb) continue;
             const WheelCollider::Ray& r = wheelRays[i];
@@ -783,7 +860,7 @@ void PhysicsWorld::Impl::readBack() {
         }
         t->setPositionAndRotation(r.position_, r.rotation_);
         notePlacement(t, nullptr, bp.placement, bp.chain);
-        world->updateSingleAabb(bp.body.get());  // queries before the next step see it where it is
+        boxMoved(bp.box);  // queries before the next step box it where it is
         placeTriggers(bp);
     }
     if (!wasSynced) return;

@@ -62,6 +62,18 @@ public:
     void setCacheStillCandidates(bool on);
     // How often a query has walked the broadphase for still colliders.
     std::uint64_t stillListsTaken() const;
+    // A body or trigger that moves between steps leaves its broadphase box to
+    // Bullet's own refresh at the next step (see MovingBox); on by default,
+    // off only to compare.
+    void setDeferMovingBoxes(bool on);
+    // A moving object's broadphase box reaches ahead along its way, so it is
+    // re-filed every few steps rather than every step; on by default, off
+    // only to compare.
+    void setBoxLead(bool on);
+    // A ray without an end is cut at the world's farthest corner from its
+    // origin, found axis by axis; on by default, off (all eight corners
+    // measured) only to compare.
+    void setFarthestCornerByAxis(bool on);
 
     // Engine use, called by the components themselves.
     void addBody(Rigidbody* body);

@@ -78,6 +78,53 @@ struct PlacementChain {
             if (links[i]->version() != versions[i]) return false;
         return true;
     }
+    // Marks every link, so that moving one bumps Transform::watchedPlacementsVersion().
+    void watch() const {
+        for (int i = 0; i < count; ++i) links[i]->watchPlacement();
+    }
+};
+
+// The local scales of a body's transform and those above it, when its
+// colliders' scales were last checked. While they are the same, moving the
+// body cannot have changed the scale of a collider whose own chain is
+// unchanged: a scale is the product of the local scales up to the root.
+struct ScaleChain {
+    static constexpr int kMax = 8;
+    Vector3 scales[kMax];
+    int count = -1;  // unknown, or longer than kMax
+
+    void record(const Transform* t) {
+        count = 0;
+        for (; t; t = t->parent()) {
+            if (count == kMax) {
+                count = -1;
+                return;
+            }
+            scales[count++] = t->localScale();
+        }
+    }
+    bool unchanged(const Transform* t) const {
+        if (count < 0) return false;
+        int i = 0;
+        for (; t; t = t->parent(), ++i) {
+            if (i == count) return false;
+            const Vector3 s = t->localScale();
+            if (!(s.x == scales[i].x && s.y == scales[i].y && s.z == scales[i].z)) return false;
+        }
+        return i == count;
+    }
+};
+
+// The broadphase box of an object that moves with a body. Bullet refreshes
+// the box of every active object at the start of each step, so a move
+// between steps only marks it stale; queries meanwhile test a box of their
+// own, taken once per move from the object's pose. A box refreshed twice
+// more per step (once when the flight model turns the body, once after the
+// step) was most of what moving a body cost.
+struct MovingBox {
+    bool stale = false;       // moved since the broadphase last saw it
+    bool queryValid = false;  // `query` is the object's box where it is now
+    btDbvtVolume query;
 };
 
 // What a Bullet collision object stands for (its user pointer).
@@ -116,6 +163,7 @@ struct ColliderProxy {
     std::uint64_t placement = 0;                     // hash of the transform chain at the last sync
     PlacementChain chain;                            // what `placement` was taken from
     int childIndex = -1;
+    MovingBox box;  // of `object`, when it rides on a body (a trigger)
 
     // A terrain's highest height (metres above its lowest possible) over the
     // samples x0..x1, z0..z1 (inclusive, within the grid).
@@ -150,8 +198,11 @@ struct BodyProxy {
     int wheelCount = 0;
     int groundedWheels = 0;
     std::uint64_t placement = 0;
-    PlacementChain chain;  // what `placement` was taken from
-    bool moved = false;    // teleported in this sync: children check their scale
+    PlacementChain chain;     // what `placement` was taken from
+    bool moved = false;       // teleported in this sync: children check their scale
+    bool scalesKept = false;  // moved, but with the scales its colliders were checked at
+    ScaleChain scaleChain;
+    MovingBox box;  // of `body`
     // Going into the last step, for collision reports.
     Vector3 preVelocity, preAngular, preCenter;
     Vector3 pendingDv;  // queued velocity change before the wheels add theirs
@@ -260,7 +311,9 @@ struct PhysicsWorld::Impl {
     std::uint64_t stillRevision = 1;  // bumped whenever a still object is added, removed or moved
     std::uint64_t queryClock = 0;
     std::uint64_t stillListsTaken = 0;
-    bool cacheStill = true;  // off only to compare with the broadphase's own answer
+    bool cacheStill = true;      // off only to compare with the broadphase's own answer
+    bool farthestByAxis = true;  // off, to compare: a ray without end measured to all eight corners
+    bool deferBoxes = true;      // off, to compare: every moving box refreshed before anything reads it
     ContactTracker contacts;
 
     std::uint32_t nextId = 1;
@@ -276,6 +329,14 @@ struct PhysicsWorld::Impl {
     void syncStructure();
     void syncBodies();
     void syncColliders();
+    void syncCollider(ColliderProxy& cp);
+    // Takes a collider's chain (see PlacementChain) and watches it.
+    void recordChain(ColliderProxy& cp, const Transform* t, const Transform* stop);
+    // Transform::watchedPlacementsVersion() when every collider was last
+    // checked (0: never); while it stays, only bodies moved by hand can have
+    // moved a collider.
+    std::uint64_t collidersWatched = 0;
+    bool unwatchedChains = false;  // some collider's chain is too long to watch
     // Everything, before a step.
     void sync() {
         const bool placed = placementsChanged();
@@ -309,16 +370,17 @@ struct PhysicsWorld::Impl {
     void rayCastAll(Vector3 origin, Vector3 direction, float maxDistance, const RayFilter& filter,
                     std::vector<RayResult>& out);
     float rayLength(Vector3 origin, float maxDistance) const;
-    void rayCandidates(Vector3 origin, Vector3 dir, float length);
+    // `candidates`: the objects whose broadphase boxes the ray or box meets,
+    // the still ones taken from a kept list when caching is on. Moving
+    // objects the filter leaves out may be left out.
+    void rayCandidates(Vector3 origin, Vector3 dir, float length, const RayFilter& filter);
+    void boxCandidatesKept(Vector3 lo, Vector3 hi, const RayFilter& filter);
     void boxCandidates(Vector3 lo, Vector3 hi);
-    // `candidates`: the objects the broadphase would give for the box [lo, hi],
-    // the still ones taken from a kept list when caching is on.
-    void boxCandidatesKept(Vector3 lo, Vector3 hi);
     struct TreeRay;
-    // Still objects from a kept list around [lo, hi] and every moving one,
-    // each kept when `meets` its broadphase box.
+    // Still objects from a kept list around [lo, hi] and every moving one
+    // the filter wants, each kept when `meets` its box.
     template <class Meets>
-    void keptCandidates(Vector3 lo, Vector3 hi, Meets&& meets);
+    void keptCandidates(Vector3 lo, Vector3 hi, const RayFilter& filter, Meets&& meets);
     StillCandidates& stillAround(Vector3 lo, Vector3 hi);
     void stillChanged() { ++stillRevision; }
     // Takes out of `candidates` the terrains the box [lo, hi] lies wholly
@@ -332,6 +394,24 @@ struct PhysicsWorld::Impl {
     ColliderProxy* findCollider(const Collider* c) const;
     BodyProxy* ownerOf(const Collider& c) const;
     Rigidbody* ownerOf(const WheelCollider& w) const;
+
+    // Moving objects' boxes (see MovingBox).
+    void boxMoved(MovingBox& box) {
+        box.stale = true;
+        box.queryValid = false;
+    }
+    void refreshBox(btCollisionObject* o, MovingBox& box) {
+        world->updateSingleAabb(o);
+        box.stale = false;
+    }
+    // Every stale box (with `all`, every box) into the broadphase now, for
+    // a query that walks it.
+    void refreshMovingBoxes(bool all = false);
+    // Before a step of `dt`: what Bullet will not refresh itself is refreshed here.
+    void settleBoxesForStep(float dt);
+    // The box a query tests for a moving object: the broadphase's, or while
+    // that is stale the object's own where it is now.
+    const btDbvtVolume* movingBox(const btCollisionObject* o, MovingBox& box) const;
 
     void buildShape(ColliderProxy& cp);
     void removeObject(ColliderProxy& cp);

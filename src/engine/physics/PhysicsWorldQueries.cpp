@@ -260,9 +260,21 @@ float PhysicsWorld::Impl::rayLength(Vector3 origin, float maxDistance) const {
     btVector3 lo, hi;
     broadphase->getBroadphaseAabb(lo, hi);
     float farthest = 0;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
-        farthest = std::max(farthest, (corner - origin).magnitude());
+    if (farthestByAxis) {
+        // The farthest corner takes the farther side on every axis: its sum
+        // of squares is the largest of the eight (a rounded sum grows with
+        // each term), and so is its root.
+        Vector3 d;
+        for (int i = 0; i < 3; ++i) {
+            const float a = lo[i] - origin[i], b = hi[i] - origin[i];
+            d[i] = a * a > b * b ? a : b;
+        }
+        farthest = d.magnitude();
+    } else {
+        for (int i = 0; i < 8; ++i) {
+            Vector3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
+            farthest = std::max(farthest, (corner - origin).magnitude());
+        }
     }
     return std::min(kLongestRay, farthest + 1.0f);
 }
@@ -336,44 +348,66 @@ StillCandidates& PhysicsWorld::Impl::stillAround(Vector3 lo, Vector3 hi) {
     return s;
 }
 
+const btDbvtVolume* PhysicsWorld::Impl::movingBox(const btCollisionObject* o, MovingBox& box) const {
+    if (!box.stale) return treeBox(o);
+    if (!box.queryValid) {
+        // As Bullet would box it here, less the sweep of a step it has not taken.
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+        box.query = btDbvtVolume::FromMM(lo - reach, hi + reach);
+        box.queryValid = true;
+    }
+    return &box.query;
+}
+
 // The broadphase's boxes of still objects only shrink between revisions
 // (one moving to its tree of resting objects is boxed tightly again), so a
 // kept list stays a superset; each box is tested as it is now, exactly as
 // the broadphase would, and the set found is the broadphase's own.
 template <class Meets>
-void PhysicsWorld::Impl::keptCandidates(Vector3 lo, Vector3 hi, Meets&& meets) {
+void PhysicsWorld::Impl::keptCandidates(Vector3 lo, Vector3 hi, const RayFilter& f, Meets&& meets) {
+    if (!deferBoxes) refreshMovingBoxes(true);
     const StillCandidates& s = stillAround(lo, hi);
     candidates.clear();
-    auto consider = [&](const btCollisionObject* o) {
+    for (const btCollisionObject* o : s.objects) {
         const btDbvtVolume* v = treeBox(o);
         if (v && meets(*v)) candidates.push_back(o);
+    }
+    // Bodies and what rides on them move every step: asked afresh, and only
+    // when the query could hit them (the nearest hit skips the rest anyway).
+    auto consider = [&](const btCollisionObject* o, MovingBox& box) {
+        if (!objectWanted(o, f)) return;
+        const btDbvtVolume* v = movingBox(o, box);
+        if (v && meets(*v)) candidates.push_back(o);
     };
-    for (const btCollisionObject* o : s.objects) consider(o);
-    // Bodies and what rides on them move every step: asked afresh.
     for (const auto& bp : bodies) {
-        if (bp->body && bp->inWorld) consider(bp->body.get());
-        for (const ColliderProxy* cp : bp->triggers)
-            if (cp->object && cp->objectInWorld) consider(cp->object.get());
+        if (bp->body && bp->inWorld) consider(bp->body.get(), bp->box);
+        for (ColliderProxy* cp : bp->triggers)
+            if (cp->object && cp->objectInWorld) consider(cp->object.get(), cp->box);
     }
 }
 
-void PhysicsWorld::Impl::boxCandidatesKept(Vector3 lo, Vector3 hi) {
+void PhysicsWorld::Impl::boxCandidatesKept(Vector3 lo, Vector3 hi, const RayFilter& f) {
     if (!cacheStill) {
+        refreshMovingBoxes();
         boxCandidates(lo, hi);
         return;
     }
     const btDbvtVolume box = btDbvtVolume::FromMM(toBt(lo), toBt(hi));
-    keptCandidates(lo, hi, [&](const btDbvtVolume& v) { return Intersect(v, box); });
+    keptCandidates(lo, hi, f, [&](const btDbvtVolume& v) { return Intersect(v, box); });
 }
 
-void PhysicsWorld::Impl::rayCandidates(Vector3 origin, Vector3 dir, float length) {
+void PhysicsWorld::Impl::rayCandidates(Vector3 origin, Vector3 dir, float length, const RayFilter& f) {
     TreeRay ray(origin, dir, length);
     if (cacheStill) {
         const Vector3 end = origin + dir * length;
-        keptCandidates(Vector3::Min(origin, end), Vector3::Max(origin, end),
+        keptCandidates(Vector3::Min(origin, end), Vector3::Max(origin, end), f,
                        [&](const btDbvtVolume& v) { return ray.meets(v); });
         return;
     }
+    refreshMovingBoxes();
     candidates.clear();
     ray.out = &candidates;
     broadphase->rayTest(ray.from, toBt(origin + dir * length), ray);
@@ -409,7 +443,7 @@ bool PhysicsWorld::Impl::rayCast(Vector3 origin, Vector3 direction, float maxDis
     const Vector3 d = direction.normalized();
     if (!(maxDistance > 0) || d.sqrMagnitude() == 0 || !std::isfinite(origin.sqrMagnitude())) return false;
     const float length = rayLength(origin, maxDistance);
-    rayCandidates(origin, d, length);
+    rayCandidates(origin, d, length, f);
     return closestAmong(origin, d, length, f, out);
 }
 
@@ -443,7 +477,7 @@ void PhysicsWorld::Impl::rayCastAll(Vector3 origin, Vector3 direction, float max
     const Vector3 d = direction.normalized();
     if (!(maxDistance > 0) || d.sqrMagnitude() == 0 || !std::isfinite(origin.sqrMagnitude())) return;
     Ray ray{origin, d, rayLength(origin, maxDistance)};
-    rayCandidates(origin, d, ray.length);
+    rayCandidates(origin, d, ray.length, f);
     for (const btCollisionObject* o : candidates) {
         if (!objectWanted(o, f)) continue;
         castObject(o, f, ray, [&](ColliderProxy* cp, float t, Vector3 n) {

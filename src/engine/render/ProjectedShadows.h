@@ -10,7 +10,13 @@
 //
 // Still casters are flattened once on the CPU (`flatten`); moving ones on the
 // GPU every frame, each with its own plane.
+//
+// A closed surface casts its whole shadow from the triangles that face the
+// sun (a ray of sunlight that meets it crosses as many facing it as facing
+// away), so of a caster's closed parts only those are drawn: half their
+// triangles, and half the pixels the stencil would turn away.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,8 +48,22 @@ public:
     // within reach.
     static bool groundUnder(Vector3 centre, float radius, const Rigidbody* self, const std::vector<Flat>& flats,
                             Vector4& plane);
-    // Appends `mesh`, placed by `model`, flattened onto `plane` along `sunDir`.
+    // A mesh's triangles as a caster: those of its closed parts first (the
+    // first `closed` indices), then those of its open ones. A part is the
+    // triangles joined by corners (by position); it is closed when every edge
+    // between two corners is crossed as often one way round as the other.
+    struct Caster {
+        std::vector<std::uint32_t> indices;
+        std::size_t closed = 0;
+    };
+    static Caster casterOf(const MeshData& mesh);
+    // Whether all of `mesh` is closed (and it has triangles).
+    static bool closedSurface(const MeshData& mesh);
+    // Appends `mesh`, placed by `model`, flattened onto `plane` along `sunDir`:
+    // every triangle, or of a caster's closed parts only those facing the sun.
     static void flatten(const MeshData& mesh, const Matrix4x4& model, Vector4 plane, Vector3 sunDir, MeshData& out);
+    static void flatten(const MeshData& mesh, const Caster& caster, const Matrix4x4& model, Vector4 plane,
+                        Vector3 sunDir, MeshData& out);
     // Where a point lands when flattened (the same rule as the GPU's).
     static Vector3 flattenPoint(Vector3 p, Vector4 plane, Vector3 sunDir);
     // A sphere holding the shadow of everything inside the sphere (centre,
@@ -53,8 +73,11 @@ public:
 
     // Draws nothing until `begin`; programs are built the first time.
     bool begin(const Matrix4x4& viewProj, Vector3 sunDir, float shade);
-    // `plane` null: the mesh is flattened already (world space).
-    void draw(const GpuMesh& mesh, std::size_t first, std::size_t count, const Matrix4x4& model, const Vector4* plane);
+    // `plane` null: the mesh is flattened already (world space). A `closed`
+    // mesh (see closedSurface) casts from the triangles that keep their
+    // winding: the others are culled.
+    void draw(const GpuMesh& mesh, std::size_t first, std::size_t count, const Matrix4x4& model, const Vector4* plane,
+              bool closed = false);
     void end();
 
 private:
@@ -65,6 +88,7 @@ private:
     };
     Program program_;
     Program* current_ = nullptr;
+    bool culling_ = false;
 };
 
 }  // namespace sky

@@ -1099,6 +1099,20 @@ bool SceneRenderer::broadSlab(const Item& it) {
     return it.worldMax.y - it.worldMin.y < 2.0f && std::min(it.worldMax.x - it.worldMin.x, it.worldMax.z - it.worldMin.z) > 20.0f;
 }
 
+const ProjectedShadows::Caster& SceneRenderer::casterOf(MeshEntry& e) {
+    if (!e.casterReady) {
+        e.casterReady = true;
+        e.caster = ProjectedShadows::casterOf(e.data);
+        if (e.caster.closed > 0 && e.caster.closed < e.caster.indices.size()) {
+            MeshData reordered;
+            reordered.vertices = e.data.vertices;
+            reordered.indices = e.caster.indices;
+            e.casterGpu.upload(reordered);
+        }
+    }
+    return e.caster;
+}
+
 void SceneRenderer::flattenGroupShadow(Group& g) {
     MeshData flat;
     bool missed = false;
@@ -1114,7 +1128,7 @@ void SceneRenderer::flattenGroupShadow(Group& g) {
             missed = true;
             continue;
         }
-        ProjectedShadows::flatten(src, it.model, plane, sun_.direction, flat);
+        ProjectedShadows::flatten(src, casterOf(*it.entry), it.model, plane, sun_.direction, flat);
     }
     if (flat.empty()) g.shadow.destroy();
     else g.shadow.upload(flat);
@@ -1152,7 +1166,12 @@ void SceneRenderer::drawProjectedShadows(const View& v) {
         Vector3 at;
         const float reach = ProjectedShadows::shadowBound(it.centre, it.radius, plane, sun_.direction, at);
         if (reach >= 0 && !sphereInPlanes(v, at, reach)) continue;
-        projected_.draw(it.entry->gpu, 0, it.entry->gpu.indexCount(), it.model, &plane);
+        // The closed parts with the triangles facing away culled, then the open ones whole.
+        const ProjectedShadows::Caster& c = casterOf(*it.entry);
+        const GpuMesh& mesh = it.entry->casterGpu.valid() ? it.entry->casterGpu : it.entry->gpu;
+        const std::size_t all = mesh.indexCount();
+        if (c.closed > 0) projected_.draw(mesh, 0, c.closed, it.model, &plane, true);
+        if (c.closed < all) projected_.draw(mesh, c.closed, all - c.closed, it.model, &plane, false);
         ++stats_.drawCalls;
         ++stats_.shadowCasters;
     }

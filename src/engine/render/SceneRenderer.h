@@ -181,6 +181,12 @@ private:
         Vector3 centre;
         float radius = 0;
         Vector3 min, max;  // local bounds
+        // Its triangles as a shadow caster (see ProjectedShadows), worked out
+        // the first time it casts; when only some parts are closed, the mesh
+        // with its triangles in that order.
+        ProjectedShadows::Caster caster;
+        GpuMesh casterGpu;
+        bool casterReady = false;
         std::unique_ptr<MeshEntry> coarse;  // fewer segments, for a few pixels on screen; null if none
         std::vector<TerrainLod::Block> lod;  // a terrain grid's coarser level, by block; empty if none
     };
@@ -334,6 +340,7 @@ private:
     void placeShadowBox(const View& v, int level);
     void drawProjectedShadows(const View& v);
     void flattenGroupShadow(Group& g);
+    static const ProjectedShadows::Caster& casterOf(MeshEntry& e);
     void drawSky(const View& v);
     void drawMeshes(const View& v, bool blendedPass);
     void drawFarGround(const View& v, Group& g, const GroupKey& key);

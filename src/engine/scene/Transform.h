@@ -91,6 +91,11 @@ public:
     // Bumped on every placement change of any transform: a system that saw
     // the same value last time knows nothing has moved since.
     static std::uint64_t placementsVersion() { return placementsVersion_; }
+    // A system that must notice moves of a few transforms among many marks
+    // them (physics: those its colliders hang from); a placement change of
+    // any marked transform bumps watchedPlacementsVersion(). Marks stay.
+    void watchPlacement() const { watched_ = true; }
+    static std::uint64_t watchedPlacementsVersion() { return watchedPlacementsVersion_; }
 
 private:
     friend class GameObject;
@@ -98,6 +103,7 @@ private:
     void touch() {
         ++version_;
         ++placementsVersion_;
+        if (watched_) ++watchedPlacementsVersion_;
         forgetWorld();
     }
     // Drops the kept world values here and below. Only branches that hold
@@ -123,7 +129,9 @@ private:
     mutable bool positionKept_ = false;
     mutable bool rotationKept_ = false;
     mutable bool cachedBelow_ = false;  // this transform or one below it keeps a world value
+    mutable bool watched_ = false;
     static inline std::uint64_t placementsVersion_ = 1;
+    static inline std::uint64_t watchedPlacementsVersion_ = 1;
 };
 
 }  // namespace sky

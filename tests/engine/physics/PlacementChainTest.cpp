@@ -14,6 +14,7 @@ namespace {
 class PlacementChainTest : public PhysicsTest {
 public:
     using PhysicsTest::make;
+    using PhysicsTest::step;
 
 protected:
     // A chain of `depth` objects above a unit box, each a step up and aside
@@ -145,6 +146,24 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PlacementChainTest& t) { lift(t.crate->transform()); }},
         ChainCase{"BodyMovedWithItsParent", 3, true, false,
                   [](PlacementChainTest& t) { lift(t.links[0]->transform()); }},
+        // The body's parts keep their own chains; only the body's scale changes.
+        ChainCase{"BodyScaled", 3, true, false,
+                  [](PlacementChainTest& t) {
+                      Transform* b = t.links.back()->transform();
+                      b->setLocalScale(b->localScale() * 1.5f);
+                  }},
+        ChainCase{"BodyScaledWithItsParent", 3, true, false,
+                  [](PlacementChainTest& t) {
+                      Transform* r = t.links[0]->transform();
+                      r->setLocalScale(r->localScale() * 1.5f);
+                  }},
+        ChainCase{"BodyTurnedThenItsParentScaled", 3, true, false,
+                  [](PlacementChainTest& t) {
+                      t.links.back()->transform()->Rotate({0, 30, 0});
+                      t.step();
+                      Transform* r = t.links[1]->transform();
+                      r->setLocalScale(r->localScale() * 0.5f);
+                  }},
         ChainCase{"StaticTriggerParentTurned", 3, false, true,
                   [](PlacementChainTest& t) {
                       t.links[1]->transform()->Rotate({0, 60, 0});

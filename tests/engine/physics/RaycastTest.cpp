@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,49 @@ TEST_F(RaycastTest, AColliderCarriedByItsParentAfterQuietStepsIsSeenWhereItWent)
     step(3);
     ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
     EXPECT_NEAR(hit.distance, 20 - (3 + 10 + 1), 1e-4f);
+}
+
+// A ray without an end is cut at the world's farthest corner from its
+// origin. Found axis by axis, that corner must give the very length the
+// eight corners measured one by one give: a terrain's hit is a fraction of it.
+TEST_F(RaycastTest, RaysWithoutAnEndReachAsFarWhicheverWayTheCornerIsFound) {
+    terrain->setRecipe("hills", 33, {200, 40, 200}, 7, 3);
+    make("FarEast", {900, 5, 20})->AddComponent<BoxCollider>()->setSize({10, 10, 10});
+    make("HighNorth", {-30, 300, -700})->AddComponent<BoxCollider>()->setSize({4, 4, 4});
+    auto answers = [&](bool byAxis) {
+        world_->setFarthestCornerByAxis(byAxis);
+        std::vector<std::string> out;
+        auto bits = [](float v) {
+            std::uint32_t b;
+            std::memcpy(&b, &v, sizeof b);
+            return std::to_string(b) + " ";
+        };
+        RaycastHit hit;
+        std::vector<RaycastHit> all;
+        for (Vector3 o :
+             {Vector3(0, 60, 0), Vector3(-95, 45, 90), Vector3(850, 20, 15), Vector3(-40, 290, -650),
+              Vector3(3000, -50, 3000), Vector3(-2000, 800, 100), Vector3(12.5f, 41, -77)})
+            for (Vector3 d : {Vector3::down(), Vector3(0.2f, -1, 0.1f), Vector3(-0.6f, -0.3f, 0.4f),
+                              Vector3(1, -0.05f, 0), Vector3(-1, -0.02f, -0.3f)}) {
+                const bool found = Physics::Raycast(o, d, hit);
+                out.push_back(found ? hit.collider->gameObject()->name() + " " + bits(hit.distance) +
+                                          bits(hit.point.x) + bits(hit.point.y) + bits(hit.point.z)
+                                    : "miss");
+                const int n = Physics::RaycastAll(o, d, all);
+                for (int i = 0; i < n; ++i)
+                    out.push_back("all " + bits(all[static_cast<std::size_t>(i)].distance));
+            }
+        return out;
+    };
+    const std::vector<std::string> byAxis = answers(true);
+    const std::vector<std::string> byCorner = answers(false);
+    ASSERT_EQ(byAxis.size(), byCorner.size());
+    int hits = 0;
+    for (std::size_t i = 0; i < byAxis.size(); ++i) {
+        EXPECT_EQ(byAxis[i], byCorner[i]) << "answer " << i;
+        hits += byAxis[i].rfind("Field", 0) == 0;
+    }
+    EXPECT_GT(hits, 5) << "the terrain must be hit from near and far";
 }
 
 }  // namespace

@@ -3,18 +3,23 @@
 // or the top of a flat thing (a runway without a collider) above that.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/MeshRecipes.h"
 #include "engine/render/ProjectedShadows.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "shared/Quaternion.h"
 
 namespace sky {
 namespace {
@@ -78,6 +83,134 @@ TEST(FlattenMesh, EveryVertexMovesAndTheTrianglesStay) {
     EXPECT_EQ(out.indices, (std::vector<std::uint32_t>{5, 6, 7}));
     for (std::size_t i = 5; i < 8; ++i) EXPECT_NEAR(out.vertices[i].py, 0, 1e-5f);
     EXPECT_NEAR(out.vertices[6].px, 11, 1e-5f);
+}
+
+MeshData recipe(const char* mesh, Vector3 size, std::vector<float> params = {}) {
+    RecipeRequest rq;
+    rq.mesh = mesh;
+    rq.size = size;
+    rq.params = std::move(params);
+    MeshData m;
+    EXPECT_TRUE(MeshRecipes::build(rq, m)) << mesh;
+    return m;
+}
+
+// A closed caster flattens only its triangles that face the sun. Whether a
+// mesh is closed decides that, so it must be right both ways.
+TEST(ClosedSurface, ClosedMeshesAndOpenOnes) {
+    MeshData box = recipe("box", {1, 2, 3});
+    MeshData holed = box;  // one triangle taken out
+    holed.indices.resize(holed.indices.size() - 3);
+    MeshData turned = box;  // one triangle wound the other way
+    std::swap(turned.indices[0], turned.indices[1]);
+    MeshData two = box;  // two boxes, one inside the other's corner
+    MeshData moved = recipe("box", {1, 1, 1});
+    for (MeshVertex& v : moved.vertices) v.px += 0.5f, v.py += 0.7f;
+    two.append(moved);
+    MeshData lid = two;  // and a loose quad on top
+    lid.append(recipe("plane", {1, 0, 1}));
+    const struct {
+        const char* what;
+        MeshData mesh;
+        bool closed;
+    } cases[] = {
+        {"box", box, true},
+        {"sphere", recipe("sphere", {1, 2, 1}), true},
+        {"coarse sphere", recipe("sphere", {1, 1, 1}, {6}), true},
+        {"cylinder", recipe("cylinder", {1, 2, 0.5f}), true},
+        {"cone", recipe("cone", {1, 2, 1}), true},
+        {"capsule", recipe("capsule", {0.5f, 2, 0.5f}), true},
+        {"torus", recipe("torus", {3, 2, 0.5f}), true},
+        {"wedge", recipe("wedge", {1, 1, 2}), true},
+        {"two boxes in one mesh", two, true},
+        {"plane", recipe("plane", {4, 0, 4}), false},
+        {"quad", recipe("quad", {2, 1, 0}), false},
+        {"box without a triangle", holed, false},
+        {"box with a triangle turned over", turned, false},
+        {"two boxes and a loose quad", lid, false},
+        {"nothing", MeshData{}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProjectedShadows::closedSurface(c.mesh), c.closed) << c.what;
+    // Of the boxes with a loose quad, the boxes' triangles come first and count as closed, then the quad's.
+    const ProjectedShadows::Caster parts = ProjectedShadows::casterOf(lid);
+    ASSERT_EQ(parts.indices.size(), lid.indices.size());
+    EXPECT_EQ(parts.closed, two.indices.size());
+    EXPECT_TRUE(std::equal(parts.indices.begin(), parts.indices.begin() + static_cast<std::ptrdiff_t>(parts.closed),
+                           two.indices.begin()));
+}
+
+// How many flattened triangles cover each point of a grid over the plane's
+// x/z (the planes here are level or gently tilted); -1 where a point lies
+// within `margin` of an edge, where rounding may go either way.
+struct Coverage {
+    static constexpr float kFrom = -10, kStep = 0.08f;
+    static constexpr int kSide = 251;
+    std::vector<int> count = std::vector<int>(kSide * kSide, 0);
+    Coverage(const MeshData& flat, float margin) {
+        for (std::size_t t = 0; t + 2 < flat.indices.size(); t += 3) {
+            const MeshVertex* v[3] = {&flat.vertices[flat.indices[t]], &flat.vertices[flat.indices[t + 1]],
+                                      &flat.vertices[flat.indices[t + 2]]};
+            float x0 = 1e30f, x1 = -1e30f, z0 = 1e30f, z1 = -1e30f;
+            for (const MeshVertex* p : v) x0 = std::min(x0, p->px), x1 = std::max(x1, p->px), z0 = std::min(z0, p->pz), z1 = std::max(z1, p->pz);
+            auto cell = [](float f) { return static_cast<int>(std::floor((f - kFrom) / kStep)); };
+            for (int i = std::max(0, cell(x0 - margin)); i <= std::min(kSide - 1, cell(x1 + margin) + 1); ++i)
+                for (int j = std::max(0, cell(z0 - margin)); j <= std::min(kSide - 1, cell(z1 + margin) + 1); ++j) {
+                    const float x = kFrom + static_cast<float>(i) * kStep, z = kFrom + static_cast<float>(j) * kStep;
+                    float side[3];
+                    for (int k = 0; k < 3; ++k) {
+                        const MeshVertex &p = *v[k], &q = *v[(k + 1) % 3];
+                        const float ex = q.px - p.px, ez = q.pz - p.pz, len = std::sqrt(ex * ex + ez * ez);
+                        side[k] = len > 0 ? (ex * (z - p.pz) - ez * (x - p.px)) / len : 0.0f;
+                    }
+                    int& c = count[static_cast<std::size_t>(i * kSide + j)];
+                    if (c < 0) continue;
+                    // Either winding: flattening turns half the triangles over.
+                    const float area = (v[1]->px - v[0]->px) * (v[2]->pz - v[0]->pz) - (v[1]->pz - v[0]->pz) * (v[2]->px - v[0]->px);
+                    const float sign = area < 0 ? -1.0f : 1.0f;
+                    const float lowest = std::min({side[0] * sign, side[1] * sign, side[2] * sign});
+                    if (lowest > margin) ++c;
+                    else if (lowest > -margin) c = -1;
+                }
+        }
+    }
+};
+
+// Every point of the ground that some flattened triangle covers, the sun-facing
+// half covers too (and nothing else): the same shadow from half the triangles.
+TEST(FlattenMesh, AClosedMeshCastsTheSameShadowFromItsSunFacingHalf) {
+    const Vector3 suns[] = {Vector3(0.3f, -0.8f, 0.5f).normalized(), Vector3(0, -1, 0), Vector3(-0.6f, -0.35f, 0.2f).normalized()};
+    const struct {
+        const char* what;
+        MeshData mesh;
+        Matrix4x4 model;
+    } casters[] = {
+        {"box", recipe("box", {1, 2, 3}), Matrix4x4::TRS({1, 3, -2}, Quaternion::Euler(20, 35, 10), Vector3::one())},
+        {"sphere stretched", recipe("sphere", {1, 2, 1}), Matrix4x4::TRS({0, 2, 0}, Quaternion::Euler(0, 0, 30), {2, 1, 1})},
+        {"torus lying", recipe("torus", {3, 3, 0.5f}), Matrix4x4::TRS({0, 1.5f, 0}, Quaternion::Euler(90, 0, 0), Vector3::one())},
+        {"cone mirrored", recipe("cone", {1, 2, 1}), Matrix4x4::TRS({-1, 2, 1}, Quaternion::Euler(0, 40, 0), {-1, 1, 1})},
+        {"aeroplane", recipe("aircraft", {11, 2.7f, 8}), Matrix4x4::TRS({0, 4, 0}, Quaternion::Euler(5, 60, -8), Vector3::one())},
+    };
+    const Vector4 planes[] = {{0, 1, 0, 0.03f}, Vector4(0.1f, 1, -0.05f, 0.2f)};
+    for (const auto& c : casters) {
+        for (const Vector3& sun : suns)
+            for (Vector4 plane : planes) {
+                const float len = Vector3(plane.x, plane.y, plane.z).magnitude();
+                plane = Vector4(plane.x / len, plane.y / len, plane.z / len, plane.w / len);
+                MeshData all, half;
+                ProjectedShadows::flatten(c.mesh, c.model, plane, sun, all);
+                ProjectedShadows::flatten(c.mesh, ProjectedShadows::casterOf(c.mesh), c.model, plane, sun, half);
+                SCOPED_TRACE(c.what);
+                EXPECT_LT(half.indices.size(), all.indices.size());
+                int covered = 0;
+                const Coverage a(all, 1e-4f), h(half, 1e-4f);
+                for (std::size_t k = 0; k < a.count.size(); ++k) {
+                    if (a.count[k] < 0 || h.count[k] < 0) continue;
+                    ASSERT_EQ(a.count[k] > 0, h.count[k] > 0) << "at grid point " << k << ", sun " << sun.x << " " << sun.y << " " << sun.z;
+                    covered += a.count[k] > 0;
+                }
+                EXPECT_GT(covered, 100);
+            }
+    }
 }
 
 class GroundUnder : public ::testing::Test {
