@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/FarGround.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/GlyphTexture.h"
@@ -233,6 +234,7 @@ std::shared_ptr<SceneRenderer::MeshEntry> SceneRenderer::meshFor(const MeshRende
     e->min = mn;
     e->max = mx;
     e->gpu.upload(e->data);
+    if (r.mesh == "terrain") TerrainLod::build(e->data, e->lod);
     RecipeRequest fewer;
     if (MeshRecipes::coarser(rq, kCoarseBelowPixels, fewer)) {
         auto c = std::make_unique<MeshEntry>();
@@ -599,6 +601,7 @@ std::size_t SceneRenderer::mergeMembers(Group& g, bool coarse, Vector3& mn, Vect
     std::size_t uncut = 0;
     mn = Vector3(1e30f, 1e30f, 1e30f), mx = Vector3(-1e30f, -1e30f, -1e30f);
     std::size_t fullVertices = 0;
+    if (!coarse) mergedGround_.clear(), mergedOthers_ = false;
     for (const MeshRenderer* m : g.members) {
         const Item& it = items_[m];
         const MeshData& src = coarse && it.entry->coarse ? it.entry->coarse->data : it.entry->data;
@@ -626,6 +629,10 @@ std::size_t SceneRenderer::mergeMembers(Group& g, bool coarse, Vector3& mn, Vect
             for (const Hider& h : hiders_)
                 if (h.layer == it.layer) cutBoxes_.push_back(h.box);
             GroundCut::apply(g.merged, firstIndex, cutBoxes_);  // its new corners lie within its bounds
+            if (!coarse)
+                mergedGround_.push_back({base, static_cast<std::uint32_t>(g.merged.vertices.size()), it.entry.get(), it.model});
+        } else if (!coarse) {
+            mergedOthers_ = true;
         }
     }
     return uncut;
@@ -665,6 +672,30 @@ void SceneRenderer::findHiders(std::vector<Hider>& out) {
     std::sort(out.begin(), out.end());
 }
 
+// The batch's terrains block by block for the farther depth range, when
+// the batch holds nothing else (see FarGround).
+void SceneRenderer::buildFarGround(Group& g) {
+    if (!g.hasGround || mergedOthers_ || mergedGround_.empty()) {
+        g.far.reset();
+        return;
+    }
+    std::vector<FarGround::Terrain> terrains;
+    for (const MergedGround& m : mergedGround_) {
+        if (m.entry->lod.empty()) {
+            g.far.reset();
+            return;
+        }
+        terrains.push_back({m.firstVertex, m.endVertex, &m.entry->lod, &m.entry->data, m.model});
+    }
+    if (!g.far) g.far = std::make_unique<FarGround>();
+    if (!g.far->build(g.merged, terrains, cutBoxes_)) {
+        g.far.reset();
+        return;
+    }
+    g.far->upload(g.merged);
+    if (runs_.size() < 4 * g.far->blockCount()) runs_.resize(4 * g.far->blockCount());  // here, not while drawing
+}
+
 void SceneRenderer::rebuildGroups() {
     // A batch that changed may have gained or lost a box hiding the ground:
     // the ground under one it lost must come back in this very frame.
@@ -696,6 +727,7 @@ void SceneRenderer::rebuildGroups() {
             grp.centre = (mn + mx) * 0.5f;
             grp.radius = (mx - mn).magnitude() * 0.5f;
             const std::size_t fullIndices = grp.merged.indices.size();
+            buildFarGround(grp);
             cutIntoChunks(grp.merged, grp.chunks, grp.parts, mn, mx, uncut);
             grp.gpu.upload(grp.merged);
             // A coarse batch only where it saves a good share (not a terrain
@@ -1289,6 +1321,25 @@ void SceneRenderer::bindLook(int pattern, const GpuTexture* tex, const Vector4& 
     gl::Uniform4f(u.tint, tint.r, tint.g, tint.b, tint.a);
 }
 
+void SceneRenderer::drawFarGround(const View& v, Group& g, const GroupKey& key) {
+    const Matrix4x4 id = Matrix4x4::identity();
+    bindLook(key.pattern, key.texture, {1, 1, 0, 0}, Color::white(), key.receive && shadowReceiver(g.centre, g.radius));
+    gl::UniformMatrix4fv(current_->u.model, 1, GL_FALSE, id.data());
+    gl::UniformMatrix4fv(current_->u.normalMat, 1, GL_FALSE, id.data());
+    pickLights(g.centre, g.radius);
+    const float pixelsPerRadian =
+        v.fov > 0 ? static_cast<float>(v.height) * 0.5f / std::tan(v.fov * 0.5f * Mathf::Deg2Rad) : 0.0f;
+    const float cull = v.camera && !g.hidesGround ? v.camera->cullDistanceFor(key.layer) : 1e30f;
+    const int n = g.far->runs(v.planes, v.position, v.forward, v.reach, v.nearPlane, pixelsPerRadian, cull, runs_.data());
+    for (int r = 0; r < n; ++r) {
+        const auto& [first, count] = runs_[static_cast<std::size_t>(r)];
+        g.far->gpu().draw(first, count);
+        stats_.triangles += static_cast<int>(count / 3);
+    }
+    stats_.drawCalls += n;
+    ++stats_.batches;
+}
+
 void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
     const Matrix4x4 id = Matrix4x4::identity();
     // Opaque: near to far, so what stands in front hides the rest before it is
@@ -1297,6 +1348,13 @@ void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
     if (!blendedPass) {
         for (auto& [key, g] : groups_) {
             if (!visible(v, g.centre, g.radius, key.layer, g.hidesGround)) continue;
+            if (v.farRange && g.far) {
+                // One draw item; its blocks are culled and picked as it is drawn.
+                const Vector3 half(g.radius, g.radius, g.radius);
+                const auto [tier, distance] = opaqueOrder(v, materialOf(key.pattern, key.texture), g.centre - half, g.centre + half);
+                draws_.push_back({tier, distance, &key, &g, nullptr, nullptr, false});
+                continue;
+            }
             // Coarse when even the largest round member, at the batch's near side, is a few pixels.
             const bool coarse = g.coarseRadius > 0 &&
                                 drawsCoarse(g.coarseRadius, Vector3::Dot(g.centre - v.position, v.forward) - g.radius +
@@ -1328,6 +1386,10 @@ void SceneRenderer::drawMeshes(const View& v, bool blendedPass) {
         std::sort(draws_.begin(), draws_.end(),
                   [](const Draw& a, const Draw& b) { return a.cost != b.cost ? a.cost < b.cost : a.distance < b.distance; });
     for (const Draw& d : draws_) {
+        if (!d.chunk && !d.item) {
+            drawFarGround(v, *d.group, *d.key);
+            continue;
+        }
         if (d.chunk) {
             const Chunk& ch = *d.chunk;
             bindLook(d.key->pattern, d.key->texture, {1, 1, 0, 0}, Color::white(),
@@ -1544,6 +1606,7 @@ int SceneRenderer::depthRanges(const Camera& cam, const View& whole, int width, 
         setPlanes(v);
     };
     withRange(out[0], split, whole.farPlane);
+    out[0].farRange = true;
     out[1] = whole;
     out[1].holdsFarPlane = false;
     withRange(out[1], whole.nearPlane, split);

@@ -42,6 +42,7 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/ProjectedShadows.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/TerrainLod.h"
 #include "shared/Color.h"
 #include "shared/Matrix4x4.h"
 #include "shared/Vector4.h"
@@ -60,6 +61,7 @@ class Transform;
 class GlyphAtlas;
 class GlyphTexture;
 class PictureCache;
+class FarGround;
 
 struct SceneStats {
     int drawCalls = 0;
@@ -186,6 +188,7 @@ private:
         GpuMesh casterGpu;
         bool casterReady = false;
         std::unique_ptr<MeshEntry> coarse;  // fewer segments, for a few pixels on screen; null if none
+        std::vector<TerrainLod::Block> lod;  // a terrain grid's coarser level, by block; empty if none
     };
     struct GroupKey {
         int pattern = 0;
@@ -258,6 +261,8 @@ private:
         Vector3 shadowSun;
         bool shadowStale = true;
         std::uint64_t shadowFrame = 0;  // when some member found no ground: try again later
+        // A terrain batch as the farther depth range draws it; null: by its chunks.
+        std::unique_ptr<FarGround> far;
     };
     struct Sun {
         Vector3 direction{0.3f, -0.8f, 0.5f};
@@ -279,6 +284,7 @@ private:
         const Camera* camera = nullptr;
         int height = 0;         // viewport pixels
         float fov = 0;          // vertical degrees; 0 for an orthographic view (always full detail)
+        bool farRange = false;  // the farther of two depth ranges: terrain batches as their FarGround
     };
 
     void collect();
@@ -300,6 +306,16 @@ private:
     std::vector<GroundCut::Box> cutBoxes_;
     // Returns the triangles the members had before the ground was cut.
     std::size_t mergeMembers(Group& g, bool coarse, Vector3& mn, Vector3& mx);
+    // The terrains the last full merge put in, where their vertices went;
+    // `mergedOthers_`: it put in something else too.
+    struct MergedGround {
+        std::uint32_t firstVertex, endVertex;
+        const MeshEntry* entry;
+        Matrix4x4 model;
+    };
+    std::vector<MergedGround> mergedGround_;
+    bool mergedOthers_ = false;
+    void buildFarGround(Group& g);
     // Cuts `merged` (its indices reordered) into chunks and their parts.
     // The chunks are sized for `triangles` (the uncut count: cutting the
     // ground must not move the chunks, whose culling is by their spheres).
@@ -327,6 +343,7 @@ private:
     static const ProjectedShadows::Caster& casterOf(MeshEntry& e);
     void drawSky(const View& v);
     void drawMeshes(const View& v, bool blendedPass);
+    void drawFarGround(const View& v, Group& g, const GroupKey& key);
     void bindLook(int pattern, const GpuTexture* tex, const Vector4& uv, Color tint, bool receive);
     // Plain, paint or water; also the order of cost, cheapest first.
     static int materialOf(int pattern, const GpuTexture* tex);
