@@ -601,7 +601,10 @@ std::size_t SceneRenderer::mergeMembers(Group& g, bool coarse, Vector3& mn, Vect
     std::size_t uncut = 0;
     mn = Vector3(1e30f, 1e30f, 1e30f), mx = Vector3(-1e30f, -1e30f, -1e30f);
     std::size_t fullVertices = 0;
-    if (!coarse) mergedGround_.clear(), mergedOthers_ = false;
+    if (!coarse) {  // the terrains found here are what buildFarGround works from
+        mergedGround_.clear();
+        mergedOthers_ = false;
+    }
     for (const MeshRenderer* m : g.members) {
         const Item& it = items_[m];
         const MeshData& src = coarse && it.entry->coarse ? it.entry->coarse->data : it.entry->data;
